@@ -1,0 +1,1 @@
+# placeholder: install rules and package config

@@ -1,0 +1,104 @@
+// MyFunc: the text, number, file and keyboard routines that the drawing store,
+// the conversion tool and the command-line tools share.
+//
+// Texts are UTF-16 (std::u16string); indices and lengths count UTF-16 code
+// units and are 32-bit signed integers, as in the transfer-file format's own
+// vocabulary. None of these routines throws on bad input.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace MyFunc {
+
+// ---------------------------------------------------------------------------
+// Reading numbers
+// ---------------------------------------------------------------------------
+
+// Integer value of `s`: leading spaces, an optional sign, then decimal digits
+// or hexadecimal digits introduced by "$", "0x", "0X", "x" or "X". Anything
+// else, no digits, or a value outside the 32-bit range gives 0.
+int32_t StrToIntNum(std::u16string_view s);
+
+// Real value of `s`: leading spaces, an optional sign, digits with an optional
+// fraction after a full stop and an optional exponent. Anything else gives 0.
+// Never depends on the locale.
+double StrToRealNum(std::u16string_view s);
+
+// ---------------------------------------------------------------------------
+// Writing numbers (the number forms of every command line)
+// ---------------------------------------------------------------------------
+
+// Decimal form: optional minus sign and digits, no grouping, no plus sign.
+std::u16string IntToStrNum(int32_t n);
+
+// Upper-case hexadecimal form of `n` taken as unsigned 32 bits, at least one
+// digit, no prefix: 10 gives "A", -1 gives "FFFFFFFF".
+std::u16string IntToHexNum(int32_t n);
+
+// The real form of the command lines: at most 15 significant digits (rounded
+// from an 18-digit figure), plain notation for magnitudes in [1E-4, 1E15),
+// exponent notation ("1.5E-7", "1E15") outside; "0", "NAN", "INF", "-INF".
+// The decimal separator is always a full stop: the host reads nothing else.
+std::u16string RealToStrNum(double x);
+
+// Appends RealToStrNum(x) to `out` without a temporary string (hot path of
+// the command writer).
+void AppendRealNum(std::u16string& out, double x);
+
+// ---------------------------------------------------------------------------
+// Texts
+// ---------------------------------------------------------------------------
+
+int32_t TextLen(std::u16string_view s);
+// The code unit at 0-based index `i` as a one-character text; empty when `i`
+// is outside the text.
+std::u16string TextChar(std::u16string_view s, int32_t i);
+// 0-based index of the first occurrence of `sub` in `s`; -1 when absent or
+// when either text is empty.
+int32_t TextPos(std::u16string_view sub, std::u16string_view s);
+// The part of `s` from `start` to its end; empty when `start` is at or beyond
+// the end. A negative start counts from 0.
+std::u16string SubText(std::u16string_view s, int32_t start);
+// At most `count` code units of `s` from `start`.
+std::u16string SubText(std::u16string_view s, int32_t start, int32_t count);
+// True for a one-character text in U+0020..U+007E or U+FF61..U+FF9F.
+bool IsHalfWidthChar(std::u16string_view s);
+bool IsHalfWidthChar(char16_t c);
+// 1 for a high surrogate, 2 for a low surrogate, 0 otherwise (first unit).
+int32_t SurrogateKind(std::u16string_view s);
+int32_t SurrogateKind(char16_t c);
+// `s` without U+0020, U+3000 and every character below U+0020.
+std::u16string RemoveSpaces(std::u16string_view s);
+
+// UTF-16 to and from UTF-8 (invalid sequences become U+FFFD).
+std::string ToUtf8(std::u16string_view s);
+std::u16string FromUtf8(std::string_view s);
+
+// ---------------------------------------------------------------------------
+// Geometry and colours
+// ---------------------------------------------------------------------------
+
+double PointDistance(double x1, double y1, double x2, double y2);
+// r + g * 256 + b * 65536 in 32-bit arithmetic, neither masked nor clamped.
+int32_t PackRGB(int32_t r, int32_t g, int32_t b);
+
+// ---------------------------------------------------------------------------
+// Files and keyboard
+// ---------------------------------------------------------------------------
+
+// False for an empty name; otherwise whether a file (not a folder) exists.
+bool FileThere(const std::filesystem::path& name);
+// Deletes the file; a failure is ignored.
+void DeleteFileQuiet(const std::filesystem::path& name);
+
+// Whether the Esc key is down at this moment, without message processing.
+// Always false where there is no keyboard state (the POSIX build).
+bool EscKeyDown();
+// Replaces the key state for tests; an empty function restores the real one.
+void SetEscKeyProbe(std::function<bool()> probe);
+
+}  // namespace MyFunc

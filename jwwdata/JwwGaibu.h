@@ -1,0 +1,473 @@
+// JwwGaibu: the drawing data store of an external transformation.
+//
+// TJGdata holds the host's transfer file JWC_TEMP.TXT as typed entity records
+// in the order in which they were read, reads that file (OpenTempFile), writes
+// command lines for the host (the S_ methods, SaveTempFile), re-emits the
+// whole stored drawing (S_EntAll, S_EntAllp) and appends new entities (the A_
+// methods). Portable C++20; the only file access goes through MyFunc.
+//
+// Conventions: every list has a count beside it named after it with N
+// appended (EntLine / EntLineN); only entries 0 .. count - 1 are in use and a
+// list's size() is its length, which grows in blocks of 1000 entries.
+// Override arguments use -1 for "the entity's own value".
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace JwwGaibu {
+
+// ---------------------------------------------------------------------------
+// Entity records
+// ---------------------------------------------------------------------------
+
+// The attributes every entity carries.
+struct TJwwEntAttr {
+  int32_t IPNo = 0;  // indicated point tied to the entity ("hhp"), 0 for none
+  int32_t LGrp = 0;  // layer group
+  int32_t Lay = 0;   // layer within the group
+  int32_t Col = 0;   // colour code (point colour for points and marks)
+  int32_t Ltp = 0;   // line-type code
+  int32_t Wid = 0;   // line width
+  int32_t Attr = 0;  // bits 1, 2, 4, 8, 16 for the lines "z1" .. "z5"
+  bool operator==(const TJwwEntAttr&) const = default;
+};
+
+// Kind codes of the drawing-order list.
+enum TJwwKind : int32_t {
+  ykRemoved = 0,
+  ykLine = 1,
+  ykCircle = 2,
+  ykArc = 3,
+  ykText = 4,
+  ykPoint = 5,
+  ykMark = 6,
+  ykDim = 7,
+  ykBlock = 8,
+  ykSolid2 = 9,
+  ykSolid3 = 10,
+  ykSolid4 = 11,
+  ykSolidC = 12,  // "sc"
+  ykSolidE = 13,  // "se", the circumference solid
+  ykSolidO = 14,  // "so"
+  ykSolidG = 15,  // "sg"
+};
+
+// One entry of the drawing-order list: kind and index into that kind's list.
+struct TJwwEntNo {
+  int32_t yn = 0;
+  int32_t no = 0;
+  bool operator==(const TJwwEntNo&) const = default;
+};
+
+struct TJwwIndPoint {
+  bool flg = false;
+  double x = 0, y = 0;
+  int32_t sta = 0;  // 0 no mark, 1 "-", 2 "ln", 3 "ci", 4 "ch"
+  bool operator==(const TJwwIndPoint&) const = default;
+};
+
+struct TJwwEntLine {
+  TJwwEntAttr att;
+  int32_t CrvNo = 0;  // polyline block number, 0 for a free line
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  bool operator==(const TJwwEntLine&) const = default;
+};
+
+struct TJwwEntCircle {
+  TJwwEntAttr att;
+  double cx = 0, cy = 0, cr = 0;
+  bool operator==(const TJwwEntCircle&) const = default;
+};
+
+// Angles in degrees.
+struct TJwwEntArc {
+  TJwwEntAttr att;
+  double cx = 0, cy = 0, cr = 0;
+  double sa = 0, ea = 0;  // start and end angle
+  double he = 0;          // flatness, 1 for a circular arc
+  double ka = 0;          // tilt
+  bool operator==(const TJwwEntArc&) const = default;
+};
+
+struct TJwwEntText {
+  TJwwEntAttr att;   // Col is the colour of the text kind
+  int32_t no = 0;    // keyword: 0 ch, 1 cv, 2 cs, 3 cr, 4 co, 5 cp, 6 ct, 7 ck, 8 cz, 9 c2
+  int32_t cc = 0;    // base point 0 .. 8
+  int32_t cn = 0;    // text kind 1 .. 10, 0 for a free size
+  double mw = 0, mh = 0, md = 0;  // character width, height, spacing
+  double x1 = 0, y1 = 0;          // position
+  double x2 = 0, y2 = 0;          // direction vector
+  std::u16string fo;              // font name
+  std::u16string st;              // the text
+  bool operator==(const TJwwEntText&) const = default;
+};
+
+struct TJwwEntPnt {
+  TJwwEntAttr att;
+  double px = 0, py = 0;
+  bool operator==(const TJwwEntPnt&) const = default;
+};
+
+struct TJwwEntMark {
+  TJwwEntAttr att;
+  double px = 0, py = 0;
+  double bai = 0;  // size factor
+  double ang = 0;
+  int32_t cod = 0;
+  bool operator==(const TJwwEntMark&) const = default;
+};
+
+struct TJwwEntDim {
+  TJwwEntAttr att;  // the dimension's own attributes
+  TJwwEntLine lin;  // the dimension line
+  TJwwEntText txt;  // the value, always with no = 2
+  bool operator==(const TJwwEntDim&) const = default;
+};
+
+struct TJwwEntBlk {
+  TJwwEntAttr att;
+  double px = 0, py = 0;
+  std::u16string nam;
+  bool operator==(const TJwwEntBlk&) const = default;
+};
+
+struct TJwwEntSld2 {
+  TJwwEntAttr att;
+  int32_t Color = 0;  // the solid colour value of the "lc10" line
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  bool operator==(const TJwwEntSld2&) const = default;
+};
+
+struct TJwwEntSld3 {
+  TJwwEntAttr att;
+  int32_t Color = 0;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0;
+  bool operator==(const TJwwEntSld3&) const = default;
+};
+
+struct TJwwEntSld4 {
+  TJwwEntAttr att;
+  int32_t Color = 0;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0, x4 = 0, y4 = 0;
+  bool operator==(const TJwwEntSld4&) const = default;
+};
+
+// "sc" and "se" solids. Angles as in the transfer file ("se": radians).
+struct TJwwEntSldC {
+  TJwwEntAttr att;
+  int32_t Color = 0;
+  double cx = 0, cy = 0, cr = 0;
+  double he = 0;  // flatness
+  double ka = 0;  // tilt
+  double sa = 0;  // start angle
+  double da = 0;  // swept angle from sa
+  int32_t fl = 0;
+  bool operator==(const TJwwEntSldC&) const = default;
+};
+
+// "so" and "sg" solids.
+struct TJwwEntSldD {
+  TJwwEntAttr att;
+  int32_t Color = 0;
+  double cx = 0, cy = 0, cr = 0;
+  double he = 0, ka = 0, sa = 0, da = 0;
+  double ri = 0;  // second radius
+  bool operator==(const TJwwEntSldD&) const = default;
+};
+
+// One collected polyline segment.
+struct TJwwPLine {
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  bool operator==(const TJwwPLine&) const = default;
+};
+
+// One entry of the text-kind table.
+struct TJwwMojisyu {
+  double MjsW = 0, MjsH = 0, MjsD = 0;
+  int32_t MjsC = 0;
+  bool operator==(const TJwwMojisyu&) const = default;
+};
+
+// ---------------------------------------------------------------------------
+// The store
+// ---------------------------------------------------------------------------
+
+class TJGdata {
+ public:
+  TJGdata();  // every field zero, false or empty, then DataInit
+  virtual ~TJGdata();
+  TJGdata(const TJGdata&) = default;
+  TJGdata& operator=(const TJGdata&) = default;
+
+  // --- Store (Store.cpp) ---------------------------------------------------
+  void DataInit();  // every field to its default, except RGB
+  void DataFree();  // releases the lists; counts stay
+  void SetEntNo(int32_t a_yn, int32_t a_no);
+  void SetEntAttr(TJwwEntAttr& at) const;
+  static void CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2);
+  void S_Init();  // resets the writer's record of the last written attributes
+
+  // --- Transfer-file reader (Reader.cpp) ----------------------------------
+  // Reads the file into the store; false when it was not read.
+  bool OpenTempFile(const std::filesystem::path& fn);
+
+  // --- Command queue and output file (CommandQueue.cpp) --------------------
+  void SendMem(std::u16string s);
+  void S_Comment(std::u16string_view s);
+  void S_Area();
+  // Writes the queue ("hq" when empty) as the transfer file; true on success.
+  bool SaveTempFile(const std::filesystem::path& fn);
+
+  // --- Attribute commands (AttributeCommands.cpp) --------------------------
+  void S_LGrp(int32_t lgrp);
+  void S_Lay(int32_t lay);
+  void S_Col(int32_t col, int32_t mode);
+  void S_Ltp(int32_t ltp, int32_t mode);
+  void S_Wid(int32_t wid);
+  void S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode);
+  void S_Mbs(int32_t mbs);
+  void S_Font(std::u16string_view fnt);
+  void S_PCol(int32_t col, int32_t mode);
+  void S_SCol(int32_t col);
+  void S_SColRGB(int32_t r, int32_t g, int32_t b);
+  void S_Attr(int32_t att);
+  void S_Attr(bool at1, bool at2, bool at3, bool at4, bool at5);
+  void S_Attr(int32_t at1, int32_t at2, int32_t at3, int32_t at4, int32_t at5);
+
+  // --- Entity commands (EntityCommands.cpp) --------------------------------
+  void S_Line(double x1, double y1, double x2, double y2);
+  void S_Ten(double x, double y);
+  void S_Mark(double x, double y, double bai, double ang, int32_t cod);
+  void S_Circle(double x, double y, double r);
+  void S_Arc(double x, double y, double r, double sa, double ea, double h, double ka);
+  void S_Text(int32_t no, double x1, double y1, double x2, double y2, std::u16string_view m);
+  void S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1, double tx2,
+             double ty2, std::u16string_view m);
+  void S_Solid2(double x1, double y1, double x2, double y2);
+  void S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3);
+  void S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                double y4);
+  void S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,
+                int32_t cod);
+  void S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
+                int32_t cod);
+  void S_SolidO(double x, double y, double r, double h, double ka, double sa, double da,
+                double ri);
+  void S_SolidG(double x, double y, double r, double h, double ka, double sa, double da,
+                double ri);
+  void S_PLineStart();
+  void S_PLineEnd();
+  void S_PLine();
+  void S_PLineReset();
+  void S_PLineSet(double px1, double py1, double px2, double py2);
+
+  // --- Re-emission of the stored drawing (Reemission.cpp) ------------------
+  void S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
+                int32_t a7, int32_t a8);
+  void S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
+                 int32_t a7, int32_t a8);
+  void StopJwwGaibu();  // discards every queued line
+
+  // --- Attribute setters for appended entities (AttributeSetters.cpp) ------
+  void A_LGrp(int32_t lgrp);
+  void A_Lay(int32_t lay);
+  void A_Col(int32_t col, int32_t mode);
+  void A_Ltp(int32_t ltp, int32_t mode);
+  void A_Wid(int32_t wid);
+  void A_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode);
+  void A_Mbs(int32_t mbs);
+  void A_Font(std::u16string_view fnt);
+  void A_PCol(int32_t col, int32_t mode);
+  void A_SCol(int32_t col);
+  void A_SColRGB(int32_t r, int32_t g, int32_t b);
+  void A_Attr(int32_t att);
+  static int32_t GetColorDisp(int32_t col);
+
+  // --- Entity appenders (Appenders.cpp) ------------------------------------
+  void A_Line(double ax1, double ay1, double ax2, double ay2);
+  void A_Line(TJwwEntAttr at, double ax1, double ay1, double ax2, double ay2);
+  void A_Ten(double ax, double ay);
+  void A_Ten(TJwwEntAttr at, double ax, double ay);
+  void A_Mark(double ax, double ay, double abai, double aang, int32_t acod);
+  void A_Mark(TJwwEntAttr at, double ax, double ay, double abai, double aang, int32_t acod);
+  void A_Circle(double ax, double ay, double ar);
+  void A_Circle(TJwwEntAttr at, double ax, double ay, double ar);
+  void A_Arc(double ax, double ay, double ar, double asa, double aea, double ah, double aka);
+  void A_Arc(TJwwEntAttr at, double ax, double ay, double ar, double asa, double aea, double ah,
+             double aka);
+  void A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2, std::u16string_view am);
+  void A_Text(TJwwEntAttr at, int32_t ano, double ax1, double ay1, double ax2, double ay2,
+              std::u16string_view am);
+  void A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1, double tx2,
+             double ty2, std::u16string_view m);
+  void A_Dim(TJwwEntAttr at, double lx1, double ly1, double lx2, double ly2, double tx1,
+             double ty1, double tx2, double ty2, std::u16string_view m);
+  void A_Solid2(double ax1, double ay1, double ax2, double ay2);
+  void A_Solid2(TJwwEntAttr at, double ax1, double ay1, double ax2, double ay2);
+  void A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3);
+  void A_Solid3(TJwwEntAttr at, double ax1, double ay1, double ax2, double ay2, double ax3,
+                double ay3);
+  void A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3, double ax4,
+                double ay4);
+  void A_Solid4(TJwwEntAttr at, double ax1, double ay1, double ax2, double ay2, double ax3,
+                double ay3, double ax4, double ay4);
+  void A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
+                int32_t acod);
+  void A_SolidC(TJwwEntAttr at, double ax, double ay, double ar, double ah, double aka, double asa,
+                double ada, int32_t acod);
+  void A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
+                int32_t acod);
+  void A_SolidD(TJwwEntAttr at, double ax, double ay, double ar, double ah, double aka, double asa,
+                double ada, int32_t acod);
+  void A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
+                double ari);
+  void A_SolidO(TJwwEntAttr at, double ax, double ay, double ar, double ah, double aka, double asa,
+                double ada, double ari);
+  void A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
+                double ari);
+  void A_SolidG(TJwwEntAttr at, double ax, double ay, double ar, double ah, double aka, double asa,
+                double ada, double ari);
+
+ private:
+  friend class TJGdataInspector;  // white-box access for the unit tests
+
+  // Working attribute fields: current attributes while reading, the record of
+  // the last written attributes while writing, the attributes of the next
+  // appended entity while appending.
+  bool w_FlgLGrp = true, w_FlgLay = true, w_FlgCol = true, w_FlgLtp = true, w_FlgWid = true,
+       w_FlgMjs = true, w_FlgMbs = true, w_FlgFont = true, w_FlgPCol = true, w_FlgSCol = true;
+  int32_t w_IPNo = 0;
+  int32_t w_LGrp = 0;
+  int32_t w_Lay = 0;
+  int32_t w_Col = 1;
+  int32_t w_Ltp = 1;
+  int32_t w_Wid = 0;
+  int32_t w_Mjs = 1;
+  double w_MjsW = 2.0;
+  double w_MjsH = 2.0;
+  double w_MjsD = 0.0;
+  int32_t w_MjsC = 1;
+  int32_t w_Mbs = 0;
+  std::u16string w_Font;
+  int32_t w_Attr = 0;
+  int32_t w_CrvNo = 0;
+  bool w_CrvFl = false;
+  bool w_DimFl = false;
+  int32_t w_PtCol = 1;
+  int32_t w_SlCol = 0;
+
+ public:
+  bool MojiCode = false;  // the transfer file was UTF-8; so is the output
+  double Jikukaku = 0;    // axis angle ("hk")
+  std::u16string ZumenFile;
+  std::array<double, 16> LGrpScale{};
+  double ZumenXsize = 1189, ZumenYsize = 841;
+  std::array<TJwwMojisyu, 11> Mojisyu{};  // text kinds 1 .. 10; entry 0 unused
+  std::array<int32_t, 356> RGB{};         // values of the "hrgb" line
+  bool Zusun = false;                     // the file held a "bz" line
+  double AreaX1 = 0, AreaY1 = 0, AreaX2 = 0, AreaY2 = 0;
+  int32_t CurLGrp = 0, CurLay = 0, CurCol = 1, CurLtp = 1, CurWid = 0;
+  int32_t CurMjs = 1;
+  double CurMjsW = 2.0, CurMjsH = 2.0, CurMjsD = 0.0;
+  int32_t CurMjsC = 1;
+  std::u16string CurFont;
+  std::vector<TJwwIndPoint> IPoints;  // 100 entries, 1 .. 99 used
+  int32_t IPointN = 0;
+  bool WidF = false;  // the file held at least one "lw" line
+  std::vector<int32_t> LGrpStat;         // 16
+  std::vector<std::u16string> LGrpName;  // 16
+  std::vector<int32_t> LayStat;          // 256, group * 16 + layer
+  std::vector<std::u16string> LayName;   // 256
+
+  int32_t EntN = 0;
+  std::vector<TJwwEntNo> EntNo;
+  int32_t EntLineN = 0;
+  std::vector<TJwwEntLine> EntLine;
+  TJwwEntLine EntSunLine;  // the pending dimension line
+  int32_t EntCircN = 0;
+  std::vector<TJwwEntCircle> EntCirc;
+  int32_t EntArcN = 0;
+  std::vector<TJwwEntArc> EntArc;
+  int32_t EntTextN = 0;
+  std::vector<TJwwEntText> EntText;
+  int32_t EntPntN = 0;
+  std::vector<TJwwEntPnt> EntPnt;
+  int32_t EntMarkN = 0;
+  std::vector<TJwwEntMark> EntMark;
+  int32_t EntDimN = 0;
+  std::vector<TJwwEntDim> EntDim;
+  int32_t EntBlkN = 0;
+  std::vector<TJwwEntBlk> EntBlk;
+  int32_t EntSld2N = 0;
+  std::vector<TJwwEntSld2> EntSld2;
+  int32_t EntSld3N = 0;
+  std::vector<TJwwEntSld3> EntSld3;
+  int32_t EntSld4N = 0;
+  std::vector<TJwwEntSld4> EntSld4;
+  int32_t EntSldCN = 0;
+  std::vector<TJwwEntSldC> EntSldC;
+  int32_t EntSldEN = 0;
+  std::vector<TJwwEntSldC> EntSldE;  // the circumference solids
+  int32_t EntSldON = 0;
+  std::vector<TJwwEntSldD> EntSldO;
+  int32_t EntSldGN = 0;
+  std::vector<TJwwEntSldD> EntSldG;
+
+  int32_t t_MemN = 0;
+  std::vector<std::u16string> t_Mem;  // queued command lines
+  int32_t t_PLineN = 0;
+  std::vector<TJwwPLine> t_PLine;  // collected polyline segments
+
+  int32_t aCol = 0, aSCol = 0;  // display colours kept by the setters
+
+ private:
+  void ParseTempLine(std::u16string_view line);
+
+  int32_t ColCode(int32_t col) const;
+  int32_t LtpCode(int32_t ltp) const;
+
+  // Per-kind emitters of the re-emission; n is the index into the kind's list.
+  void S_EntLine(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32_t ltp, int32_t wid);
+  void S_EntCircle(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32_t ltp, int32_t wid);
+  void S_EntArc(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32_t ltp, int32_t wid);
+  void S_EntText(int32_t n, int32_t lgrp, int32_t lay, int32_t tcol, int32_t mbs);
+  void S_EntPnt(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32_t wid);
+  void S_EntMark(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32_t wid);
+  void S_EntDim(int32_t n, int32_t lgrp, int32_t lay, int32_t lcol, int32_t ltp, int32_t wid,
+                int32_t tcol, int32_t mbs);
+  void S_EntSld2(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32_t scol, int32_t wid);
+  void S_EntSld3(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32_t scol);
+  void S_EntSld4(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32_t scol);
+  void S_EntSldC(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32_t scol);
+  void S_EntSldE(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32_t scol, int32_t wid);
+  void S_EntSldO(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32_t scol);
+  void S_EntSldG(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32_t scol);
+  void S_EntLineP(int32_t n, int32_t pos, int32_t& crv, int32_t lgrp, int32_t lay, int32_t col,
+                  int32_t ltp, int32_t wid);
+};
+
+// Adds one entry to `list` by the growth rule and returns it: the count grows
+// by one; when the new count is one more than a multiple of 1000 the length
+// becomes count + 999; a list shorter than the new count (sized exactly by the
+// conversion run) is first lengthened to the next multiple of 1000. The new
+// entry is value-initialised.
+template <typename T>
+T& AddByGrowthRule(std::vector<T>& list, int32_t& count) {
+  ++count;
+  const auto needed = static_cast<std::size_t>(count);
+  if (count % 1000 == 1) {
+    list.resize(needed + 999);
+  } else if (list.size() < needed) {
+    list.resize((needed + 999) / 1000 * 1000);
+  }
+  T& entry = list[needed - 1];
+  entry = T{};
+  return entry;
+}
+
+}  // namespace JwwGaibu
