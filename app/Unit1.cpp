@@ -1,1 +1,89 @@
-// placeholder
+// The main window's logic (see Unit1.h).
+#include "Unit1.h"
+
+#include <array>
+#include <string>
+#include <utility>
+
+#include "ArcSolidConversion.h"
+#include "MyFunc.h"
+#include "TextFile.h"
+
+std::filesystem::path ExePath;
+
+namespace {
+
+constexpr int32_t kDefaultPosition = 50;
+constexpr char16_t kCountCaption[] = u"選択した円周ソリッド数：";
+constexpr char16_t kNoSolidMessage[] = u"円周ソリッドは選択されていません";
+
+}  // namespace
+
+TForm1::TForm1(TForm1View& view, std::filesystem::path executable)
+    : view_(view), executable_(std::move(executable)) {}
+
+void TForm1::FormShow() {
+  // Appending an empty name keeps the folder with a trailing separator.
+  ExePath = executable_.parent_path() / "";
+  DatFile = std::filesystem::path(executable_).replace_extension(".dat");
+  OpenDatFile();
+  view_.SetPosition(TWindowPos{Fmx, Fmy});
+  view_.SetStatusCaption(u"");
+  OKflag = false;
+  JG = std::make_unique<JwwGaibu::TJGdata>();
+  // A missing or unreadable transfer file leaves the store empty, and OK then
+  // says that no solid was selected.
+  JG->OpenTempFile(ExePath / "JWC_TEMP.TXT");
+  JG->S_Init();
+  view_.SetCountCaption(kCountCaption + MyFunc::IntToStrNum(JG->EntSldEN));
+}
+
+void TForm1::Button1Click() {
+  if (!JG || JG->EntSldEN == 0) {
+    view_.ShowMessage(kNoSolidMessage);
+    return;
+  }
+  OKflag = true;
+  view_.Close();
+}
+
+void TForm1::Button2Click() {
+  OKflag = false;
+  view_.Close();
+}
+
+void TForm1::FormClose() {
+  if (OKflag && JG) {
+    RunGaibuProc();
+    const TWindowPos pos = view_.Position();
+    Fmx = pos.left;
+    Fmy = pos.top;
+    SaveDatFile();
+  }
+  JG.reset();
+}
+
+void TForm1::OpenDatFile() {
+  Fmx = kDefaultPosition;
+  Fmy = kDefaultPosition;
+  if (!MyFunc::FileThere(DatFile)) return;
+  const auto content = MyFunc::LoadTextFile(DatFile);
+  if (!content) return;
+  // A line that is not a number gives 0, not the default: only missing
+  // lines keep 50.
+  const auto lines = MyFunc::SplitLines(content->text);
+  if (lines.size() > 0) Fmx = MyFunc::StrToIntNum(lines[0]);
+  if (lines.size() > 1) Fmy = MyFunc::StrToIntNum(lines[1]);
+}
+
+void TForm1::SaveDatFile() {
+  const std::array<std::u16string, 2> lines{MyFunc::IntToStrNum(Fmx), MyFunc::IntToStrNum(Fmy)};
+  if (MyFunc::SaveTextFile(DatFile, lines, MyFunc::TextEncoding::Utf8)) return;
+  // No half-written file: the next start falls back to the defaults.
+  if (MyFunc::FileThere(DatFile)) MyFunc::DeleteFileQuiet(DatFile);
+}
+
+void TForm1::RunGaibuProc() {
+  Se2arc::RunArcSolidConversion(*JG, ExePath / "JWC_TEMP.TXT",
+                                [this](std::u16string_view text) { view_.SetStatusCaption(text); });
+}

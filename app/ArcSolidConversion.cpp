@@ -1,0 +1,136 @@
+// The conversion run shared by the window (OK) and jwc-convert.
+#include "ArcSolidConversion.h"
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace Se2arc {
+
+using JwwGaibu::TJGdata;
+using JwwGaibu::TJwwEntArc;
+using JwwGaibu::TJwwEntAttr;
+using JwwGaibu::TJwwEntCircle;
+using JwwGaibu::TJwwEntNo;
+using JwwGaibu::TJwwEntSldC;
+
+namespace {
+
+constexpr double kFlatnessTolerance = 1e-10;
+constexpr int32_t kFullCircleCode = 100;
+constexpr int32_t kArbitraryColour = 10;  // the solid's own RGB value
+constexpr int32_t kSecondLineColour = 2;
+constexpr int32_t kSolidLineType = 1;
+
+// Multiply first, then divide: the order decides the last bit of the result,
+// and with it the digits written for the arc.
+double Degrees(double radians) { return radians * 180.0 / std::numbers::pi; }
+
+// The solid's RGB colour has no counterpart on a curve: arbitrary colour
+// becomes line colour 2, the line type solid, and no attribute bits stay.
+TJwwEntAttr CurveAttributes(TJwwEntAttr att) {
+  if (att.Col == kArbitraryColour) att.Col = kSecondLineColour;
+  att.Ltp = kSolidLineType;
+  att.Attr = 0;
+  return att;
+}
+
+TJwwEntArc ArcFromSolid(const TJwwEntSldC& solid) {
+  TJwwEntArc arc;
+  arc.att = CurveAttributes(solid.att);
+  arc.cx = solid.cx;
+  arc.cy = solid.cy;
+  arc.cr = solid.cr;
+  arc.sa = Degrees(solid.sa);
+  arc.ea = Degrees(solid.sa) + Degrees(solid.da);
+  arc.he = solid.he;
+  arc.ka = Degrees(solid.ka);
+  // A clockwise span gives an end angle below zero; the host wants the arc
+  // counter-clockwise from start to end.
+  if (arc.ea < 0) std::swap(arc.sa, arc.ea);
+  return arc;
+}
+
+void Report(const StatusSink& status, std::u16string_view text) {
+  if (status) status(text);
+}
+
+}  // namespace
+
+bool BecomesCircle(const TJwwEntSldC& solid) {
+  return solid.fl == kFullCircleCode && std::fabs(solid.he - 1.0) <= kFlatnessTolerance;
+}
+
+ConversionCounts CountCurves(const TJGdata& jg) {
+  ConversionCounts counts;
+  for (int32_t i = 0; i < jg.EntSldEN; ++i) {
+    if (BecomesCircle(jg.EntSldE[i])) {
+      ++counts.circles;
+    } else {
+      ++counts.arcs;
+    }
+  }
+  return counts;
+}
+
+ConversionCounts ConvertCircumferenceSolids(TJGdata& jg, ConversionCounts counts) {
+  const int32_t solidCount = jg.EntSldEN;
+  // Each list grows once, to exactly its new count.
+  const int32_t baseCirc = jg.EntCircN;
+  const int32_t baseArc = jg.EntArcN;
+  const int32_t baseEnt = jg.EntN;
+  jg.EntCircN = baseCirc + counts.circles;
+  jg.EntCirc.resize(static_cast<std::size_t>(jg.EntCircN));
+  jg.EntArcN = baseArc + counts.arcs;
+  jg.EntArc.resize(static_cast<std::size_t>(jg.EntArcN));
+  jg.EntN = baseEnt + counts.circles + counts.arcs;
+  jg.EntNo.resize(static_cast<std::size_t>(jg.EntN));
+
+  // The curve made from solid i lands at order position baseEnt + i.
+  int32_t ci = 0;
+  int32_t ai = 0;
+  for (int32_t i = 0; i < solidCount; ++i) {
+    const TJwwEntSldC& solid = jg.EntSldE[i];
+    if (BecomesCircle(solid)) {
+      jg.EntCirc[baseCirc + ci] =
+          TJwwEntCircle{CurveAttributes(solid.att), solid.cx, solid.cy, solid.cr};
+      jg.EntNo[baseEnt + ci + ai] = TJwwEntNo{JwwGaibu::ykCircle, baseCirc + ci};
+      ++ci;
+    } else {
+      jg.EntArc[baseArc + ai] = ArcFromSolid(solid);
+      jg.EntNo[baseEnt + ci + ai] = TJwwEntNo{JwwGaibu::ykArc, baseArc + ai};
+      ++ai;
+    }
+  }
+
+  jg.EntSldEN = 0;
+  std::vector<TJwwEntSldC>().swap(jg.EntSldE);
+
+  // The solids' own entries stay in place, marked removed, so every other
+  // entity keeps its position in the order list.
+  for (int32_t i = 0; i < baseEnt; ++i) {
+    if (jg.EntNo[i].yn == JwwGaibu::ykSolidE) jg.EntNo[i].yn = JwwGaibu::ykRemoved;
+  }
+  return counts;
+}
+
+ConversionResult RunArcSolidConversion(TJGdata& jg, const std::filesystem::path& out,
+                                       const StatusSink& status) {
+  Report(status, u"処理中です");
+  Report(status, u"円周ソリッドのチェック中です");
+  ConversionResult result;
+  result.counts = CountCurves(jg);
+  Report(status, u"円周ソリッド→円　変更中です");
+  ConvertCircumferenceSolids(jg, result.counts);
+
+  // "hd" makes the host delete what it handed over; everything that stays is
+  // in the re-emitted drawing that follows.
+  jg.SendMem(u"hd");
+  jg.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
+
+  Report(status, u"ファイル生成中です");
+  result.saved = jg.SaveTempFile(out);
+  return result;
+}
+
+}  // namespace Se2arc

@@ -1,0 +1,46 @@
+// The conversion run: every circumference solid of the store becomes a circle
+// or an arc, and the whole selection is written back as a command file that
+// deletes what the host handed over and draws it anew.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string_view>
+
+#include "JwwGaibu.h"
+
+namespace Se2arc {
+
+// Progress texts of the run go here (the window's status line, or nowhere).
+using StatusSink = std::function<void(std::u16string_view)>;
+
+struct ConversionCounts {
+  int32_t circles = 0;
+  int32_t arcs = 0;
+  bool operator==(const ConversionCounts&) const = default;
+};
+
+// A solid becomes a circle when its code is 100 and its flatness is 1 within
+// 1e-10 (a NaN flatness fails); every other solid becomes an arc.
+bool BecomesCircle(const JwwGaibu::TJwwEntSldC& solid);
+
+// How many of the store's circumference solids become circles and arcs.
+ConversionCounts CountCurves(const JwwGaibu::TJGdata& jg);
+
+// Moves the circumference solids into EntCirc and EntArc (new entries at the
+// end of the order list, in the order of the solids) and marks the solids'
+// order entries as removed. `counts` must be CountCurves(jg); it is returned.
+ConversionCounts ConvertCircumferenceSolids(JwwGaibu::TJGdata& jg, ConversionCounts counts);
+
+// The whole run: converts, queues "hd" and the re-emitted drawing, and saves
+// the queue to `out`. Reports its progress through `status` when given.
+// Returns the counts and whether the file was written.
+struct ConversionResult {
+  ConversionCounts counts;
+  bool saved = false;
+};
+ConversionResult RunArcSolidConversion(JwwGaibu::TJGdata& jg, const std::filesystem::path& out,
+                                       const StatusSink& status = {});
+
+}  // namespace Se2arc
