@@ -1,2 +1,433 @@
-// placeholder
+// Entity appenders: each adds one entity to the stored drawing, after the same
+// geometric tests that the entity commands make, so that nothing degenerate
+// enters the store. The plain form gives the record the working attributes;
+// the form with an explicit TJwwEntAttr overwrites them afterwards. Appenders
+// write no command line and never change the working fields: the appended
+// entities reach the host only when the drawing is written back.
+//
+// The tests compare with plain <, <= and > as written below; a NaN argument
+// makes every such comparison false, so NaN is never "coincident", "too small"
+// or "zero" and is stored as given, without any undefined behaviour.
+#include <cmath>
+#include <utility>
+
 #include "JwwGaibu.h"
+#include "MyFunc.h"
+
+namespace JwwGaibu {
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Geometric tests
+// ---------------------------------------------------------------------------
+
+constexpr double kZeroTolerance = 1e-10;
+
+// Both differences strictly below the tolerance.
+bool Coincide(double x1, double y1, double x2, double y2) {
+  return std::fabs(x1 - x2) < kZeroTolerance && std::fabs(y1 - y2) < kZeroTolerance;
+}
+
+// Signed on purpose: a negative radius is too small as well.
+bool TooSmallRadius(double r) { return r <= kZeroTolerance; }
+
+// For flatness, scale and vector components.
+bool IsZero(double v) { return std::fabs(v) <= kZeroTolerance; }
+
+bool IsZeroVector(double x, double y) { return IsZero(x) && IsZero(y); }
+
+bool AnyTwoCoincide(double x1, double y1, double x2, double y2, double x3, double y3) {
+  return Coincide(x1, y1, x2, y2) || Coincide(x2, y2, x3, y3) || Coincide(x3, y3, x1, y1);
+}
+
+// The inner radius of "so" and "sg" solids must lie strictly inside the outer
+// one, by more than the tolerance.
+bool InnerRadiusRejected(double r, double ri) {
+  return ri <= kZeroTolerance || ri >= r - kZeroTolerance;
+}
+
+bool IsSolidCCode(int32_t cod) { return cod == 0 || cod == 5 || cod == 100 || cod == -1; }
+
+bool IsSolidDCode(int32_t cod) { return cod == 0 || cod == 100; }
+
+bool RoundSolidRejected(double ar, double ah) { return TooSmallRadius(ar) || IsZero(ah); }
+
+bool RingSolidRejected(double ar, double ah, double ari) {
+  return RoundSolidRejected(ar, ah) || InnerRadiusRejected(ar, ari);
+}
+
+// ---------------------------------------------------------------------------
+// Replacements
+// ---------------------------------------------------------------------------
+
+constexpr int32_t kFallbackMarkCode = -3;
+constexpr int32_t kDimensionTextKeyword = 2;  // "cs"
+
+int32_t ValidMarkCode(int32_t cod) { return cod < -7 || cod > 11 ? kFallbackMarkCode : cod; }
+
+int32_t ValidTextKeyword(int32_t no) { return no < 0 || no > 9 ? 0 : no; }
+
+double OneIfZero(double v) { return IsZero(v) ? 1.0 : v; }
+
+bool IsBlank(std::u16string_view text) { return MyFunc::RemoveSpaces(text).empty(); }
+
+// The length of the dimension line rounded half up to a multiple of the
+// tolerance. The rounding stays in floating point (std::trunc) so that a huge
+// length never meets an integer conversion; where the quotient overflows, the
+// length is already far coarser than the tolerance and is written as measured.
+// A NaN or infinite length comes out as "NAN" or "INF".
+std::u16string MeasuredLength(double x1, double y1, double x2, double y2) {
+  const double length = MyFunc::PointDistance(x1, y1, x2, y2);
+  const double steps = length / kZeroTolerance + 0.5;
+  const double rounded = std::isfinite(steps) ? std::trunc(steps) * kZeroTolerance : length;
+  return MyFunc::RealToStrNum(rounded);
+}
+
+// ---------------------------------------------------------------------------
+// Appending one record
+// ---------------------------------------------------------------------------
+
+// The store's one way to add an entity: the order-list entry first (it names
+// the index the record is about to get), then the record by the growth rule
+// with the working attributes. The record's other fields start zeroed.
+template <typename Record>
+Record& AppendRecord(TJGdata& d, TJwwKind kind, std::vector<Record>& list, int32_t& count) {
+  d.SetEntNo(kind, count);
+  Record& record = AddByGrowthRule(list, count);
+  d.SetEntAttr(record.att);
+  return record;
+}
+
+// Runs a plain appender and, when it added a record, gives that record `at`.
+template <typename Record, typename Append>
+bool AppendWithAttr(const TJwwEntAttr& at, std::vector<Record>& list, const int32_t& count,
+                    Append&& append) {
+  const int32_t before = count;
+  append();
+  if (count <= before) return false;
+  list[static_cast<std::size_t>(count - 1)].att = at;
+  return true;
+}
+
+// The working text settings a new text or dimension value takes.
+struct TextSettings {
+  int32_t mbs;
+  int32_t mjs;
+  double mw, mh, md;
+  int32_t col;
+  const std::u16string& font;
+};
+
+bool IsTableKind(int32_t cn) { return cn >= 1 && cn <= 10; }
+
+// Kinds 1 to 10 take their sizes and colour from the text-kind table, every
+// other kind from the working free size. The colour replaces the line colour
+// that SetEntAttr put into att.
+void ApplyTextSettings(TJwwEntText& text, const TextSettings& s,
+                       const std::array<TJwwMojisyu, 11>& mojisyu) {
+  text.cc = s.mbs;
+  text.cn = s.mjs;
+  if (IsTableKind(text.cn)) {
+    const TJwwMojisyu& kind = mojisyu[static_cast<std::size_t>(text.cn)];
+    text.mw = kind.MjsW;
+    text.mh = kind.MjsH;
+    text.md = kind.MjsD;
+    text.att.Col = kind.MjsC;
+  } else {
+    text.mw = s.mw;
+    text.mh = s.mh;
+    text.md = s.md;
+    text.att.Col = s.col;
+  }
+  text.fo = s.font;
+}
+
+// "sc" and "se" solids share one record layout and differ in the codes they
+// accept and the list they go to.
+void FillSolidC(TJwwEntSldC& solid, int32_t color, double ax, double ay, double ar, double ah,
+                double aka, double asa, double ada, int32_t acod) {
+  solid.Color = color;
+  solid.cx = ax;
+  solid.cy = ay;
+  solid.cr = ar;
+  solid.he = ah;
+  solid.ka = aka;
+  solid.sa = asa;
+  solid.da = ada;
+  solid.fl = acod;
+}
+
+void FillSolidD(TJwwEntSldD& solid, int32_t color, double ax, double ay, double ar, double ah,
+                double aka, double asa, double ada, double ari) {
+  solid.Color = color;
+  solid.cx = ax;
+  solid.cy = ay;
+  solid.cr = ar;
+  solid.he = ah;
+  solid.ka = aka;
+  solid.sa = asa;
+  solid.da = ada;
+  solid.ri = ari;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Plain appenders: the working attributes
+// ---------------------------------------------------------------------------
+
+void TJGdata::A_Line(double ax1, double ay1, double ax2, double ay2) {
+  if (Coincide(ax1, ay1, ax2, ay2)) return;
+  TJwwEntLine& line = AppendRecord(*this, ykLine, EntLine, EntLineN);
+  line.x1 = ax1;
+  line.y1 = ay1;
+  line.x2 = ax2;
+  line.y2 = ay2;
+}
+
+void TJGdata::A_Ten(double ax, double ay) {
+  TJwwEntPnt& point = AppendRecord(*this, ykPoint, EntPnt, EntPntN);
+  point.att.Col = w_PtCol;
+  point.px = ax;
+  point.py = ay;
+}
+
+void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int32_t acod) {
+  TJwwEntMark& mark = AppendRecord(*this, ykMark, EntMark, EntMarkN);
+  mark.att.Col = w_PtCol;
+  mark.px = ax;
+  mark.py = ay;
+  mark.bai = OneIfZero(abai);
+  mark.ang = aang;
+  mark.cod = ValidMarkCode(acod);
+}
+
+void TJGdata::A_Circle(double ax, double ay, double ar) {
+  if (TooSmallRadius(ar)) return;
+  TJwwEntCircle& circle = AppendRecord(*this, ykCircle, EntCirc, EntCircN);
+  circle.cx = ax;
+  circle.cy = ay;
+  circle.cr = ar;
+}
+
+// A zero flatness means a circular arc here, where the arc command would
+// refuse it.
+void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, double ah,
+                    double aka) {
+  if (TooSmallRadius(ar)) return;
+  TJwwEntArc& arc = AppendRecord(*this, ykArc, EntArc, EntArcN);
+  arc.cx = ax;
+  arc.cy = ay;
+  arc.cr = ar;
+  arc.sa = asa;
+  arc.ea = aea;
+  arc.he = OneIfZero(ah);
+  arc.ka = aka;
+}
+
+void TJGdata::A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2,
+                     std::u16string_view am) {
+  if (IsZeroVector(ax2, ay2) || IsBlank(am)) return;
+  TJwwEntText& text = AppendRecord(*this, ykText, EntText, EntTextN);
+  text.no = ValidTextKeyword(ano);
+  ApplyTextSettings(text, TextSettings{w_Mbs, w_Mjs, w_MjsW, w_MjsH, w_MjsD, w_MjsC, w_Font},
+                    Mojisyu);
+  text.x1 = ax1;
+  text.y1 = ay1;
+  text.x2 = ax2;
+  text.y2 = ay2;
+  text.st = am;
+}
+
+// A blank value text becomes the measured length of the dimension line; a
+// given text is kept exactly, blanks included.
+void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
+                    double tx2, double ty2, std::u16string_view m) {
+  if (Coincide(lx1, ly1, lx2, ly2) || IsZeroVector(tx2, ty2)) return;
+  std::u16string value = IsBlank(m) ? MeasuredLength(lx1, ly1, lx2, ly2) : std::u16string(m);
+
+  TJwwEntDim& dim = AppendRecord(*this, ykDim, EntDim, EntDimN);
+  SetEntAttr(dim.lin.att);
+  dim.lin.CrvNo = 0;
+  dim.lin.x1 = lx1;
+  dim.lin.y1 = ly1;
+  dim.lin.x2 = lx2;
+  dim.lin.y2 = ly2;
+
+  SetEntAttr(dim.txt.att);
+  dim.txt.no = kDimensionTextKeyword;
+  ApplyTextSettings(dim.txt,
+                    TextSettings{w_Mbs, w_Mjs, w_MjsW, w_MjsH, w_MjsD, w_MjsC, w_Font}, Mojisyu);
+  dim.txt.x1 = tx1;
+  dim.txt.y1 = ty1;
+  dim.txt.x2 = tx2;
+  dim.txt.y2 = ty2;
+  dim.txt.st = std::move(value);
+}
+
+// Solids carry the line colour in att.Col and the solid colour in Color.
+void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2) {
+  if (Coincide(ax1, ay1, ax2, ay2)) return;
+  TJwwEntSld2& solid = AppendRecord(*this, ykSolid2, EntSld2, EntSld2N);
+  solid.Color = w_SlCol;
+  solid.x1 = ax1;
+  solid.y1 = ay1;
+  solid.x2 = ax2;
+  solid.y2 = ay2;
+}
+
+void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3) {
+  if (AnyTwoCoincide(ax1, ay1, ax2, ay2, ax3, ay3)) return;
+  TJwwEntSld3& solid = AppendRecord(*this, ykSolid3, EntSld3, EntSld3N);
+  solid.Color = w_SlCol;
+  solid.x1 = ax1;
+  solid.y1 = ay1;
+  solid.x2 = ax2;
+  solid.y2 = ay2;
+  solid.x3 = ax3;
+  solid.y3 = ay3;
+}
+
+// The first coincidence found decides: a corner that repeats its neighbour is
+// dropped and the rest becomes a triangle; a corner that repeats the opposite
+// one leaves no area worth keeping.
+void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3,
+                       double ax4, double ay4) {
+  if (Coincide(ax1, ay1, ax2, ay2)) return A_Solid3(ax1, ay1, ax3, ay3, ax4, ay4);
+  if (Coincide(ax3, ay3, ax1, ay1)) return;
+  if (Coincide(ax4, ay4, ax1, ay1)) return A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
+  if (Coincide(ax3, ay3, ax2, ay2)) return A_Solid3(ax1, ay1, ax2, ay2, ax4, ay4);
+  if (Coincide(ax4, ay4, ax2, ay2)) return;
+  if (Coincide(ax4, ay4, ax3, ay3)) return A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
+
+  TJwwEntSld4& solid = AppendRecord(*this, ykSolid4, EntSld4, EntSld4N);
+  solid.Color = w_SlCol;
+  solid.x1 = ax1;
+  solid.y1 = ay1;
+  solid.x2 = ax2;
+  solid.y2 = ay2;
+  solid.x3 = ax3;
+  solid.y3 = ay3;
+  solid.x4 = ax4;
+  solid.y4 = ay4;
+}
+
+void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa,
+                       double ada, int32_t acod) {
+  if (RoundSolidRejected(ar, ah) || !IsSolidCCode(acod)) return;
+  FillSolidC(AppendRecord(*this, ykSolidC, EntSldC, EntSldCN), w_SlCol, ax, ay, ar, ah, aka, asa,
+             ada, acod);
+}
+
+// Goes to the circumference solids, the list the conversion run turns into
+// circles and arcs.
+void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa,
+                       double ada, int32_t acod) {
+  if (RoundSolidRejected(ar, ah) || !IsSolidDCode(acod)) return;
+  FillSolidC(AppendRecord(*this, ykSolidE, EntSldE, EntSldEN), w_SlCol, ax, ay, ar, ah, aka, asa,
+             ada, acod);
+}
+
+void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa,
+                       double ada, double ari) {
+  if (RingSolidRejected(ar, ah, ari)) return;
+  FillSolidD(AppendRecord(*this, ykSolidO, EntSldO, EntSldON), w_SlCol, ax, ay, ar, ah, aka, asa,
+             ada, ari);
+}
+
+void TJGdata::A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa,
+                       double ada, double ari) {
+  if (RingSolidRejected(ar, ah, ari)) return;
+  FillSolidD(AppendRecord(*this, ykSolidG, EntSldG, EntSldGN), w_SlCol, ax, ay, ar, ah, aka, asa,
+             ada, ari);
+}
+
+// ---------------------------------------------------------------------------
+// Overloads with an explicit attribute record: the plain appender, then `at`
+// over the attributes of the record it added (all seven fields, IPNo too).
+// ---------------------------------------------------------------------------
+
+void TJGdata::A_Line(TJwwEntAttr at, double ax1, double ay1, double ax2, double ay2) {
+  AppendWithAttr(at, EntLine, EntLineN, [&] { A_Line(ax1, ay1, ax2, ay2); });
+}
+
+void TJGdata::A_Ten(TJwwEntAttr at, double ax, double ay) {
+  AppendWithAttr(at, EntPnt, EntPntN, [&] { A_Ten(ax, ay); });
+}
+
+void TJGdata::A_Mark(TJwwEntAttr at, double ax, double ay, double abai, double aang,
+                     int32_t acod) {
+  AppendWithAttr(at, EntMark, EntMarkN, [&] { A_Mark(ax, ay, abai, aang, acod); });
+}
+
+void TJGdata::A_Circle(TJwwEntAttr at, double ax, double ay, double ar) {
+  AppendWithAttr(at, EntCirc, EntCircN, [&] { A_Circle(ax, ay, ar); });
+}
+
+void TJGdata::A_Arc(TJwwEntAttr at, double ax, double ay, double ar, double asa, double aea,
+                    double ah, double aka) {
+  AppendWithAttr(at, EntArc, EntArcN, [&] { A_Arc(ax, ay, ar, asa, aea, ah, aka); });
+}
+
+// The text's colour becomes at.Col whatever its kind.
+void TJGdata::A_Text(TJwwEntAttr at, int32_t ano, double ax1, double ay1, double ax2, double ay2,
+                     std::u16string_view am) {
+  AppendWithAttr(at, EntText, EntTextN, [&] { A_Text(ano, ax1, ay1, ax2, ay2, am); });
+}
+
+// `at` goes into all three attribute blocks; the value text of a table kind
+// then takes that kind's colour back, since the host draws it in that colour.
+void TJGdata::A_Dim(TJwwEntAttr at, double lx1, double ly1, double lx2, double ly2, double tx1,
+                    double ty1, double tx2, double ty2, std::u16string_view m) {
+  const bool added = AppendWithAttr(
+      at, EntDim, EntDimN, [&] { A_Dim(lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2, m); });
+  if (!added) return;
+  TJwwEntDim& dim = EntDim[static_cast<std::size_t>(EntDimN - 1)];
+  dim.lin.att = at;
+  dim.txt.att = at;
+  if (IsTableKind(dim.txt.cn))
+    dim.txt.att.Col = Mojisyu[static_cast<std::size_t>(dim.txt.cn)].MjsC;
+}
+
+void TJGdata::A_Solid2(TJwwEntAttr at, double ax1, double ay1, double ax2, double ay2) {
+  AppendWithAttr(at, EntSld2, EntSld2N, [&] { A_Solid2(ax1, ay1, ax2, ay2); });
+}
+
+void TJGdata::A_Solid3(TJwwEntAttr at, double ax1, double ay1, double ax2, double ay2, double ax3,
+                       double ay3) {
+  AppendWithAttr(at, EntSld3, EntSld3N, [&] { A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3); });
+}
+
+// A four-point solid that falls back to a triangle is still what the caller
+// asked for, so the triangle takes `at` as well.
+void TJGdata::A_Solid4(TJwwEntAttr at, double ax1, double ay1, double ax2, double ay2, double ax3,
+                       double ay3, double ax4, double ay4) {
+  const int32_t trianglesBefore = EntSld3N;
+  const bool added = AppendWithAttr(
+      at, EntSld4, EntSld4N, [&] { A_Solid4(ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4); });
+  if (added || EntSld3N <= trianglesBefore) return;
+  EntSld3[static_cast<std::size_t>(EntSld3N - 1)].att = at;
+}
+
+void TJGdata::A_SolidC(TJwwEntAttr at, double ax, double ay, double ar, double ah, double aka,
+                       double asa, double ada, int32_t acod) {
+  AppendWithAttr(at, EntSldC, EntSldCN, [&] { A_SolidC(ax, ay, ar, ah, aka, asa, ada, acod); });
+}
+
+void TJGdata::A_SolidD(TJwwEntAttr at, double ax, double ay, double ar, double ah, double aka,
+                       double asa, double ada, int32_t acod) {
+  AppendWithAttr(at, EntSldE, EntSldEN, [&] { A_SolidD(ax, ay, ar, ah, aka, asa, ada, acod); });
+}
+
+void TJGdata::A_SolidO(TJwwEntAttr at, double ax, double ay, double ar, double ah, double aka,
+                       double asa, double ada, double ari) {
+  AppendWithAttr(at, EntSldO, EntSldON, [&] { A_SolidO(ax, ay, ar, ah, aka, asa, ada, ari); });
+}
+
+void TJGdata::A_SolidG(TJwwEntAttr at, double ax, double ay, double ar, double ah, double aka,
+                       double asa, double ada, double ari) {
+  AppendWithAttr(at, EntSldG, EntSldGN, [&] { A_SolidG(ax, ay, ar, ah, aka, asa, ada, ari); });
+}
+
+}  // namespace JwwGaibu
