@@ -1,1 +1,303 @@
-// placeholder: implemented in the foundation work
+// Number forms: reading integers and reals from the transfer file's tokens and
+// writing them back in the one text form that every command line uses; and
+// the two small arithmetic helpers of the command writer and the appenders.
+//
+// Both directions are built on <charconv>, so they never depend on the C
+// locale and give the same bytes in every build.
+#include "MyFunc.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <string>
+
+namespace MyFunc {
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Reading
+// ---------------------------------------------------------------------------
+
+constexpr bool IsDecimalDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// Value of a hexadecimal digit, or -1.
+constexpr int HexDigitValue(char16_t c) {
+  if (c >= u'0' && c <= u'9') return c - u'0';
+  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+  return -1;
+}
+
+// Leading spaces and an optional sign; returns the index of what follows.
+std::size_t SkipSpacesAndSign(std::u16string_view s, bool& negative) {
+  std::size_t i = 0;
+  while (i < s.size() && s[i] == u' ') ++i;
+  negative = false;
+  if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) {
+    negative = s[i] == u'-';
+    ++i;
+  }
+  return i;
+}
+
+// Length of the hexadecimal prefix ("$", "0x", "0X", "x", "X") at the start
+// of `s`, or 0 when there is none.
+std::size_t HexPrefixLength(std::u16string_view s) {
+  if (s.empty()) return 0;
+  if (s[0] == u'$' || s[0] == u'x' || s[0] == u'X') return 1;
+  if (s.size() >= 2 && s[0] == u'0' && (s[1] == u'x' || s[1] == u'X')) return 2;
+  return 0;
+}
+
+// Magnitude limit: 2^31 for a negative number, 2^31 - 1 otherwise.
+constexpr int64_t kIntMagnitudeLimit = int64_t{1} << 31;
+
+// Accumulates digits of `base`; false on an invalid digit, no digits, or a
+// magnitude beyond `limit`.
+bool AccumulateDigits(std::u16string_view digits, int base, int64_t limit, int64_t& value) {
+  if (digits.empty()) return false;
+  value = 0;
+  for (char16_t c : digits) {
+    const int d = base == 16 ? HexDigitValue(c) : (IsDecimalDigit(c) ? c - u'0' : -1);
+    if (d < 0) return false;
+    value = value * base + d;
+    if (value > limit) return false;
+  }
+  return true;
+}
+
+// Length of the run of decimal digits starting at `i`.
+std::size_t DigitRun(std::u16string_view s, std::size_t i) {
+  std::size_t n = 0;
+  while (i + n < s.size() && IsDecimalDigit(s[i + n])) ++n;
+  return n;
+}
+
+// Whether `s` is exactly: digits ["." digits] [("E"|"e") [sign] digits].
+bool IsUnsignedRealSyntax(std::u16string_view s) {
+  std::size_t i = DigitRun(s, 0);
+  if (i == 0) return false;
+  if (i < s.size() && s[i] == u'.') {
+    const std::size_t fraction = DigitRun(s, i + 1);
+    if (fraction == 0) return false;
+    i += 1 + fraction;
+  }
+  if (i < s.size() && (s[i] == u'E' || s[i] == u'e')) {
+    ++i;
+    if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) ++i;
+    const std::size_t exponent = DigitRun(s, i);
+    if (exponent == 0) return false;
+    i += exponent;
+  }
+  return i == s.size();
+}
+
+// Parses an ASCII number that has already passed IsUnsignedRealSyntax.
+double ParseCheckedReal(const char* first, const char* last) {
+  double value = 0;
+  const auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
+  if (ec != std::errc() || ptr != last) return 0;
+  return value;
+}
+
+// ---------------------------------------------------------------------------
+// Writing
+// ---------------------------------------------------------------------------
+
+// At most 15 significant digits survive; the 18-digit figure they are
+// rounded from is what the double's exact value rounds to.
+constexpr int kFigureDigits = 18;
+constexpr int kKeptDigits = 15;
+// Plain notation for a decimal exponent E (value = 0.d1d2... * 10^E) in
+// [kMinPlainExponent, kMaxPlainExponent], that is, magnitudes in [1E-4, 1E15).
+constexpr int kMinPlainExponent = -3;
+constexpr int kMaxPlainExponent = 15;
+
+// The digits d1..dn (no trailing zeros, d1 not 0) and exponent E of a finite,
+// non-zero magnitude.
+struct DecimalFigure {
+  std::array<char, kFigureDigits> digits{};
+  int count = 0;
+  int exponent = 0;
+};
+
+DecimalFigure RoundedFigure(double magnitude) {
+  // "d.ddddddddddddddddde+XXX": the correctly rounded 18-digit figure.
+  std::array<char, 40> text{};
+  const auto result = std::to_chars(text.data(), text.data() + text.size(), magnitude,
+                                    std::chars_format::scientific, kFigureDigits - 1);
+  DecimalFigure figure;
+  figure.digits[0] = text[0];
+  for (int i = 1; i < kFigureDigits; ++i) figure.digits[static_cast<std::size_t>(i)] = text[static_cast<std::size_t>(i) + 1];
+  int exponent10 = 0;
+  const char* exponentText = text.data() + kFigureDigits + 2;  // after 'e'
+  if (*exponentText == '+') ++exponentText;
+  std::from_chars(exponentText, result.ptr, exponent10);
+  figure.exponent = exponent10 + 1;
+
+  // Round to 15 digits by the 16th, half up, carrying as far as needed.
+  figure.count = kKeptDigits;
+  if (figure.digits[kKeptDigits] >= '5') {
+    int i = kKeptDigits - 1;
+    while (i >= 0 && figure.digits[static_cast<std::size_t>(i)] == '9') {
+      figure.digits[static_cast<std::size_t>(i)] = '0';
+      --i;
+    }
+    if (i >= 0) {
+      ++figure.digits[static_cast<std::size_t>(i)];
+    } else {
+      figure.digits[0] = '1';
+      figure.count = 1;
+      ++figure.exponent;
+    }
+  }
+  while (figure.count > 1 && figure.digits[static_cast<std::size_t>(figure.count) - 1] == '0') --figure.count;
+  return figure;
+}
+
+// Longest form: "-" + "0." + 3 zeros + 15 digits, or "-d.dddddddddddddd" + "E-324".
+constexpr std::size_t kRealTextCapacity = 32;
+
+// Writes the real form of `x` into `out` and returns its length.
+std::size_t FormatReal(double x, char* out) {
+  std::size_t n = 0;
+  if (std::isnan(x)) {
+    for (char c : {'N', 'A', 'N'}) out[n++] = c;
+    return n;
+  }
+  if (std::isinf(x)) {
+    if (x < 0) out[n++] = '-';
+    for (char c : {'I', 'N', 'F'}) out[n++] = c;
+    return n;
+  }
+  if (x == 0) {
+    out[n++] = '0';
+    return n;
+  }
+  if (x < 0) out[n++] = '-';
+  const DecimalFigure f = RoundedFigure(std::fabs(x));
+  const auto digit = [&f](int i) { return f.digits[static_cast<std::size_t>(i)]; };
+
+  if (f.exponent > kMaxPlainExponent || f.exponent < kMinPlainExponent) {
+    out[n++] = digit(0);
+    if (f.count > 1) {
+      out[n++] = '.';
+      for (int i = 1; i < f.count; ++i) out[n++] = digit(i);
+    }
+    out[n++] = 'E';
+    const auto result = std::to_chars(out + n, out + kRealTextCapacity, f.exponent - 1);
+    return static_cast<std::size_t>(result.ptr - out);
+  }
+  if (f.exponent <= 0) {
+    out[n++] = '0';
+    out[n++] = '.';
+    for (int i = 0; i < -f.exponent; ++i) out[n++] = '0';
+    for (int i = 0; i < f.count; ++i) out[n++] = digit(i);
+    return n;
+  }
+  for (int i = 0; i < f.exponent; ++i) out[n++] = i < f.count ? digit(i) : '0';
+  if (f.count > f.exponent) {
+    out[n++] = '.';
+    for (int i = f.exponent; i < f.count; ++i) out[n++] = digit(i);
+  }
+  return n;
+}
+
+void AppendAscii(std::u16string& out, const char* text, std::size_t length) {
+  const std::size_t start = out.size();
+  out.resize(start + length);
+  for (std::size_t i = 0; i < length; ++i) out[start + i] = static_cast<char16_t>(text[i]);
+}
+
+std::u16string Widen(const char* text, std::size_t length) {
+  std::u16string out;
+  AppendAscii(out, text, length);
+  return out;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Public routines
+// ---------------------------------------------------------------------------
+
+int32_t StrToIntNum(std::u16string_view s) {
+  bool negative = false;
+  std::u16string_view rest = s.substr(SkipSpacesAndSign(s, negative));
+  const std::size_t prefix = HexPrefixLength(rest);
+  const int base = prefix > 0 ? 16 : 10;
+  const int64_t limit = negative ? kIntMagnitudeLimit : kIntMagnitudeLimit - 1;
+  int64_t magnitude = 0;
+  if (!AccumulateDigits(rest.substr(prefix), base, limit, magnitude)) return 0;
+  return static_cast<int32_t>(negative ? -magnitude : magnitude);
+}
+
+double StrToRealNum(std::u16string_view s) {
+  bool negative = false;
+  const std::u16string_view body = s.substr(SkipSpacesAndSign(s, negative));
+  if (!IsUnsignedRealSyntax(body)) return 0;
+
+  // The syntax check leaves only ASCII, so narrowing is exact. Tokens longer
+  // than the stack buffer are rare enough to take the heap.
+  std::array<char, 64> small;
+  std::string large;
+  char* ascii = small.data();
+  if (body.size() > small.size()) {
+    large.resize(body.size());
+    ascii = large.data();
+  }
+  for (std::size_t i = 0; i < body.size(); ++i) ascii[i] = static_cast<char>(body[i]);
+  const double value = ParseCheckedReal(ascii, ascii + body.size());
+  return negative ? -value : value;
+}
+
+std::u16string IntToStrNum(int32_t n) {
+  std::array<char, 12> text{};
+  const auto result = std::to_chars(text.data(), text.data() + text.size(), n);
+  return Widen(text.data(), static_cast<std::size_t>(result.ptr - text.data()));
+}
+
+std::u16string IntToHexNum(int32_t n) {
+  std::array<char, 8> text{};
+  const auto result = std::to_chars(text.data(), text.data() + text.size(), static_cast<uint32_t>(n), 16);
+  const std::size_t length = static_cast<std::size_t>(result.ptr - text.data());
+  std::u16string out(length, u'0');
+  for (std::size_t i = 0; i < length; ++i) {
+    const char c = text[i];
+    out[i] = static_cast<char16_t>(c >= 'a' ? c - 'a' + 'A' : c);
+  }
+  return out;
+}
+
+std::u16string RealToStrNum(double x) {
+  std::array<char, kRealTextCapacity> text{};
+  return Widen(text.data(), FormatReal(x, text.data()));
+}
+
+void AppendRealNum(std::u16string& out, double x) {
+  std::array<char, kRealTextCapacity> text{};
+  AppendAscii(out, text.data(), FormatReal(x, text.data()));
+}
+
+// ---------------------------------------------------------------------------
+// Geometry and colours
+// ---------------------------------------------------------------------------
+
+double PointDistance(double x1, double y1, double x2, double y2) {
+  const double dx = x2 - x1;
+  const double dy = y2 - y1;
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+int32_t PackRGB(int32_t r, int32_t g, int32_t b) {
+  // Unsigned arithmetic wraps like the 32-bit sum it stands for, without the
+  // undefined behaviour of a signed overflow.
+  const uint32_t sum = static_cast<uint32_t>(r) + static_cast<uint32_t>(g) * 256u +
+                       static_cast<uint32_t>(b) * 65536u;
+  return static_cast<int32_t>(sum);
+}
+
+}  // namespace MyFunc
