@@ -449,6 +449,9 @@ class TJGdata {
   void S_EntSldG(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32_t scol);
   void S_EntLineP(int32_t n, int32_t pos, int32_t& crv, int32_t lgrp, int32_t lay, int32_t col,
                   int32_t ltp, int32_t wid);
+  // Calls the emitter of the entry's kind with the overrides a1 .. a8 of S_EntAll.
+  void S_EntOne(const TJwwEntNo& e, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5,
+                int32_t a6, int32_t a7, int32_t a8);
 };
 
 // Adds one entry to `list` by the growth rule and returns it: the count grows
