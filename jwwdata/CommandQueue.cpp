@@ -1,2 +1,65 @@
-// placeholder
+// The command queue and the output file: every command line for the host is
+// queued by SendMem and written in one piece by SaveTempFile.
+#include <algorithm>
+#include <span>
+
+#include "CommandLine.h"
 #include "JwwGaibu.h"
+#include "MyFunc.h"
+#include "TextFile.h"
+
+namespace JwwGaibu {
+
+namespace {
+
+// The host reads a file whose first line is still "hq" as "nothing to do".
+const std::u16string kNothingToDo = u"hq";
+
+// The queued lines in use; a count that a caller set beyond the list's
+// length (the fields are public) is cut to what is really there.
+std::span<const std::u16string> QueuedLines(const std::vector<std::u16string>& mem,
+                                            int32_t count) {
+  const auto used = std::min(static_cast<std::size_t>(std::max(count, 0)), mem.size());
+  return {mem.data(), used};
+}
+
+// After a failed save no transfer file may stay behind for the host to
+// execute; whatever goes wrong here is ignored, as the save's result is.
+void RemoveTransferFile(const std::filesystem::path& fn) noexcept {
+  try {
+    if (MyFunc::FileThere(fn)) MyFunc::DeleteFileQuiet(fn);
+  } catch (...) {
+  }
+}
+
+}  // namespace
+
+void TJGdata::SendMem(std::u16string s) { AddByGrowthRule(t_Mem, t_MemN) = std::move(s); }
+
+void TJGdata::S_Comment(std::u16string_view s) {
+  std::u16string line = u"h#";
+  line.append(s);
+  SendMem(std::move(line));
+}
+
+void TJGdata::S_Area() {
+  SendMem(CommandLine(u"hn").Real(AreaX1).Real(AreaY1).Real(AreaX2).Real(AreaY2).Take());
+}
+
+// SaveTextFile replaces the target in one step, so the host finds either its
+// own file or the complete command file, never one cut off after "hd" (which
+// would delete the selection and draw back only part of it).
+bool TJGdata::SaveTempFile(const std::filesystem::path& fn) {
+  try {
+    const auto encoding = MojiCode ? MyFunc::TextEncoding::Utf8 : MyFunc::TextEncoding::Ansi;
+    auto lines = QueuedLines(t_Mem, t_MemN);
+    if (lines.empty()) lines = {&kNothingToDo, 1};
+    if (MyFunc::SaveTextFile(fn, lines, encoding)) return true;
+  } catch (...) {
+    // Out of memory while encoding, or a file-system error: handled below.
+  }
+  RemoveTransferFile(fn);
+  return false;
+}
+
+}  // namespace JwwGaibu

@@ -1,2 +1,223 @@
-// placeholder
+// Entity commands: the line (three for a dimension) with which the host draws
+// one entity, and the polyline groups. Each command tests its geometry first
+// and writes nothing for a degenerate entity; otherwise the values pass
+// through unchanged, in the number forms of the command lines.
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <string_view>
+#include <vector>
+
+#include "CommandLine.h"
 #include "JwwGaibu.h"
+#include "MyFunc.h"
+
+namespace JwwGaibu {
+
+namespace {
+
+// Zero tolerance of every geometric test below.
+constexpr double kZero = 1E-10;
+
+// Strictly closer than the tolerance in both coordinates. NaN is never close,
+// so an entity with a NaN coordinate is passed on rather than dropped.
+bool SamePoint(double x1, double y1, double x2, double y2) {
+  return std::fabs(x1 - x2) < kZero && std::fabs(y1 - y2) < kZero;
+}
+
+// Signed on purpose: a negative radius counts as no radius at all.
+bool IsRadius(double r) { return r > kZero; }
+
+bool IsNonZero(double v) { return std::fabs(v) > kZero; }
+
+bool IsZeroVector(double x, double y) { return std::fabs(x) <= kZero && std::fabs(y) <= kZero; }
+
+bool IsBlankText(std::u16string_view m) { return MyFunc::RemoveSpaces(m).empty(); }
+
+// The keyword of each text code, as the reader stores it.
+constexpr std::u16string_view kTextKeywords[] = {u"ch", u"cv", u"cs", u"cr", u"co",
+                                                 u"cp", u"ct", u"ck", u"cz", u"c2"};
+constexpr int32_t kDimTextCode = 2;  // "cs"
+
+std::u16string_view TextKeyword(int32_t no) {
+  constexpr auto count = static_cast<int32_t>(std::size(kTextKeywords));
+  return no >= 0 && no < count ? kTextKeywords[no] : kTextKeywords[0];
+}
+
+// The measured length rounded half-up to a multiple of 1E-10. The rounding
+// stays in doubles: the quotient of a huge or infinite length does not fit any
+// integer type, and NaN has no integer value.
+double RoundedLength(double d) { return std::trunc(d / kZero + 0.5) * kZero; }
+
+// The straight line has no keyword: it is its four coordinates.
+std::u16string StraightLine(double x1, double y1, double x2, double y2) {
+  return CommandLine().Real(x1).Real(y1).Real(x2).Real(y2).Take();
+}
+
+std::u16string TextLine(int32_t no, double x1, double y1, double x2, double y2,
+                        std::u16string_view m) {
+  return CommandLine(TextKeyword(no)).Real(x1).Real(y1).Real(x2).Real(y2).Text(m).Take();
+}
+
+// The seven values that every circular solid line starts with.
+CommandLine CircularSolid(std::u16string_view keyword, double x, double y, double r, double h,
+                          double ka, double sa, double da) {
+  CommandLine line(keyword);
+  line.Real(x).Real(y).Real(r).Real(h).Real(ka).Real(sa).Real(da);
+  return line;
+}
+
+bool IsRingInside(double r, double ri) { return IsRadius(ri) && ri < r - kZero; }
+
+// The segments in use: the count, but never beyond the buffer (the fields are
+// public and a caller may have set them apart).
+std::size_t UsedSegments(const std::vector<TJwwPLine>& buffer, int32_t count) {
+  return std::min(static_cast<std::size_t>(std::max(count, 0)), buffer.size());
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Lines, points, marks, circles and arcs
+// ---------------------------------------------------------------------------
+
+void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
+  if (SamePoint(x1, y1, x2, y2)) return;
+  SendMem(StraightLine(x1, y1, x2, y2));
+}
+
+void TJGdata::S_Ten(double x, double y) { SendMem(CommandLine(u"pt").Real(x).Real(y).Take()); }
+
+void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
+  if (cod < -7 || cod > 11) cod = -3;
+  if (!IsNonZero(bai)) bai = 1;
+  SendMem(CommandLine(u"pt").Real(x).Real(y).Real(bai).Real(ang).Int(cod).Take());
+}
+
+void TJGdata::S_Circle(double x, double y, double r) {
+  if (!IsRadius(r)) return;
+  SendMem(CommandLine(u"ci").Real(x).Real(y).Real(r).Take());
+}
+
+void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) {
+  if (!IsRadius(r) || !IsNonZero(h)) return;
+  SendMem(CommandLine(u"ci").Real(x).Real(y).Real(r).Real(sa).Real(ea).Real(h).Real(ka).Take());
+}
+
+// ---------------------------------------------------------------------------
+// Texts and dimensions
+// ---------------------------------------------------------------------------
+
+void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2,
+                     std::u16string_view m) {
+  if (IsZeroVector(x2, y2) || IsBlankText(m)) return;
+  SendMem(TextLine(no, x1, y1, x2, y2, m));
+}
+
+void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
+                    double tx2, double ty2, std::u16string_view m) {
+  if (SamePoint(lx1, ly1, lx2, ly2) || IsZeroVector(tx2, ty2)) return;
+  std::u16string measured;
+  if (IsBlankText(m)) {
+    measured = MyFunc::RealToStrNum(RoundedLength(MyFunc::PointDistance(lx1, ly1, lx2, ly2)));
+    m = measured;
+  }
+  SendMem(u"msg");
+  SendMem(StraightLine(lx1, ly1, lx2, ly2));
+  SendMem(TextLine(kDimTextCode, tx1, ty1, tx2, ty2, m));
+}
+
+// ---------------------------------------------------------------------------
+// Solids
+// ---------------------------------------------------------------------------
+
+void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {
+  if (SamePoint(x1, y1, x2, y2)) return;
+  SendMem(CommandLine(u"sl").Real(x1).Real(y1).Real(x2).Real(y2).Take());
+}
+
+void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3) {
+  if (SamePoint(x1, y1, x2, y2) || SamePoint(x2, y2, x3, y3) || SamePoint(x3, y3, x1, y1)) return;
+  SendMem(CommandLine(u"sl").Real(x1).Real(y1).Real(x2).Real(y2).Real(x3).Real(y3).Take());
+}
+
+// A quadrilateral with two coincident corners is a triangle; the first
+// matching test decides which three corners remain, and some coincidences
+// leave nothing worth drawing.
+void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3,
+                       double x4, double y4) {
+  if (SamePoint(x1, y1, x2, y2)) return S_Solid3(x1, y1, x3, y3, x4, y4);
+  if (SamePoint(x3, y3, x1, y1)) return;
+  if (SamePoint(x4, y4, x1, y1)) return S_Solid3(x1, y1, x2, y2, x3, y3);
+  if (SamePoint(x3, y3, x2, y2)) return S_Solid3(x1, y1, x2, y2, x4, y4);
+  if (SamePoint(x4, y4, x2, y2)) return;
+  if (SamePoint(x4, y4, x3, y3)) return S_Solid3(x1, y1, x2, y2, x3, y3);
+  SendMem(CommandLine(u"sl")
+              .Real(x1).Real(y1).Real(x2).Real(y2).Real(x3).Real(y3).Real(x4).Real(y4)
+              .Take());
+}
+
+void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,
+                       int32_t cod) {
+  const bool knownCode = cod == 0 || cod == 5 || cod == 100 || cod == -1;
+  if (!IsRadius(r) || !IsNonZero(h) || !knownCode) return;
+  SendMem(CircularSolid(u"sc", x, y, r, h, ka, sa, da).Int(cod).Take());
+}
+
+void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
+                       int32_t cod) {
+  const bool knownCode = cod == 0 || cod == 100;
+  if (!IsRadius(r) || !IsNonZero(h) || !knownCode) return;
+  SendMem(CircularSolid(u"se", x, y, r, h, ka, sa, da).Int(cod).Take());
+}
+
+void TJGdata::S_SolidO(double x, double y, double r, double h, double ka, double sa, double da,
+                       double ri) {
+  if (!IsRadius(r) || !IsRingInside(r, ri) || !IsNonZero(h)) return;
+  SendMem(CircularSolid(u"so", x, y, r, h, ka, sa, da).Real(ri).Take());
+}
+
+void TJGdata::S_SolidG(double x, double y, double r, double h, double ka, double sa, double da,
+                       double ri) {
+  if (!IsRadius(r) || !IsRingInside(r, ri) || !IsNonZero(h)) return;
+  SendMem(CircularSolid(u"sg", x, y, r, h, ka, sa, da).Real(ri).Take());
+}
+
+// ---------------------------------------------------------------------------
+// Polyline groups: the straight lines between "pl" and "#" are one polyline
+// ---------------------------------------------------------------------------
+
+void TJGdata::S_PLineStart() { SendMem(u"pl"); }
+
+void TJGdata::S_PLineEnd() { SendMem(u"#"); }
+
+// A single segment needs no group; a degenerate segment inside a group is
+// dropped by S_Line while the brackets stay.
+void TJGdata::S_PLine() {
+  const auto count = UsedSegments(t_PLine, t_PLineN);
+  if (count == 0) return;
+  if (count == 1) {
+    const auto& seg = t_PLine.front();
+    return S_Line(seg.x1, seg.y1, seg.x2, seg.y2);
+  }
+  S_PLineStart();
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto& seg = t_PLine[i];
+    S_Line(seg.x1, seg.y1, seg.x2, seg.y2);
+  }
+  S_PLineEnd();
+}
+
+void TJGdata::S_PLineReset() {
+  t_PLine = {};
+  t_PLineN = 0;
+}
+
+// The buffer grows by exactly one segment, so its length equals its count.
+void TJGdata::S_PLineSet(double px1, double py1, double px2, double py2) {
+  t_PLine.resize(UsedSegments(t_PLine, t_PLineN));
+  t_PLine.push_back(TJwwPLine{px1, py1, px2, py2});
+  t_PLineN = static_cast<int32_t>(t_PLine.size());
+}
+
+}  // namespace JwwGaibu
