@@ -1,2 +1,651 @@
-// placeholder
+// The transfer-file reader: OpenTempFile loads JWC_TEMP.TXT and feeds each
+// line to ParseTempLine, which cuts the line into tokens (LineTokens.h) and
+// hands it to the first rule of the dispatch table that takes it.
+//
+// What the host writes, in short (code page 932, CR LF):
+//
+//   hq                                  first line, taken by no rule
+//   hs 100 100 ... 100                  header: scales, sheet, text kinds
+//   lg0                                 current attributes ...
+//   cn"$<ＭＳ ゴシック>                 ... the font after a double quote
+//   #
+//    -5000 0 5000 0                     a line: four numbers
+//   ci 0 0 500                          a circle
+//   ch 0 0 10 0 "文字  列               a text: the rest of the line
+//
+// Bad input is a normal case: a token that is not a number reads as 0, a
+// keyword line with too few tokens goes on down the table (a four-token line
+// ends as a plain line), and a line no rule takes is ignored. Every index
+// computed from the file is checked before it is used; nothing is reported.
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cmath>
+
 #include "JwwGaibu.h"
+#include "LineTokens.h"
+#include "MyFunc.h"
+#include "TextFile.h"
+
+namespace JwwGaibu {
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// The shape of a dispatch rule
+// ---------------------------------------------------------------------------
+
+enum class Test {
+  Is,          // t0 equals the keyword
+  IsOneOf,     // t0 equals one of the space-separated keywords
+  BeginsWith,  // t0 starts with the keyword
+  Contains,    // the keyword occurs anywhere in t0
+  Any,         // every line
+};
+
+struct TokenCount {
+  int32_t min = 1;
+  int32_t max = LineTokens::kMaxTokens;
+  constexpr bool Admits(int32_t n) const { return min <= n && n <= max; }
+};
+constexpr TokenCount kAnyCount{};
+constexpr TokenCount AtLeast(int32_t n) { return {n, LineTokens::kMaxTokens}; }
+constexpr TokenCount Exactly(int32_t n) { return {n, n}; }
+
+using Action = void (*)(TJGdata&, const LineTokens&);
+
+struct Rule {
+  Test test;
+  std::u16string_view keyword;
+  TokenCount count;
+  Action action;
+};
+
+// The place of t0 among space-separated keywords, -1 when it is none of them.
+int32_t KeywordIndex(std::u16string_view t0, std::u16string_view keywords) {
+  for (int32_t index = 0; !keywords.empty(); ++index) {
+    const std::size_t end = std::min(keywords.find(u' '), keywords.size());
+    if (keywords.substr(0, end) == t0) return index;
+    keywords.remove_prefix(std::min(end + 1, keywords.size()));
+  }
+  return -1;
+}
+
+bool Takes(const Rule& rule, const LineTokens& t) {
+  if (!rule.count.Admits(t.Count())) return false;
+  const std::u16string_view t0 = t[0];
+  switch (rule.test) {
+    case Test::Is:
+      return t0 == rule.keyword;
+    case Test::IsOneOf:
+      return KeywordIndex(t0, rule.keyword) >= 0;
+    case Test::BeginsWith:
+      return t0.starts_with(rule.keyword);
+    case Test::Contains:
+      return t0.find(rule.keyword) != std::u16string_view::npos;
+    case Test::Any:
+      return true;
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------------------
+// Tokens as values
+// ---------------------------------------------------------------------------
+
+double Real(const LineTokens& t, std::size_t k) { return MyFunc::StrToRealNum(t[k]); }
+int32_t Int(const LineTokens& t, std::size_t k) { return MyFunc::StrToIntNum(t[k]); }
+
+// The decimal number after a two-letter attribute keyword ("lc5" gives 5).
+int32_t NumberAfterKeyword(const LineTokens& t) { return MyFunc::StrToIntNum(t[0].substr(2)); }
+
+// The layer-group or layer number of "lg"/"ly": the hexadecimal value of the
+// third character of t0, 0 when it is missing or not a hexadecimal digit.
+int32_t LayerDigit(std::u16string_view t0) {
+  if (t0.size() < 3) return 0;
+  const char16_t c = t0[2];
+  if (c >= u'0' && c <= u'9') return c - u'0';
+  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Guarded indices into the layer lists
+// ---------------------------------------------------------------------------
+
+// The working layer group and layer are 0..15 after any "lg"/"ly" line, but
+// an appender's setter may have left other values before a read.
+bool IsLayerNumber(int32_t v) { return v >= 0 && v <= 15; }
+
+template <typename T>
+T* GroupEntry(std::vector<T>& list, int32_t group) {
+  if (!IsLayerNumber(group) || static_cast<std::size_t>(group) >= list.size()) return nullptr;
+  return &list[static_cast<std::size_t>(group)];
+}
+
+template <typename T>
+T* LayerEntry(std::vector<T>& list, int32_t group, int32_t layer) {
+  if (!IsLayerNumber(group) || !IsLayerNumber(layer)) return nullptr;
+  const auto index = static_cast<std::size_t>(group * 16 + layer);
+  return index < list.size() ? &list[index] : nullptr;
+}
+
+// "lgn"/"lyn": the rest of t0, then every further token after one space.
+std::u16string JoinName(const LineTokens& t) {
+  std::u16string name = MyFunc::SubText(t[0], 3);
+  for (int32_t k = 1; k < t.Count(); ++k) {
+    name += u' ';
+    name += t[k];
+  }
+  return name;
+}
+
+int32_t IncrementSaturated(int32_t v) { return v == INT32_MAX ? v : v + 1; }
+
+// ---------------------------------------------------------------------------
+// Indicated points
+// ---------------------------------------------------------------------------
+
+struct IndicatedPointKey {
+  int32_t number = 0;  // 1..99 to be stored
+  int32_t sta = 0;     // 0 no mark, 1 "-", 2 "ln", 3 "ci", 4 "ch"
+};
+
+// "hp12ln": the number between "hp" and the mark, and the mark. A later mark
+// in the list wins when several occur.
+IndicatedPointKey ReadIndicatedPointKey(std::u16string_view t0) {
+  constexpr std::array<std::u16string_view, 4> kMarks{u"-", u"ln", u"ci", u"ch"};
+  std::u16string_view number = t0.substr(2);
+  int32_t sta = 0;
+  for (int32_t m = 0; m < 4; ++m) {
+    const std::size_t p = t0.find(kMarks[static_cast<std::size_t>(m)]);
+    if (p == std::u16string_view::npos) continue;
+    number = t0.substr(2, p >= 2 ? p - 2 : 0);
+    sta = m + 1;
+  }
+  return {MyFunc::StrToIntNum(number), sta};
+}
+
+// "hhp7ln": the number after "hhp", cut before the last of "ln", "ci", "ch"
+// (in that order) that occurs after it.
+int32_t ReadNextEntityPoint(std::u16string_view t0) {
+  std::size_t count = t0.size();
+  for (const std::u16string_view mark : {u"ln", u"ci", u"ch"}) {
+    const std::size_t p = t0.find(mark);
+    if (p != std::u16string_view::npos && p >= 3) count = p - 3;
+  }
+  return MyFunc::StrToIntNum(t0.substr(3, count));
+}
+
+// ---------------------------------------------------------------------------
+// Entities
+// ---------------------------------------------------------------------------
+
+// Steps 1 to 3 of adding an entity: the order entry, the new record by the
+// growth rule, its attributes from the working fields.
+template <typename T>
+T& AddEntity(TJGdata& d, TJwwKind kind, std::vector<T>& list, int32_t& count) {
+  d.SetEntNo(kind, count);
+  T& entity = AddByGrowthRule(list, count);
+  d.SetEntAttr(entity.att);
+  return entity;
+}
+
+// The text keywords; the place of one in this list is the text's `no`.
+constexpr std::u16string_view kTextKeywords = u"ch cv cs cr co cp ct ck cz c2";
+
+// The text attributes in force when a text line is read.
+struct TextStyle {
+  int32_t basePoint;
+  int32_t kind;
+  TJwwMojisyu freeSize;
+  const std::u16string& font;
+};
+
+void FillText(TJwwEntText& txt, int32_t no, const TextStyle& style,
+              const std::array<TJwwMojisyu, 11>& kinds, const LineTokens& t) {
+  txt.no = no;
+  txt.cc = style.basePoint;
+  txt.cn = style.kind;
+  const bool tableKind = style.kind >= 1 && style.kind <= 10;
+  const TJwwMojisyu& size =
+      tableKind ? kinds[static_cast<std::size_t>(style.kind)] : style.freeSize;
+  txt.mw = size.MjsW;
+  txt.mh = size.MjsH;
+  txt.md = size.MjsD;
+  txt.att.Col = size.MjsC;
+  txt.x1 = Real(t, 1);
+  txt.y1 = Real(t, 2);
+  txt.x2 = Real(t, 3);
+  txt.y2 = Real(t, 4);
+  txt.fo = style.font;
+  txt.st = t[5];
+}
+
+void FillArcSolid(TJwwEntSldC& s, int32_t color, const LineTokens& t) {
+  s.Color = color;
+  s.cx = Real(t, 1);
+  s.cy = Real(t, 2);
+  s.cr = Real(t, 3);
+  s.he = Real(t, 4);
+  s.ka = Real(t, 5);
+  s.sa = Real(t, 6);
+  s.da = Real(t, 7);
+  s.fl = Int(t, 8);
+}
+
+void FillArcSolid(TJwwEntSldD& s, int32_t color, const LineTokens& t) {
+  s.Color = color;
+  s.cx = Real(t, 1);
+  s.cy = Real(t, 2);
+  s.cr = Real(t, 3);
+  s.he = Real(t, 4);
+  s.ka = Real(t, 5);
+  s.sa = Real(t, 6);
+  s.da = Real(t, 7);
+  s.ri = Real(t, 8);
+}
+
+// ---------------------------------------------------------------------------
+// Corners of "sl" solids
+// ---------------------------------------------------------------------------
+
+struct Point {
+  double x = 0, y = 0;
+};
+
+bool Coincide(Point a, Point b) {
+  constexpr double kTolerance = 1e-12;
+  return std::fabs(a.x - b.x) <= kTolerance && std::fabs(a.y - b.y) <= kTolerance;
+}
+
+struct SolidCorners {
+  int32_t count = 0;  // 2, 3 or 4
+  std::array<Point, 4> p{};
+};
+
+// The corners a solid keeps once coinciding corners are merged; the first
+// case that holds decides.
+SolidCorners ChooseSolidCorners(const LineTokens& t) {
+  const Point p1{Real(t, 1), Real(t, 2)};
+  const Point p2{Real(t, 3), Real(t, 4)};
+  if (t.Count() == 5) return {2, {p1, p2}};
+  const Point p3{Real(t, 5), Real(t, 6)};
+  if (t.Count() == 7) {
+    if (Coincide(p1, p2)) return {2, {p1, p3}};
+    if (Coincide(p2, p3)) return {2, {p1, p2}};
+    return {3, {p1, p2, p3}};
+  }
+  const Point p4{Real(t, 7), Real(t, 8)};
+  if (Coincide(p1, p2) && Coincide(p1, p3)) return {2, {p1, p4}};
+  if (Coincide(p2, p3) && Coincide(p2, p4)) return {2, {p1, p2}};
+  if (Coincide(p1, p2) && Coincide(p3, p4)) return {2, {p1, p3}};
+  if (Coincide(p4, p1) || Coincide(p4, p2) || Coincide(p4, p3)) return {3, {p1, p2, p3}};
+  if (Coincide(p3, p1) || Coincide(p3, p2)) return {3, {p1, p2, p4}};
+  if (Coincide(p2, p1)) return {3, {p1, p3, p4}};
+  return {4, {p1, p2, p3, p4}};
+}
+
+void AddSolid(TJGdata& d, const SolidCorners& c, int32_t color) {
+  const auto& p = c.p;
+  switch (c.count) {
+    case 2: {
+      auto& s = AddEntity(d, ykSolid2, d.EntSld2, d.EntSld2N);
+      s.Color = color;
+      s.x1 = p[0].x, s.y1 = p[0].y, s.x2 = p[1].x, s.y2 = p[1].y;
+      return;
+    }
+    case 3: {
+      auto& s = AddEntity(d, ykSolid3, d.EntSld3, d.EntSld3N);
+      s.Color = color;
+      s.x1 = p[0].x, s.y1 = p[0].y, s.x2 = p[1].x, s.y2 = p[1].y, s.x3 = p[2].x, s.y3 = p[2].y;
+      return;
+    }
+    default: {
+      auto& s = AddEntity(d, ykSolid4, d.EntSld4, d.EntSld4N);
+      s.Color = color;
+      s.x1 = p[0].x, s.y1 = p[0].y, s.x2 = p[1].x, s.y2 = p[1].y;
+      s.x3 = p[2].x, s.y3 = p[2].y, s.x4 = p[3].x, s.y4 = p[3].y;
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Reading the file
+// ---------------------------------------------------------------------------
+
+bool TJGdata::OpenTempFile(const std::filesystem::path& fn) {
+  MojiCode = false;
+  if (!MyFunc::FileThere(fn)) return false;
+  const std::optional<MyFunc::TextFileContent> content = MyFunc::LoadTextFile(fn);
+  if (!content) return false;
+  MojiCode = content->encoding == MyFunc::TextEncoding::Utf8;
+  MyFunc::ForEachLine(content->text, [this](std::u16string_view line) { ParseTempLine(line); });
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// The dispatch table
+// ---------------------------------------------------------------------------
+
+// The rules live inside this member function so that their actions, plain
+// lambdas, may use the store's working fields.
+void TJGdata::ParseTempLine(std::u16string_view line) {
+  // Every entity line ends the effect of "z1".."z5" and "hhp", a polyline
+  // block and a pending dimension.
+  static constexpr auto endEntity = [](TJGdata& d) {
+    d.w_Attr = 0;
+    d.w_IPNo = 0;
+    d.w_CrvFl = false;
+    d.w_DimFl = false;
+  };
+  static constexpr auto textStyle = [](const TJGdata& d) {
+    return TextStyle{d.w_Mbs, d.w_Mjs, {d.w_MjsW, d.w_MjsH, d.w_MjsD, d.w_MjsC}, d.w_Font};
+  };
+  static constexpr auto addSolid = [](TJGdata& d, const LineTokens& t) {
+    AddSolid(d, ChooseSolidCorners(t), d.w_SlCol);
+    endEntity(d);
+  };
+
+  static constexpr Rule kRules[] = {
+      // --- Drawing settings --------------------------------
+      {Test::Contains, u"file=", kAnyCount,
+       [](TJGdata& d, const LineTokens& t) { d.ZumenFile = MyFunc::SubText(t[0], 5); }},
+      {Test::Is, u"hk", AtLeast(2),
+       [](TJGdata& d, const LineTokens& t) { d.Jikukaku = Real(t, 1); }},
+      {Test::Is, u"hs", AtLeast(17),
+       [](TJGdata& d, const LineTokens& t) {
+         for (std::size_t k = 0; k < 16; ++k) d.LGrpScale[k] = Real(t, k + 1);
+       }},
+      {Test::Is, u"hzs", AtLeast(3),
+       [](TJGdata& d, const LineTokens& t) {
+         d.ZumenXsize = Real(t, 1);
+         d.ZumenYsize = Real(t, 2);
+       }},
+      {Test::Is, u"hcw", AtLeast(11),
+       [](TJGdata& d, const LineTokens& t) {
+         for (std::size_t k = 1; k <= 10; ++k) d.Mojisyu[k].MjsW = Real(t, k);
+       }},
+      {Test::Is, u"hch", AtLeast(11),
+       [](TJGdata& d, const LineTokens& t) {
+         for (std::size_t k = 1; k <= 10; ++k) d.Mojisyu[k].MjsH = Real(t, k);
+       }},
+      {Test::Is, u"hcd", AtLeast(11),
+       [](TJGdata& d, const LineTokens& t) {
+         for (std::size_t k = 1; k <= 10; ++k) d.Mojisyu[k].MjsD = Real(t, k);
+       }},
+      {Test::Is, u"hcc", AtLeast(11),
+       [](TJGdata& d, const LineTokens& t) {
+         for (std::size_t k = 1; k <= 10; ++k) d.Mojisyu[k].MjsC = Int(t, k);
+       }},
+      {Test::Is, u"bz", kAnyCount, [](TJGdata& d, const LineTokens&) { d.Zusun = true; }},
+      {Test::Is, u"hn", AtLeast(5),
+       [](TJGdata& d, const LineTokens& t) {
+         d.AreaX1 = Real(t, 1);
+         d.AreaY1 = Real(t, 2);
+         d.AreaX2 = Real(t, 3);
+         d.AreaY2 = Real(t, 4);
+       }},
+      // Values beyond the 356 slots are ignored.
+      {Test::Is, u"hrgb", AtLeast(9),
+       [](TJGdata& d, const LineTokens& t) {
+         const std::size_t last = std::min<std::size_t>(t.Count() - 1, d.RGB.size());
+         for (std::size_t k = 1; k <= last; ++k) d.RGB[k - 1] = Int(t, k);
+       }},
+
+      // --- Names of the layer group and layer just set ------
+      {Test::BeginsWith, u"lgn", kAnyCount,
+       [](TJGdata& d, const LineTokens& t) {
+         if (auto* name = GroupEntry(d.LGrpName, d.w_LGrp)) *name = JoinName(t);
+       }},
+      {Test::BeginsWith, u"lyn", kAnyCount,
+       [](TJGdata& d, const LineTokens& t) {
+         if (auto* name = LayerEntry(d.LayName, d.w_LGrp, d.w_Lay)) *name = JoinName(t);
+       }},
+
+      // --- Current attributes; all but "z1".."z5" end a
+      // polyline block. The first line of a kind also fixes its "Cur" field.
+      {Test::BeginsWith, u"lg", kAnyCount,
+       [](TJGdata& d, const LineTokens& t) {
+         const int32_t v = LayerDigit(t[0]);
+         if (d.w_FlgLGrp) {
+           d.CurLGrp = v;
+           d.w_FlgLGrp = false;
+         }
+         d.w_LGrp = v;
+         if (t.Count() >= 2) {
+           if (auto* state = GroupEntry(d.LGrpStat, d.w_LGrp)) *state = Int(t, 1);
+         }
+         d.w_CrvFl = false;
+       }},
+      {Test::BeginsWith, u"ly", kAnyCount,
+       [](TJGdata& d, const LineTokens& t) {
+         const int32_t v = LayerDigit(t[0]);
+         if (d.w_FlgLay) {
+           d.CurLay = v;
+           d.w_FlgLay = false;
+         }
+         d.w_Lay = v;
+         if (t.Count() >= 2) {
+           if (auto* state = LayerEntry(d.LayStat, d.w_LGrp, d.w_Lay)) *state = Int(t, 1);
+         }
+         d.w_CrvFl = false;
+       }},
+      {Test::BeginsWith, u"lc", kAnyCount,
+       [](TJGdata& d, const LineTokens& t) {
+         const int32_t v = NumberAfterKeyword(t);
+         if (d.w_FlgCol) {
+           d.CurCol = v;
+           d.w_FlgCol = false;
+         }
+         d.w_Col = v;
+         if (v == 10 && t.Count() >= 2) d.w_SlCol = Int(t, 1);
+         d.w_CrvFl = false;
+       }},
+      {Test::BeginsWith, u"lt", kAnyCount,
+       [](TJGdata& d, const LineTokens& t) {
+         const int32_t v = NumberAfterKeyword(t);
+         if (d.w_FlgLtp) {
+           d.CurLtp = v;
+           d.w_FlgLtp = false;
+         }
+         d.w_Ltp = v;
+         d.w_CrvFl = false;
+       }},
+      {Test::BeginsWith, u"lw", kAnyCount,
+       [](TJGdata& d, const LineTokens& t) {
+         const int32_t v = NumberAfterKeyword(t);
+         if (d.w_FlgWid) {
+           d.CurWid = v;
+           d.w_FlgWid = false;
+         }
+         d.w_Wid = v;
+         d.WidF = true;
+         d.w_CrvFl = false;
+       }},
+      {Test::BeginsWith, u"cn$", kAnyCount,
+       [](TJGdata& d, const LineTokens& t) {
+         std::u16string font = MyFunc::SubText(t[0], 3);
+         if (d.CurFont.empty()) d.CurFont = font;
+         d.w_Font = std::move(font);
+         d.w_CrvFl = false;
+       }},
+      {Test::BeginsWith, u"cn", kAnyCount,
+       [](TJGdata& d, const LineTokens& t) {
+         const int32_t v = NumberAfterKeyword(t);
+         const bool freeSize = v == 0 && t.Count() >= 5;
+         if (d.w_FlgMjs) {
+           d.CurMjs = v;
+           if (freeSize) {
+             d.CurMjsW = Real(t, 1), d.CurMjsH = Real(t, 2), d.CurMjsD = Real(t, 3);
+             d.CurMjsC = Int(t, 4);
+           }
+           d.w_FlgMjs = false;
+         }
+         d.w_Mjs = v;
+         if (freeSize) {
+           d.w_MjsW = Real(t, 1), d.w_MjsH = Real(t, 2), d.w_MjsD = Real(t, 3);
+           d.w_MjsC = Int(t, 4);
+         }
+         d.w_CrvFl = false;
+       }},
+      {Test::BeginsWith, u"cc", kAnyCount,
+       [](TJGdata& d, const LineTokens& t) {
+         const int32_t v = MyFunc::StrToIntNum(t[0].substr(2, 1));
+         d.w_Mbs = v >= 0 && v <= 8 ? v : 0;
+         d.w_CrvFl = false;
+       }},
+      // Repeating a "z" line leaves its bit set.
+      {Test::IsOneOf, u"z1 z2 z3 z4 z5", kAnyCount,
+       [](TJGdata& d, const LineTokens& t) { d.w_Attr |= 1 << (t[0][1] - u'1'); }},
+      {Test::BeginsWith, u"pn", kAnyCount,
+       [](TJGdata& d, const LineTokens& t) {
+         d.w_PtCol = NumberAfterKeyword(t);
+         d.w_CrvFl = false;
+       }},
+
+      // --- Polyline and dimension markers -----------------
+      {Test::Is, u"pl", kAnyCount,
+       [](TJGdata& d, const LineTokens&) {
+         d.w_CrvNo = IncrementSaturated(d.w_CrvNo);
+         d.w_CrvFl = true;
+         d.w_DimFl = false;
+       }},
+      {Test::Is, u"msg", kAnyCount,
+       [](TJGdata& d, const LineTokens&) {
+         d.w_DimFl = true;
+         d.w_CrvFl = false;
+       }},
+      {Test::Is, u"#", kAnyCount,
+       [](TJGdata& d, const LineTokens&) {
+         d.w_CrvFl = false;
+         d.w_DimFl = false;
+       }},
+
+      // --- Indicated points ---------------------------------
+      {Test::BeginsWith, u"hp", AtLeast(3),
+       [](TJGdata& d, const LineTokens& t) {
+         const IndicatedPointKey key = ReadIndicatedPointKey(t[0]);
+         if (key.number < 1 || key.number > 99) return;
+         if (static_cast<std::size_t>(key.number) >= d.IPoints.size()) return;
+         d.IPoints[static_cast<std::size_t>(key.number)] =
+             TJwwIndPoint{true, Real(t, 1), Real(t, 2), key.sta};
+         d.IPointN = IncrementSaturated(d.IPointN);
+       }},
+      {Test::BeginsWith, u"hhp", kAnyCount,
+       [](TJGdata& d, const LineTokens& t) { d.w_IPNo = ReadNextEntityPoint(t[0]); }},
+
+      // --- Entities ---------------------------------------
+      {Test::Is, u"ci", Exactly(4),
+       [](TJGdata& d, const LineTokens& t) {
+         auto& c = AddEntity(d, ykCircle, d.EntCirc, d.EntCircN);
+         c.cx = Real(t, 1), c.cy = Real(t, 2), c.cr = Real(t, 3);
+         endEntity(d);
+       }},
+      {Test::Is, u"ci", AtLeast(8),
+       [](TJGdata& d, const LineTokens& t) {
+         auto& a = AddEntity(d, ykArc, d.EntArc, d.EntArcN);
+         a.cx = Real(t, 1), a.cy = Real(t, 2), a.cr = Real(t, 3);
+         a.sa = Real(t, 4), a.ea = Real(t, 5), a.he = Real(t, 6), a.ka = Real(t, 7);
+         endEntity(d);
+       }},
+      // A "cs" line after "msg" completes the pending dimension.
+      {Test::IsOneOf, kTextKeywords, AtLeast(6),
+       [](TJGdata& d, const LineTokens& t) {
+         if (d.w_DimFl && t[0] == u"cs") {
+           auto& dim = AddEntity(d, ykDim, d.EntDim, d.EntDimN);
+           dim.lin = d.EntSunLine;
+           dim.lin.CrvNo = 0;
+           d.SetEntAttr(dim.txt.att);
+           FillText(dim.txt, 2, textStyle(d), d.Mojisyu, t);
+         } else {
+           auto& txt = AddEntity(d, ykText, d.EntText, d.EntTextN);
+           FillText(txt, KeywordIndex(t[0], kTextKeywords), textStyle(d), d.Mojisyu, t);
+         }
+         endEntity(d);
+       }},
+      // Points and marks take the point colour, not the line colour.
+      {Test::Is, u"pt", Exactly(3),
+       [](TJGdata& d, const LineTokens& t) {
+         auto& p = AddEntity(d, ykPoint, d.EntPnt, d.EntPntN);
+         p.px = Real(t, 1), p.py = Real(t, 2);
+         p.att.Col = d.w_PtCol;
+         endEntity(d);
+       }},
+      {Test::Is, u"pt", AtLeast(6),
+       [](TJGdata& d, const LineTokens& t) {
+         auto& m = AddEntity(d, ykMark, d.EntMark, d.EntMarkN);
+         m.px = Real(t, 1), m.py = Real(t, 2);
+         m.att.Col = d.w_PtCol;
+         m.bai = Real(t, 3), m.ang = Real(t, 4), m.cod = Int(t, 5);
+         endEntity(d);
+       }},
+      {Test::Is, u"BL", AtLeast(4),
+       [](TJGdata& d, const LineTokens& t) {
+         auto& b = AddEntity(d, ykBlock, d.EntBlk, d.EntBlkN);
+         b.px = Real(t, 1), b.py = Real(t, 2);
+         b.nam = t[3];
+         endEntity(d);
+       }},
+      // Two, three or four corners; coinciding corners make a smaller solid.
+      {Test::Is, u"sl", Exactly(5), addSolid},
+      {Test::Is, u"sl", Exactly(7), addSolid},
+      {Test::Is, u"sl", AtLeast(9), addSolid},
+      {Test::Is, u"sc", AtLeast(9),
+       [](TJGdata& d, const LineTokens& t) {
+         FillArcSolid(AddEntity(d, ykSolidC, d.EntSldC, d.EntSldCN), d.w_SlCol, t);
+         endEntity(d);
+       }},
+      // The circumference solids, the ones the program converts.
+      {Test::Is, u"se", AtLeast(9),
+       [](TJGdata& d, const LineTokens& t) {
+         FillArcSolid(AddEntity(d, ykSolidE, d.EntSldE, d.EntSldEN), d.w_SlCol, t);
+         endEntity(d);
+       }},
+      {Test::Is, u"so", AtLeast(9),
+       [](TJGdata& d, const LineTokens& t) {
+         FillArcSolid(AddEntity(d, ykSolidO, d.EntSldO, d.EntSldON), d.w_SlCol, t);
+         endEntity(d);
+       }},
+      {Test::Is, u"sg", AtLeast(9),
+       [](TJGdata& d, const LineTokens& t) {
+         FillArcSolid(AddEntity(d, ykSolidG, d.EntSldG, d.EntSldGN), d.w_SlCol, t);
+         endEntity(d);
+       }},
+
+      // --- Four numbers ------------------------------------------
+      // Any four-token line left over, t0 read as a number too: the pending
+      // dimension line after "msg", else a line. It keeps a polyline block
+      // or a pending dimension going, so only the one-entity fields reset.
+      {Test::Any, u"", Exactly(4),
+       [](TJGdata& d, const LineTokens& t) {
+         if (d.w_DimFl) {
+           TJwwEntLine& sun = d.EntSunLine;
+           d.SetEntAttr(sun.att);
+           sun.CrvNo = 0;
+           sun.x1 = Real(t, 0), sun.y1 = Real(t, 1), sun.x2 = Real(t, 2), sun.y2 = Real(t, 3);
+         } else {
+           auto& l = AddEntity(d, ykLine, d.EntLine, d.EntLineN);
+           l.CrvNo = d.w_CrvFl ? d.w_CrvNo : 0;
+           l.x1 = Real(t, 0), l.y1 = Real(t, 1), l.x2 = Real(t, 2), l.y2 = Real(t, 3);
+         }
+         d.w_Attr = 0;
+         d.w_IPNo = 0;
+       }},
+  };
+
+  if (line.empty()) return;
+  const LineTokens tokens(line);
+  if (tokens.Count() == 0) return;
+  for (const Rule& rule : kRules) {
+    if (!Takes(rule, tokens)) continue;
+    rule.action(*this, tokens);
+    return;
+  }
+}
+
+}  // namespace JwwGaibu
