@@ -73,15 +73,12 @@ double OneIfZero(double v) { return IsZero(v) ? 1.0 : v; }
 bool IsBlank(std::u16string_view text) { return MyFunc::RemoveSpaces(text).empty(); }
 
 // The length of the dimension line rounded half up to a multiple of the
-// tolerance. The rounding stays in floating point (std::trunc) so that a huge
-// length never meets an integer conversion; where the quotient overflows, the
-// length is already far coarser than the tolerance and is written as measured.
-// A NaN or infinite length comes out as "NAN" or "INF".
+// tolerance. The rounding stays in floating point (std::trunc): a long line
+// gives a quotient far beyond any integer type, and an infinite or NaN length
+// passes through unchanged, to be written "INF" or "NAN".
 std::u16string MeasuredLength(double x1, double y1, double x2, double y2) {
   const double length = MyFunc::PointDistance(x1, y1, x2, y2);
-  const double steps = length / kZeroTolerance + 0.5;
-  const double rounded = std::isfinite(steps) ? std::trunc(steps) * kZeroTolerance : length;
-  return MyFunc::RealToStrNum(rounded);
+  return MyFunc::RealToStrNum(std::trunc(length / kZeroTolerance + 0.5) * kZeroTolerance);
 }
 
 // ---------------------------------------------------------------------------
@@ -257,8 +254,8 @@ void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
 
   SetEntAttr(dim.txt.att);
   dim.txt.no = kDimensionTextKeyword;
-  ApplyTextSettings(dim.txt,
-                    TextSettings{w_Mbs, w_Mjs, w_MjsW, w_MjsH, w_MjsD, w_MjsC, w_Font}, Mojisyu);
+  ApplyTextSettings(dim.txt, TextSettings{w_Mbs, w_Mjs, w_MjsW, w_MjsH, w_MjsD, w_MjsC, w_Font},
+                    Mojisyu);
   dim.txt.x1 = tx1;
   dim.txt.y1 = ty1;
   dim.txt.x2 = tx2;
@@ -356,8 +353,7 @@ void TJGdata::A_Ten(TJwwEntAttr at, double ax, double ay) {
   AppendWithAttr(at, EntPnt, EntPntN, [&] { A_Ten(ax, ay); });
 }
 
-void TJGdata::A_Mark(TJwwEntAttr at, double ax, double ay, double abai, double aang,
-                     int32_t acod) {
+void TJGdata::A_Mark(TJwwEntAttr at, double ax, double ay, double abai, double aang, int32_t acod) {
   AppendWithAttr(at, EntMark, EntMarkN, [&] { A_Mark(ax, ay, abai, aang, acod); });
 }
 
@@ -380,14 +376,13 @@ void TJGdata::A_Text(TJwwEntAttr at, int32_t ano, double ax1, double ay1, double
 // then takes that kind's colour back, since the host draws it in that colour.
 void TJGdata::A_Dim(TJwwEntAttr at, double lx1, double ly1, double lx2, double ly2, double tx1,
                     double ty1, double tx2, double ty2, std::u16string_view m) {
-  const bool added = AppendWithAttr(
-      at, EntDim, EntDimN, [&] { A_Dim(lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2, m); });
+  const bool added = AppendWithAttr(at, EntDim, EntDimN,
+                                    [&] { A_Dim(lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2, m); });
   if (!added) return;
   TJwwEntDim& dim = EntDim[static_cast<std::size_t>(EntDimN - 1)];
   dim.lin.att = at;
   dim.txt.att = at;
-  if (IsTableKind(dim.txt.cn))
-    dim.txt.att.Col = Mojisyu[static_cast<std::size_t>(dim.txt.cn)].MjsC;
+  if (IsTableKind(dim.txt.cn)) dim.txt.att.Col = Mojisyu[static_cast<std::size_t>(dim.txt.cn)].MjsC;
 }
 
 void TJGdata::A_Solid2(TJwwEntAttr at, double ax1, double ay1, double ax2, double ay2) {
@@ -404,8 +399,8 @@ void TJGdata::A_Solid3(TJwwEntAttr at, double ax1, double ay1, double ax2, doubl
 void TJGdata::A_Solid4(TJwwEntAttr at, double ax1, double ay1, double ax2, double ay2, double ax3,
                        double ay3, double ax4, double ay4) {
   const int32_t trianglesBefore = EntSld3N;
-  const bool added = AppendWithAttr(
-      at, EntSld4, EntSld4N, [&] { A_Solid4(ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4); });
+  const bool added = AppendWithAttr(at, EntSld4, EntSld4N,
+                                    [&] { A_Solid4(ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4); });
   if (added || EntSld3N <= trianglesBefore) return;
   EntSld3[static_cast<std::size_t>(EntSld3N - 1)].att = at;
 }
