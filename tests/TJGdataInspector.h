@@ -1,5 +1,6 @@
 // White-box access to the private parts of TJGdata for the unit tests: the
-// working attribute fields, the line parser and the number mappings.
+// working attribute fields, the line parser, the number mappings and the
+// re-emission's per-entry steps.
 #pragma once
 
 #include "JwwGaibu.h"
@@ -52,6 +53,16 @@ class TJGdataInspector {
   void ParseTempLine(std::u16string_view line) { d.ParseTempLine(line); }
   int32_t ColCode(int32_t col) const { return d.ColCode(col); }
   int32_t LtpCode(int32_t ltp) const { return d.LtpCode(ltp); }
+
+  // The re-emission's steps for one order entry, for tests that rebuild its walks.
+  void S_EntOne(const TJwwEntNo& e, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5,
+                int32_t a6, int32_t a7, int32_t a8) {
+    d.S_EntOne(e, a1, a2, a3, a4, a5, a6, a7, a8);
+  }
+  void S_EntLineP(int32_t n, int32_t pos, int32_t& crv, int32_t lgrp, int32_t lay, int32_t col,
+                  int32_t ltp, int32_t wid) {
+    d.S_EntLineP(n, pos, crv, lgrp, lay, col, ltp, wid);
+  }
 
  private:
   TJGdata& d;
