@@ -1,1 +1,222 @@
-// placeholder: implemented in the foundation work
+// Text files as lists of lines: the byte-order marks, UTF-8 and UTF-16
+// decoding, the ANSI code page with a fast path for ASCII, CR LF encoding,
+// and the all-or-nothing save. File access and the code page conversion
+// itself belong to the platform layer.
+//
+// Bad input is a normal case: a file that cannot be read is absent, bytes
+// that do not decode become what the converter makes of them, and nothing
+// throws out of this file.
+#include "TextFile.h"
+
+#include <cstdint>
+#include <cstring>
+#include <exception>
+
+#include "MyFunc.h"
+#include "Platform.h"
+
+namespace MyFunc {
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Byte-order marks
+// ---------------------------------------------------------------------------
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LEMark = "\xFF\xFE";
+constexpr std::string_view kUtf16BEMark = "\xFE\xFF";
+
+// The encoding named by the mark at the start of `bytes`; `bytes` loses the mark.
+TextEncoding TakeByteOrderMark(std::string_view& bytes) {
+  const struct {
+    std::string_view mark;
+    TextEncoding encoding;
+  } marks[] = {
+      {kUtf8Mark, TextEncoding::Utf8},
+      {kUtf16LEMark, TextEncoding::Utf16LE},
+      {kUtf16BEMark, TextEncoding::Utf16BE},
+  };
+  for (const auto& m : marks) {
+    if (bytes.starts_with(m.mark)) {
+      bytes.remove_prefix(m.mark.size());
+      return m.encoding;
+    }
+  }
+  return TextEncoding::Ansi;
+}
+
+// The bytes before the first NUL: a NUL ends the text. In the 8-bit encodings
+// a zero byte is never part of a longer character.
+std::string_view CutAtNul(std::string_view bytes) {
+  const void* nul = std::memchr(bytes.data(), 0, bytes.size());
+  return nul == nullptr ? bytes : bytes.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - bytes.data()));
+}
+
+// ---------------------------------------------------------------------------
+// UTF-16
+// ---------------------------------------------------------------------------
+
+// Code units up to the first U+0000. An odd last byte cannot form a unit and
+// is dropped; lone surrogates are kept as they are.
+std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian) {
+  const std::size_t units = bytes.size() / 2;
+  std::u16string text(units, u'\0');
+  std::size_t length = 0;
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+  for (; length < units; ++length) {
+    const unsigned first = b[2 * length];
+    const unsigned second = b[2 * length + 1];
+    const auto unit = static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
+    if (unit == 0) break;
+    text[length] = unit;
+  }
+  text.resize(length);
+  return text;
+}
+
+std::string EncodeUtf16(std::u16string_view text, bool bigEndian) {
+  std::string bytes(text.size() * 2, '\0');
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto high = static_cast<char>(text[i] >> 8);
+    const auto low = static_cast<char>(text[i] & 0xFF);
+    bytes[2 * i] = bigEndian ? high : low;
+    bytes[2 * i + 1] = bigEndian ? low : high;
+  }
+  return bytes;
+}
+
+// ---------------------------------------------------------------------------
+// ANSI code page
+// ---------------------------------------------------------------------------
+
+// Most of a transfer file is ASCII (numbers and keywords), so ASCII runs are
+// widened here and only the runs around other bytes go to the converter.
+// In a double-byte code page a trail byte can lie in the ASCII range
+// (40..7E), but never below 40: a run handed to the converter therefore
+// extends to the next byte below 40, where a character surely begins.
+constexpr unsigned char kFirstNonAscii = 0x80;
+constexpr unsigned char kBelowAnyTrailByte = 0x40;
+
+// Index of the first byte of `bytes` at or after `from` that is not ASCII.
+std::size_t FindNonAscii(std::string_view bytes, std::size_t from) {
+  constexpr uint64_t kHighBits = 0x8080808080808080u;
+  std::size_t i = from;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, bytes.data() + i, 8);
+    if (word & kHighBits) break;
+  }
+  while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < kFirstNonAscii) ++i;
+  return i;
+}
+
+std::size_t FindCharacterStart(std::string_view bytes, std::size_t from) {
+  std::size_t i = from;
+  while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) >= kBelowAnyTrailByte) ++i;
+  return i;
+}
+
+std::u16string DecodeAnsi(std::string_view bytes) {
+  // No byte gives more than one UTF-16 unit.
+  std::u16string text(bytes.size(), u'\0');
+  std::size_t length = 0;
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const std::size_t asciiEnd = FindNonAscii(bytes, i);
+    for (; i < asciiEnd; ++i) text[length++] = static_cast<char16_t>(bytes[i]);
+    if (i == bytes.size()) break;
+    const std::size_t runEnd = FindCharacterStart(bytes, i);
+    const std::u16string converted = Platform::AnsiToUtf16(bytes.substr(i, runEnd - i));
+    text.replace(length, converted.size(), converted);
+    length += converted.size();
+    i = runEnd;
+  }
+  text.resize(length);
+  return text;
+}
+
+std::string EncodeAnsi(std::u16string_view text) {
+  std::string bytes;
+  bytes.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    for (; i < text.size() && text[i] < 0x80; ++i) bytes.push_back(static_cast<char>(text[i]));
+    const std::size_t runStart = i;
+    while (i < text.size() && text[i] >= 0x80) ++i;
+    if (i > runStart) bytes += Platform::Utf16ToAnsi(text.substr(runStart, i - runStart));
+  }
+  return bytes;
+}
+
+// ---------------------------------------------------------------------------
+// Decoding and encoding whole files
+// ---------------------------------------------------------------------------
+
+std::u16string Decode(std::string_view bytes, TextEncoding encoding) {
+  switch (encoding) {
+    case TextEncoding::Utf8: return FromUtf8(CutAtNul(bytes));
+    case TextEncoding::Utf16LE: return DecodeUtf16(bytes, false);
+    case TextEncoding::Utf16BE: return DecodeUtf16(bytes, true);
+    case TextEncoding::Ansi: break;
+  }
+  return DecodeAnsi(CutAtNul(bytes));
+}
+
+std::string Encode(std::span<const std::u16string> lines, TextEncoding encoding) {
+  constexpr std::u16string_view kLineEnd = u"\r\n";
+  std::size_t units = 0;
+  for (const auto& line : lines) units += line.size() + kLineEnd.size();
+
+  std::u16string text;
+  text.reserve(units);
+  for (const auto& line : lines) {
+    text += line;
+    text += kLineEnd;
+  }
+  switch (encoding) {
+    case TextEncoding::Utf8: return std::string(kUtf8Mark) + ToUtf8(text);
+    case TextEncoding::Utf16LE: return std::string(kUtf16LEMark) + EncodeUtf16(text, false);
+    case TextEncoding::Utf16BE: return std::string(kUtf16BEMark) + EncodeUtf16(text, true);
+    case TextEncoding::Ansi: break;
+  }
+  return EncodeAnsi(text);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Public routines
+// ---------------------------------------------------------------------------
+
+std::optional<TextFileContent> LoadTextFile(const std::filesystem::path& fn) {
+  try {
+    const std::optional<std::string> bytes = Platform::ReadWholeFile(fn);
+    if (!bytes) return std::nullopt;
+    std::string_view body = *bytes;
+    TextFileContent content;
+    content.encoding = TakeByteOrderMark(body);
+    content.text = Decode(body, content.encoding);
+    return content;
+  } catch (const std::exception&) {
+    // Only an allocation can fail here; the file then reads as unreadable.
+    return std::nullopt;
+  }
+}
+
+std::vector<std::u16string_view> SplitLines(std::u16string_view text) {
+  std::vector<std::u16string_view> lines;
+  ForEachLine(text, [&lines](std::u16string_view line) { lines.push_back(line); });
+  return lines;
+}
+
+bool SaveTextFile(const std::filesystem::path& fn, std::span<const std::u16string> lines,
+                  TextEncoding encoding) {
+  try {
+    return Platform::ReplaceFileContent(fn, Encode(lines, encoding));
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+}  // namespace MyFunc

@@ -50,11 +50,12 @@ void ForEachLine(std::u16string_view text, OnLine&& onLine) {
 }
 
 // Encodes the lines (UTF-8 with a byte-order mark, or the ANSI code page with
-// the code page's default character for what it cannot hold), CR LF after
-// every line, and replaces `fn` in one step: the file is written beside the
-// target and renamed over it, so a reader sees the old file or the complete
-// new one, never a part. Returns false on any failure and then leaves no
-// temporary file behind; the target is untouched.
+// the code page's default character for what it cannot hold; UTF-16 with its
+// byte-order mark on request), CR LF after every line, and replaces `fn` in
+// one step: the file is written beside the target and renamed over it, so a
+// reader sees the old file or the complete new one, never a part. Returns
+// false on any failure and then leaves no temporary file behind; the target
+// is untouched.
 bool SaveTextFile(const std::filesystem::path& fn, std::span<const std::u16string> lines,
                   TextEncoding encoding);
 

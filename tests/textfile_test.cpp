@@ -1,0 +1,340 @@
+// The text-file layer: encodings by byte-order mark, line splitting, the
+// ANSI code page (932 in every test run), the all-or-nothing save, and the
+// small file routines of MyFunc.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "MyFunc.h"
+#include "Platform.h"
+#include "TextFile.h"
+
+namespace MyFunc {
+namespace {
+
+namespace fs = std::filesystem;
+
+// ---------------------------------------------------------------------------
+// Fixture: a fresh folder per test
+// ---------------------------------------------------------------------------
+
+std::string ReadBytes(const fs::path& fn) {
+  std::ifstream in(fn, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const fs::path& fn, std::string_view bytes) {
+  std::ofstream out(fn, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<std::string> FolderEntries(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class TextFileTest : public testing::Test {
+ protected:
+  TextFileTest() {
+    std::random_device seed;
+    folder_ = fs::temp_directory_path() / ("se2arc-textfile-" + std::to_string(seed()));
+    fs::create_directories(folder_);
+  }
+  ~TextFileTest() override {
+    std::error_code ignored;
+    fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(folder_, ignored);
+  }
+
+  fs::path File(const char* name) const { return folder_ / name; }
+
+  // Writes `bytes` to a file and loads it back.
+  std::optional<TextFileContent> Load(std::string_view bytes) {
+    WriteBytes(File("in.txt"), bytes);
+    return LoadTextFile(File("in.txt"));
+  }
+
+  fs::path folder_;
+};
+
+// ---------------------------------------------------------------------------
+// Loading
+// ---------------------------------------------------------------------------
+
+TEST_F(TextFileTest, TakesTheEncodingFromTheByteOrderMark) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    TextEncoding encoding;
+    std::u16string text;
+  } cases[] = {
+      {"no mark: code page 932", "hd\r\n\x89\x7E\x8E\xFC \xB1\xB2", TextEncoding::Ansi, u"hd\r\n円周 ｱｲ"},
+      {"trail bytes in the ASCII range", "\x83\x5C\\\x83\x41" "A\x95\x5C" "1", TextEncoding::Ansi,
+       u"ソ\\アA表1"},
+      {"UTF-8", "\xEF\xBB\xBF" "hd\r\n\xE5\x86\x86", TextEncoding::Utf8, u"hd\r\n円"},
+      {"UTF-16LE", std::string("\xFF\xFE" "h\0d\0\x86\x51", 8), TextEncoding::Utf16LE, u"hd円"},
+      {"UTF-16BE", std::string("\xFE\xFF\0h\0d\x51\x86", 8), TextEncoding::Utf16BE, u"hd円"},
+      {"empty file", "", TextEncoding::Ansi, u""},
+      {"UTF-8 mark only", "\xEF\xBB\xBF", TextEncoding::Utf8, u""},
+      {"UTF-16LE mark only", "\xFF\xFE", TextEncoding::Utf16LE, u""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto content = Load(c.bytes);
+    ASSERT_TRUE(content);
+    EXPECT_EQ(content->encoding, c.encoding);
+    EXPECT_EQ(content->text, c.text);
+  }
+}
+
+TEST_F(TextFileTest, ANulEndsTheTextInEveryEncoding) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::u16string text;
+  } cases[] = {
+      {"code page", std::string("ab\0cd", 5), u"ab"},
+      {"code page, NUL first", std::string("\0ab", 3), u""},
+      {"UTF-8", std::string("\xEF\xBB\xBF" "ab\0cd", 8), u"ab"},
+      {"UTF-16LE", std::string("\xFF\xFE" "a\0\0\0b\0", 8), u"a"},
+      {"UTF-16BE", std::string("\xFE\xFF\0a\0\0\0b", 8), u"a"},
+      // A zero byte inside a UTF-16 unit is no NUL.
+      {"UTF-16LE, zero high byte", std::string("\xFF\xFE" "\0\x30" "a\0", 6), u"\x3000" u"a"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto content = Load(c.bytes);
+    ASSERT_TRUE(content);
+    EXPECT_EQ(content->text, c.text);
+  }
+}
+
+TEST_F(TextFileTest, DecodesBadBytesWithoutFailing) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::u16string text;
+  } cases[] = {
+      {"UTF-16LE of odd length", std::string("\xFF\xFE" "a\0b", 5), u"a"},
+      {"UTF-16BE of odd length", std::string("\xFE\xFF\0a\0", 5), u"a"},
+      {"lone surrogates are kept", std::string("\xFF\xFE" "\x3D\xD8" "a\0" "\x00\xDE", 8),
+       std::u16string(u"\xD83D" u"a\xDE00")},
+      {"invalid UTF-8", "\xEF\xBB\xBF" "a\xFF" "b\xE5\x86", u"a\xFFFD" u"b\xFFFD"},
+      {"encoded surrogate in UTF-8", "\xEF\xBB\xBF\xED\xA0\x80", u"\xFFFD\xFFFD\xFFFD"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto content = Load(c.bytes);
+    ASSERT_TRUE(content);
+    EXPECT_EQ(content->text, c.text);
+  }
+}
+
+// Bytes that name no character in code page 932 decode as the Windows
+// converter decodes them, in both builds.
+TEST_F(TextFileTest, DecodesBytesOutsideCodePage932LikeTheWindowsConverter) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::u16string text;
+  } cases[] = {
+      {"single bytes without a character", "a\x80" "b\xA0" "c\xFD\xFE\xFF" "d",
+       u"a\x80" u"b\xF8F0" u"c\xF8F1\xF8F2\xF8F3" u"d"},
+      {"undefined double-byte character", "a\x85\x40" "b", u"a\x30FB" u"b"},
+      {"lead byte before a line end", "a\x81\r\nb", u"a\x30FB\r\nb"},
+      {"lead byte at the end", "a\x81", u"a\x30FB"},
+      {"user-defined area", "\xF0\x40", u"\xE000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto content = Load(c.bytes);
+    ASSERT_TRUE(content);
+    EXPECT_EQ(content->text, c.text);
+  }
+}
+
+TEST_F(TextFileTest, AMissingOrUnreadableFileIsAbsent) {
+  EXPECT_FALSE(LoadTextFile(File("missing.txt")));
+  EXPECT_FALSE(LoadTextFile(folder_));
+  EXPECT_FALSE(LoadTextFile(fs::path()));
+}
+
+TEST_F(TextFileTest, LoadsTheHostSamplesExactlyAsWrittenBack) {
+  const fs::path samples = SE2ARC_SHARED_SAMPLES_DIR;
+  if (!fs::is_directory(samples)) GTEST_SKIP() << "no host samples";
+  for (const auto& entry : fs::directory_iterator(samples)) {
+    SCOPED_TRACE(entry.path().filename().string());
+    const std::string original = ReadBytes(entry.path());
+    const auto content = LoadTextFile(entry.path());
+    ASSERT_TRUE(content);
+    EXPECT_EQ(content->encoding, TextEncoding::Ansi);
+    EXPECT_EQ(content->text.find(u'\xFFFD'), std::u16string::npos);
+
+    std::vector<std::u16string> lines;
+    for (auto line : SplitLines(content->text)) lines.emplace_back(line);
+    ASSERT_TRUE(SaveTextFile(File("out.txt"), lines, TextEncoding::Ansi));
+    EXPECT_EQ(ReadBytes(File("out.txt")), original);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Lines
+// ---------------------------------------------------------------------------
+
+TEST(SplitLines, SplitsAtEveryKindOfLineEnd) {
+  using Lines = std::vector<std::u16string_view>;
+  const struct {
+    const char* name;
+    std::u16string_view text;
+    Lines lines;
+  } cases[] = {
+      {"empty", u"", {}},
+      {"no line end", u"a", {u"a"}},
+      {"CR LF", u"a\r\nb\r\n", {u"a", u"b"}},
+      {"lone CR", u"a\rb\r", {u"a", u"b"}},
+      {"lone LF", u"a\nb\n", {u"a", u"b"}},
+      {"last line without end", u"a\r\nb", {u"a", u"b"}},
+      {"one empty line", u"\r\n", {u""}},
+      {"empty lines", u"a\n\n\r\r\n", {u"a", u"", u"", u""}},
+      {"CR CR LF", u"a\r\r\nb", {u"a", u"", u"b"}},
+      {"LF CR", u"a\n\rb", {u"a", u"", u"b"}},
+      {"spaces are kept", u" a \r\n\t", {u" a ", u"\t"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(SplitLines(c.text), c.lines);
+  }
+}
+
+TEST_F(TextFileTest, LoadedTextSplitsIntoTheFilesLines) {
+  const auto content = Load("hd\r\nlg0\rly1\n\xB1\xB2\r\n");
+  ASSERT_TRUE(content);
+  EXPECT_EQ(SplitLines(content->text),
+            (std::vector<std::u16string_view>{u"hd", u"lg0", u"ly1", u"ｱｲ"}));
+}
+
+// ---------------------------------------------------------------------------
+// Saving
+// ---------------------------------------------------------------------------
+
+TEST_F(TextFileTest, SavesUtf8WithMarkAndCrLfAfterEveryLine) {
+  const std::vector<std::u16string> lines = {u"hd", u"ch 0 0 1 0 \"円周ｱ\U0001F600", u""};
+  ASSERT_TRUE(SaveTextFile(File("out.txt"), lines, TextEncoding::Utf8));
+  EXPECT_EQ(ReadBytes(File("out.txt")),
+            "\xEF\xBB\xBF" "hd\r\nch 0 0 1 0 \"\xE5\x86\x86\xE5\x91\xA8\xEF\xBD\xB1\xF0\x9F\x98\x80\r\n\r\n");
+}
+
+TEST_F(TextFileTest, SavesTheCodePageWithoutMark) {
+  const struct {
+    const char* name;
+    std::vector<std::u16string> lines;
+    std::string bytes;
+  } cases[] = {
+      {"nothing", {}, ""},
+      {"one line", {u"hq"}, "hq\r\n"},
+      {"Japanese with half-width katakana", {u"hd", u"円周ｱｲ ソ表"},
+       "hd\r\n\x89\x7E\x8E\xFC\xB1\xB2 \x83\x5C\x95\x5C\r\n"},
+      {"characters outside the code page", {u"a€b\U0001F600c한"}, "a?b?c?\r\n"},
+      {"lone surrogate", {std::u16string(u"a\xD83D")}, "a?\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(SaveTextFile(File("out.txt"), c.lines, TextEncoding::Ansi));
+    EXPECT_EQ(ReadBytes(File("out.txt")), c.bytes);
+  }
+}
+
+TEST_F(TextFileTest, EveryEncodingRoundTrips) {
+  const std::vector<std::u16string> lines = {u"hd", u"", u"ch 1 2 3 4 \"円周ソリッド ｱｲｳ\\", u"lg0"};
+  for (TextEncoding encoding :
+       {TextEncoding::Ansi, TextEncoding::Utf8, TextEncoding::Utf16LE, TextEncoding::Utf16BE}) {
+    SCOPED_TRACE(static_cast<int>(encoding));
+    ASSERT_TRUE(SaveTextFile(File("out.txt"), lines, encoding));
+    const auto content = LoadTextFile(File("out.txt"));
+    ASSERT_TRUE(content);
+    EXPECT_EQ(content->encoding, encoding);
+    EXPECT_EQ(content->text, u"hd\r\n\r\nch 1 2 3 4 \"円周ソリッド ｱｲｳ\\\r\nlg0\r\n");
+  }
+}
+
+TEST_F(TextFileTest, SavingReplacesTheWholeOldFile) {
+  WriteBytes(File("out.txt"), std::string(10000, 'x'));
+  const std::vector<std::u16string> lines = {u"hq"};
+  ASSERT_TRUE(SaveTextFile(File("out.txt"), lines, TextEncoding::Ansi));
+  EXPECT_EQ(ReadBytes(File("out.txt")), "hq\r\n");
+  EXPECT_EQ(FolderEntries(folder_), std::vector<std::string>{"out.txt"});
+}
+
+TEST_F(TextFileTest, AFailedSaveLeavesNoTemporaryFileAndTheTargetAsItWas) {
+  const std::vector<std::u16string> lines = {u"hq"};
+
+  // A folder where the file should be cannot be replaced.
+  fs::create_directory(File("JWC_TEMP.TXT"));
+  WriteBytes(File("JWC_TEMP.TXT") / "inside.txt", "keep");
+  EXPECT_FALSE(SaveTextFile(File("JWC_TEMP.TXT"), lines, TextEncoding::Ansi));
+  EXPECT_TRUE(fs::is_directory(File("JWC_TEMP.TXT")));
+  EXPECT_EQ(ReadBytes(File("JWC_TEMP.TXT") / "inside.txt"), "keep");
+  EXPECT_EQ(FolderEntries(folder_), std::vector<std::string>{"JWC_TEMP.TXT"});
+
+  // A folder that does not exist.
+  EXPECT_FALSE(SaveTextFile(File("missing") / "out.txt", lines, TextEncoding::Utf8));
+  EXPECT_EQ(FolderEntries(folder_), std::vector<std::string>{"JWC_TEMP.TXT"});
+}
+
+TEST_F(TextFileTest, AFailedSaveInAReadOnlyFolderLeavesTheOldFile) {
+  const fs::path locked = File("locked");
+  fs::create_directory(locked);
+  WriteBytes(locked / "out.txt", "old\r\n");
+  fs::permissions(locked, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  // Administrators ignore permissions, and Windows has no read-only folders:
+  // find out whether this folder really refuses a new file.
+  WriteBytes(locked / "probe.txt", "x");
+  if (fs::exists(locked / "probe.txt")) GTEST_SKIP() << "the folder cannot be made read-only here";
+
+  const std::vector<std::u16string> lines = {u"hq"};
+  EXPECT_FALSE(SaveTextFile(locked / "out.txt", lines, TextEncoding::Ansi));
+  EXPECT_EQ(ReadBytes(locked / "out.txt"), "old\r\n");
+  EXPECT_EQ(FolderEntries(locked), std::vector<std::string>{"out.txt"});
+}
+
+// ---------------------------------------------------------------------------
+// Small file routines
+// ---------------------------------------------------------------------------
+
+TEST_F(TextFileTest, FileThereSeesFilesOnly) {
+  WriteBytes(File("a.txt"), "a");
+  EXPECT_TRUE(FileThere(File("a.txt")));
+  EXPECT_FALSE(FileThere(File("b.txt")));
+  EXPECT_FALSE(FileThere(folder_));
+  EXPECT_FALSE(FileThere(fs::path()));
+}
+
+TEST_F(TextFileTest, DeleteFileQuietDeletesFilesAndIgnoresEverythingElse) {
+  WriteBytes(File("a.txt"), "a");
+  DeleteFileQuiet(File("a.txt"));
+  EXPECT_FALSE(fs::exists(File("a.txt")));
+
+  fs::create_directory(File("folder"));
+  DeleteFileQuiet(File("folder"));
+  EXPECT_TRUE(fs::is_directory(File("folder")));
+  DeleteFileQuiet(File("missing.txt"));
+  DeleteFileQuiet(fs::path());
+}
+
+TEST(ExecutablePath, NamesThisTestProgram) {
+  const fs::path exe = Platform::ExecutablePath();
+  EXPECT_TRUE(FileThere(exe));
+  EXPECT_EQ(exe.stem().string(), "textfile_test");
+}
+
+}  // namespace
+}  // namespace MyFunc
