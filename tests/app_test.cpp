@@ -1,0 +1,512 @@
+// The conversion tool without its window: TForm1 driven through a fake view
+// in a temporary folder that stands for the executable's folder, and the
+// conversion rules of the circumference solids.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "ArcSolidConversion.h"
+#include "JwwGaibu.h"
+#include "MyFunc.h"
+#include "ReadLines.h"
+#include "TextFile.h"
+#include "Unit1.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using JwwGaibu::TJGdata;
+using JwwGaibu::TJwwEntArc;
+using JwwGaibu::TJwwEntAttr;
+using JwwGaibu::TJwwEntCircle;
+using JwwGaibu::TJwwEntNo;
+using JwwGaibu::TJwwEntSldC;
+
+constexpr double kPi = std::numbers::pi;
+
+// ---------------------------------------------------------------------------
+// Fixtures
+// ---------------------------------------------------------------------------
+
+// Records what the logic asks of its window, in order.
+class FakeView final : public TForm1View {
+ public:
+  void SetCountCaption(std::u16string_view text) override { countCaption = text; }
+  void SetStatusCaption(std::u16string_view text) override { statuses.emplace_back(text); }
+  void ShowMessage(std::u16string_view text) override { messages.emplace_back(text); }
+  TWindowPos Position() const override { return position; }
+  void SetPosition(TWindowPos pos) override { position = pos; }
+  void Close() override { ++closeRequests; }
+
+  std::u16string countCaption;
+  std::vector<std::u16string> statuses;
+  std::vector<std::u16string> messages;
+  TWindowPos position{-1000, -1000};
+  int closeRequests = 0;
+};
+
+std::string ReadBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const fs::path& file, std::string_view bytes) {
+  std::ofstream out(file, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+fs::path GoldenDir() { return fs::path(SE2ARC_TEST_DATA_DIR) / ".." / "golden"; }
+
+// A fresh folder that stands for the executable's folder, with the window's
+// logic bound to a fake view and to "se2arc.exe" in that folder.
+class FormTest : public ::testing::Test {
+ protected:
+  static fs::path FolderOfThisTest() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    return fs::temp_directory_path() /
+           (std::string("se2arc_app_test_") + info->test_suite_name() + "_" + info->name());
+  }
+  void SetUp() override {
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+  }
+  void TearDown() override {
+    MyFunc::SetEscKeyProbe({});
+    fs::remove_all(folder);
+  }
+
+  fs::path TransferFile() const { return folder / "JWC_TEMP.TXT"; }
+  fs::path SettingsFile() const { return folder / "se2arc.dat"; }
+
+  // Writes the transfer file in code page 932 with CR LF, as the host does.
+  void WriteTransferFile(const std::vector<std::u16string>& lines) const {
+    ASSERT_TRUE(MyFunc::SaveTextFile(TransferFile(), lines, MyFunc::TextEncoding::Ansi));
+  }
+
+  // Closes the window as the Win32 window does after Close(): FormClose runs.
+  void CloseIfAsked() {
+    if (view.closeRequests > 0) form.FormClose();
+  }
+
+  fs::path folder = FolderOfThisTest();
+  FakeView view;
+  TForm1 form{view, folder / "se2arc.exe"};
+};
+
+const std::vector<std::u16string> kTwoSolids = {
+    u"hq",
+    u"lg0",
+    u"ly0",
+    u"lc2",
+    u"lt1",
+    u" 0 0 10 0",
+    u"se 5 5 1 1 0 0 6.28318530717959 100",
+    u"se 5 5 2 1 0 0 3.14159265358979 0",
+};
+
+// ---------------------------------------------------------------------------
+// Settings file
+// ---------------------------------------------------------------------------
+
+TEST_F(FormTest, WindowPositionComesFromTheSettingsFile) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> bytes;  // nullopt: no settings file
+    TWindowPos expected;
+  };
+  const Case cases[] = {
+      {"no file", std::nullopt, {50, 50}},
+      {"two lines", "120\r\n-30\r\n", {120, -30}},
+      {"one line", "300\r\n", {300, 50}},
+      {"not a number", "abc\r\n80\r\n", {0, 80}},
+      {"empty second line", "7\r\n\r\n", {7, 0}},
+      {"empty file", "", {50, 50}},
+      {"byte-order mark, LF only, third line", "\xEF\xBB\xBF" "11\n22\n33\n", {11, 22}},
+      {"no line end", "12\r\n34", {12, 34}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(SettingsFile());
+    if (c.bytes) WriteBytes(SettingsFile(), *c.bytes);
+    view.position = {-1000, -1000};
+    form.FormShow();
+    EXPECT_EQ(view.position, c.expected);
+    EXPECT_EQ(form.Fmx, c.expected.left);
+    EXPECT_EQ(form.Fmy, c.expected.top);
+    form.FormClose();
+  }
+}
+
+TEST_F(FormTest, SavedSettingsAreTwoCrLfLinesAfterAByteOrderMark) {
+  form.FormShow();
+  form.Fmx = 120;
+  form.Fmy = -30;
+  form.SaveDatFile();
+  EXPECT_EQ(ReadBytes(SettingsFile()), "\xEF\xBB\xBF" "120\r\n-30\r\n");
+
+  form.Fmx = 0;
+  form.Fmy = 2147483647;
+  form.SaveDatFile();
+  EXPECT_EQ(ReadBytes(SettingsFile()), "\xEF\xBB\xBF" "0\r\n2147483647\r\n");
+  form.FormClose();
+}
+
+// ---------------------------------------------------------------------------
+// Show, OK, Cancel, close
+// ---------------------------------------------------------------------------
+
+TEST_F(FormTest, ShowCountsTheSolidsAndClearsTheStatusLine) {
+  std::vector<std::u16string> lines{u"hq", u" 0 0 1 1"};
+  for (int i = 0; i < 12; ++i) lines.push_back(u"se 0 0 5 1 0 0 1 0");
+  WriteTransferFile(lines);
+
+  form.FormShow();
+  EXPECT_EQ(view.countCaption, u"選択した円周ソリッド数：12");
+  EXPECT_EQ(view.statuses, std::vector<std::u16string>{u""});
+  EXPECT_FALSE(form.OKflag);
+  ASSERT_NE(form.JG, nullptr);
+  EXPECT_EQ(form.DatFile, folder / "se2arc.dat");
+  EXPECT_EQ(ExePath / "JWC_TEMP.TXT", TransferFile());
+  form.FormClose();
+}
+
+TEST_F(FormTest, MissingTransferFileShowsZeroAndOkSaysSo) {
+  form.FormShow();
+  EXPECT_EQ(view.countCaption, u"選択した円周ソリッド数：0");
+  form.Button1Click();
+  EXPECT_EQ(view.messages, std::vector<std::u16string>{u"円周ソリッドは選択されていません"});
+  EXPECT_EQ(view.closeRequests, 0);
+  form.FormClose();
+  EXPECT_FALSE(fs::exists(TransferFile()));
+}
+
+TEST_F(FormTest, OkWithoutSolidsStaysOpenAndCancelThenTouchesNothing) {
+  WriteTransferFile({u"hq", u"lg0", u" 0 0 10 0", u"ci 0 0 5"});
+  const std::string before = ReadBytes(TransferFile());
+
+  form.FormShow();
+  form.Button1Click();
+  EXPECT_EQ(view.messages, std::vector<std::u16string>{u"円周ソリッドは選択されていません"});
+  EXPECT_EQ(view.closeRequests, 0);
+  EXPECT_FALSE(form.OKflag);
+  ASSERT_NE(form.JG, nullptr);  // still open, still loaded
+
+  form.Button2Click();
+  EXPECT_EQ(view.closeRequests, 1);
+  CloseIfAsked();
+  EXPECT_EQ(ReadBytes(TransferFile()), before);
+  EXPECT_FALSE(fs::exists(SettingsFile()));
+  EXPECT_EQ(form.JG, nullptr);
+}
+
+TEST_F(FormTest, OkConvertsSavesThePositionAndFreesTheStore) {
+  WriteTransferFile(kTwoSolids);
+  form.FormShow();
+  view.position = {321, 45};  // the user moved the window
+  form.Button1Click();
+  EXPECT_TRUE(view.messages.empty());
+  EXPECT_TRUE(form.OKflag);
+  ASSERT_EQ(view.closeRequests, 1);
+  CloseIfAsked();
+
+  EXPECT_EQ(view.statuses, (std::vector<std::u16string>{
+                               u"",
+                               u"処理中です",
+                               u"円周ソリッドのチェック中です",
+                               u"円周ソリッド→円　変更中です",
+                               u"ファイル生成中です",
+                           }));
+  EXPECT_EQ(ReadBytes(TransferFile()),
+            "hd\r\nlg0\r\nly0\r\nlc2\r\nlt1\r\n0 0 10 0\r\n"
+            "ci 5 5 1\r\nci 5 5 2 0 180 1 0\r\n");
+  EXPECT_EQ(ReadBytes(SettingsFile()), "\xEF\xBB\xBF" "321\r\n45\r\n");
+  EXPECT_EQ(form.Fmx, 321);
+  EXPECT_EQ(form.Fmy, 45);
+  EXPECT_EQ(form.JG, nullptr);
+}
+
+// Cancel, Esc (the same button), Alt+F4 and the title bar all leave OKflag
+// false: nothing is written, and a moved window keeps the old settings.
+TEST_F(FormTest, ClosingWithoutOkWritesNothing) {
+  for (const bool byCancel : {true, false}) {
+    SCOPED_TRACE(byCancel ? "Cancel" : "title bar");
+    WriteTransferFile(kTwoSolids);
+    WriteBytes(SettingsFile(), "\xEF\xBB\xBF" "70\r\n80\r\n");
+    const std::string transferBefore = ReadBytes(TransferFile());
+
+    form.FormShow();
+    view.position = {500, 600};
+    if (byCancel) {
+      form.Button2Click();
+      EXPECT_EQ(view.closeRequests, 1);
+      view.closeRequests = 0;
+    }
+    form.FormClose();
+
+    EXPECT_EQ(ReadBytes(TransferFile()), transferBefore);
+    EXPECT_EQ(ReadBytes(SettingsFile()), "\xEF\xBB\xBF" "70\r\n80\r\n");
+    EXPECT_EQ(form.JG, nullptr);
+    EXPECT_EQ(view.statuses, std::vector<std::u16string>{u""});
+    view.statuses.clear();
+  }
+}
+
+TEST_F(FormTest, CancelAfterAFailedOkStillWritesNothing) {
+  WriteTransferFile({u"hq", u" 0 0 10 0"});
+  form.FormShow();
+  form.Button1Click();
+  form.Button1Click();
+  EXPECT_EQ(view.messages.size(), 2u);
+  form.Button2Click();
+  CloseIfAsked();
+  EXPECT_FALSE(fs::exists(SettingsFile()));
+}
+
+// ---------------------------------------------------------------------------
+// The whole output file
+// ---------------------------------------------------------------------------
+
+TEST_F(FormTest, OutputOfASmallDrawingMatchesTheGoldenFile) {
+  fs::copy_file(GoldenDir() / "small_drawing.in.txt", TransferFile());
+  form.FormShow();
+  EXPECT_EQ(view.countCaption, u"選択した円周ソリッド数：4");
+  form.Button1Click();
+  CloseIfAsked();
+  EXPECT_EQ(ReadBytes(TransferFile()), ReadBytes(GoldenDir() / "small_drawing.out.txt"));
+}
+
+TEST_F(FormTest, EscHeldDuringTheRunLeavesNoDeleteAndNoEntity) {
+  fs::copy_file(GoldenDir() / "small_drawing.in.txt", TransferFile());
+  MyFunc::SetEscKeyProbe([] { return true; });
+  form.FormShow();
+  form.Button1Click();
+  CloseIfAsked();
+  // Only the host's current layer group and layer remain: no "hd", so the
+  // host deletes nothing and draws nothing.
+  EXPECT_EQ(ReadBytes(TransferFile()), "lg2\r\nly5\r\n");
+}
+
+TEST_F(FormTest, Utf8TransferFileIsWrittenBackInUtf8) {
+  ASSERT_TRUE(MyFunc::SaveTextFile(TransferFile(),
+                                   std::vector<std::u16string>{u"hq", u"ch 0 0 1 0 \"円",
+                                                               u"se 0 0 1 1 0 0 1 100"},
+                                   MyFunc::TextEncoding::Utf8));
+  form.FormShow();
+  form.Button1Click();
+  CloseIfAsked();
+  const std::string out = ReadBytes(TransferFile());
+  EXPECT_EQ(out.substr(0, 7), "\xEF\xBB\xBF" "hd\r\n");
+  EXPECT_NE(out.find("ch 0 0 1 0 \"\xE5\x86\x86\r\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("ci 0 0 1\r\n"), std::string::npos) << out;
+}
+
+// ---------------------------------------------------------------------------
+// Conversion rules
+// ---------------------------------------------------------------------------
+
+TJwwEntSldC Solid(int32_t fl, double he, double sa = 0, double da = 0, double ka = 0) {
+  TJwwEntSldC s;
+  s.att = TJwwEntAttr{0, 1, 2, 3, 4, 5, 0};
+  s.Color = 255;
+  s.cx = 10;
+  s.cy = 20;
+  s.cr = 7;
+  s.he = he;
+  s.ka = ka;
+  s.sa = sa;
+  s.da = da;
+  s.fl = fl;
+  return s;
+}
+
+// A store with `solids` appended as the reader would append them.
+TJGdata StoreWith(const std::vector<TJwwEntSldC>& solids) {
+  TJGdata jg;
+  for (const TJwwEntSldC& s : solids) {
+    jg.SetEntNo(JwwGaibu::ykSolidE, jg.EntSldEN);
+    JwwGaibu::AddByGrowthRule(jg.EntSldE, jg.EntSldEN) = s;
+  }
+  return jg;
+}
+
+TEST(ConversionRules, CircleOrArcAndTheArcsAngles) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* name;
+    TJwwEntSldC solid;
+    bool circle;
+    double sa, ea, he, ka;  // expected arc fields (unused for a circle)
+  };
+  const Case cases[] = {
+      {"code 100, flatness 1: circle, angles unused", Solid(100, 1, 1, 2, 3), true, 0, 0, 0, 0},
+      {"flatness 1 + 5e-11 still a circle", Solid(100, 1 + 5e-11), true, 0, 0, 0, 0},
+      {"flatness 1 - 5e-11 still a circle", Solid(100, 1 - 5e-11), true, 0, 0, 0, 0},
+      {"flatness 1 + 2e-10 an arc", Solid(100, 1 + 2e-10), false, 0, 0, 1 + 2e-10, 0},
+      {"flatness 1.001 an arc", Solid(100, 1.001), false, 0, 0, 1.001, 0},
+      {"flatness NaN an arc", Solid(100, nan), false, 0, 0, nan, 0},
+      {"code 0 with a full span an arc", Solid(0, 1, 0, 2 * kPi), false, 0, 360, 1, 0},
+      {"code 5 an arc", Solid(5, 1, 0, kPi), false, 0, 180, 1, 0},
+      {"code -1 an arc", Solid(-1, 1, 0, kPi), false, 0, 180, 1, 0},
+      {"start π/6, span π/3", Solid(0, 1, kPi / 6, kPi / 3), false, 30, 90, 1, 0},
+      {"end below 0: start and end exchanged", Solid(0, 1, kPi / 6, -kPi / 3), false, -30, 30, 1,
+       0},
+      {"end exactly 0 stays", Solid(0, 1, kPi / 2, -kPi / 2), false, 90, 0, 1, 0},
+      {"tilt in degrees, flatness kept", Solid(0, 0.5, 0, kPi / 2, kPi / 4), false, 0, 90, 0.5,
+       45},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Se2arc::BecomesCircle(c.solid), c.circle);
+    TJGdata jg = StoreWith({c.solid});
+    const Se2arc::ConversionCounts counts =
+        Se2arc::ConvertCircumferenceSolids(jg, Se2arc::CountCurves(jg));
+    ASSERT_EQ(jg.EntN, 2);
+    if (c.circle) {
+      EXPECT_EQ(counts, (Se2arc::ConversionCounts{1, 0}));
+      ASSERT_EQ(jg.EntCircN, 1);
+      EXPECT_EQ(jg.EntArcN, 0);
+      EXPECT_EQ(jg.EntNo[1], (TJwwEntNo{JwwGaibu::ykCircle, 0}));
+      EXPECT_EQ(jg.EntCirc[0].cx, 10);
+      EXPECT_EQ(jg.EntCirc[0].cy, 20);
+      EXPECT_EQ(jg.EntCirc[0].cr, 7);
+      continue;
+    }
+    EXPECT_EQ(counts, (Se2arc::ConversionCounts{0, 1}));
+    ASSERT_EQ(jg.EntArcN, 1);
+    EXPECT_EQ(jg.EntCircN, 0);
+    EXPECT_EQ(jg.EntNo[1], (TJwwEntNo{JwwGaibu::ykArc, 0}));
+    const TJwwEntArc& arc = jg.EntArc[0];
+    EXPECT_EQ(arc.cx, 10);
+    EXPECT_EQ(arc.cy, 20);
+    EXPECT_EQ(arc.cr, 7);
+    EXPECT_NEAR(arc.sa, c.sa, 1e-12);
+    EXPECT_NEAR(arc.ea, c.ea, 1e-12);
+    EXPECT_NEAR(arc.ka, c.ka, 1e-12);
+    if (std::isnan(c.he)) {
+      EXPECT_TRUE(std::isnan(arc.he));
+    } else {
+      EXPECT_EQ(arc.he, c.he);
+    }
+  }
+}
+
+// The degrees are x × 180 ÷ π in that order, and the end angle is the sum of
+// the two converted angles, not the conversion of their sum.
+TEST(ConversionRules, DegreesAreComputedInTheDocumentedOrder) {
+  const double sa = 0.1;
+  const double da = 0.7;
+  TJGdata jg = StoreWith({Solid(0, 1, sa, da, 0.3)});
+  Se2arc::ConvertCircumferenceSolids(jg, Se2arc::CountCurves(jg));
+  EXPECT_EQ(jg.EntArc[0].sa, sa * 180.0 / kPi);
+  EXPECT_EQ(jg.EntArc[0].ea, sa * 180.0 / kPi + da * 180.0 / kPi);
+  EXPECT_EQ(jg.EntArc[0].ka, 0.3 * 180.0 / kPi);
+}
+
+TEST(ConversionRules, AttributesOfTheNewCurves) {
+  struct Case {
+    const char* name;
+    TJwwEntAttr solid;
+    TJwwEntAttr curve;
+  };
+  const Case cases[] = {
+      {"arbitrary colour 10 becomes 2", {7, 3, 4, 10, 2, 9, 0}, {7, 3, 4, 2, 1, 9, 0}},
+      {"colour 5 stays", {0, 0, 0, 5, 1, 0, 0}, {0, 0, 0, 5, 1, 0, 0}},
+      {"colour 2 stays", {0, 0, 0, 2, 1, 0, 0}, {0, 0, 0, 2, 1, 0, 0}},
+      {"line type always solid", {0, 15, 15, 1, 9, 0, 0}, {0, 15, 15, 1, 1, 0, 0}},
+      {"attribute bits dropped", {0, 0, 0, 1, 1, 0, 31}, {0, 0, 0, 1, 1, 0, 0}},
+      {"point number, group, layer, width kept", {99, 15, 11, 8, 3, 30000, 4},
+       {99, 15, 11, 8, 1, 30000, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TJwwEntSldC circle = Solid(100, 1);
+    circle.att = c.solid;
+    TJwwEntSldC arc = Solid(0, 1);
+    arc.att = c.solid;
+    TJGdata jg = StoreWith({circle, arc});
+    Se2arc::ConvertCircumferenceSolids(jg, Se2arc::CountCurves(jg));
+    ASSERT_EQ(jg.EntCircN, 1);
+    ASSERT_EQ(jg.EntArcN, 1);
+    EXPECT_EQ(jg.EntCirc[0].att, c.curve);
+    EXPECT_EQ(jg.EntArc[0].att, c.curve);
+  }
+}
+
+TEST(ConversionRules, OrderListKeepsPositionsAndAppendsTheCurves) {
+  TJGdata jg;
+  JwwGaibu::ReadLines(jg, {u" 0 0 10 0", u"se 0 0 5 1 0 0 1 0", u"ch 0 0 1 0 \"A"});
+  ASSERT_EQ(jg.EntN, 3);
+  Se2arc::ConvertCircumferenceSolids(jg, Se2arc::CountCurves(jg));
+  ASSERT_EQ(jg.EntN, 4);
+  EXPECT_EQ(jg.EntNo[0], (TJwwEntNo{JwwGaibu::ykLine, 0}));
+  EXPECT_EQ(jg.EntNo[1], (TJwwEntNo{JwwGaibu::ykRemoved, 0}));  // its index is left
+  EXPECT_EQ(jg.EntNo[2], (TJwwEntNo{JwwGaibu::ykText, 0}));
+  EXPECT_EQ(jg.EntNo[3], (TJwwEntNo{JwwGaibu::ykArc, 0}));
+  EXPECT_EQ(jg.EntSldEN, 0);
+  EXPECT_EQ(jg.EntSldE.capacity(), 0u);
+}
+
+// Curves already in the store keep their places; the new ones go after them,
+// and every list ends up exactly as long as its count.
+TEST(ConversionRules, NewCurvesFollowTheOnesThatWereRead) {
+  TJGdata jg;
+  JwwGaibu::ReadLines(jg, {
+                              u"ci 0 0 1",
+                              u"se 0 0 5 1 0 0 1 0",       // arc
+                              u"ci 0 0 2 0 90 1 0",
+                              u"se 1 1 6 1 0 0 1 100",     // circle
+                              u"ci 0 0 3 0 90 1 0",
+                              u"se 2 2 7 1.5 0 0 1 100",   // arc
+                          });
+  ASSERT_EQ(jg.EntCircN, 1);
+  ASSERT_EQ(jg.EntArcN, 2);
+  ASSERT_EQ(jg.EntSldEN, 3);
+  const Se2arc::ConversionCounts counts =
+      Se2arc::ConvertCircumferenceSolids(jg, Se2arc::CountCurves(jg));
+  EXPECT_EQ(counts, (Se2arc::ConversionCounts{1, 2}));
+
+  EXPECT_EQ(jg.EntCircN, 2);
+  EXPECT_EQ(jg.EntArcN, 4);
+  EXPECT_EQ(jg.EntN, 9);
+  EXPECT_EQ(jg.EntCirc.size(), 2u);
+  EXPECT_EQ(jg.EntArc.size(), 4u);
+  EXPECT_EQ(jg.EntNo.size(), 9u);
+
+  const std::vector<TJwwEntNo> expected = {
+      {JwwGaibu::ykCircle, 0}, {JwwGaibu::ykRemoved, 0}, {JwwGaibu::ykArc, 0},
+      {JwwGaibu::ykRemoved, 1}, {JwwGaibu::ykArc, 1},    {JwwGaibu::ykRemoved, 2},
+      {JwwGaibu::ykArc, 2},    {JwwGaibu::ykCircle, 1}, {JwwGaibu::ykArc, 3},
+  };
+  EXPECT_EQ(jg.EntNo, expected);
+  EXPECT_EQ(jg.EntCirc[0].cr, 1);
+  EXPECT_EQ(jg.EntCirc[1].cr, 6);
+  EXPECT_EQ(jg.EntArc[1].cr, 3);
+  EXPECT_EQ(jg.EntArc[2].cr, 5);
+  EXPECT_EQ(jg.EntArc[3].cr, 7);
+}
+
+TEST(ConversionRules, RunReportsTheStatusTextsInOrderAndWritesTheFile) {
+  TJGdata jg;
+  JwwGaibu::ReadLines(jg, {u"lg1", u"ly2", u"se 0 0 5 1 0 0 1 100"});
+  jg.S_Init();
+  std::vector<std::u16string> statuses;
+  const fs::path out = fs::temp_directory_path() / "se2arc_app_test_run.txt";
+  const Se2arc::ConversionResult result = Se2arc::RunArcSolidConversion(
+      jg, out, [&](std::u16string_view text) { statuses.emplace_back(text); });
+  EXPECT_TRUE(result.saved);
+  EXPECT_EQ(result.counts, (Se2arc::ConversionCounts{1, 0}));
+  EXPECT_EQ(statuses, (std::vector<std::u16string>{u"処理中です", u"円周ソリッドのチェック中です",
+                                                   u"円周ソリッド→円　変更中です",
+                                                   u"ファイル生成中です"}));
+  EXPECT_EQ(ReadBytes(out), "hd\r\nlg1\r\nly2\r\nlc1\r\nlt1\r\nci 0 0 5\r\n");
+  fs::remove(out);
+}
+
+}  // namespace
