@@ -1,0 +1,175 @@
+// Reading whole transfer files: encodings, line ends, a missing file, a
+// small file of every line kind, and files written by real hosts.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "JwwGaibu.h"
+#include "TJGdataInspector.h"
+
+namespace JwwGaibu {
+namespace {
+
+const std::filesystem::path kData = SE2ARC_TEST_DATA_DIR;
+const std::filesystem::path kSamples = SE2ARC_SHARED_SAMPLES_DIR;
+
+TEST(ReaderFile, EveryEncodingGivesTheSameDrawing) {
+  const std::pair<const char*, bool> files[] = {
+      {"encoding-cp932.txt", false},
+      {"encoding-utf8-bom.txt", true},
+      {"encoding-utf16le-bom.txt", false},
+      {"encoding-utf16be-bom.txt", false},
+  };
+  for (const auto& [name, utf8] : files) {
+    SCOPED_TRACE(name);
+    TJGdata d;
+    TJGdataInspector in(d);
+    ASSERT_TRUE(d.OpenTempFile(kData / name));
+    EXPECT_EQ(d.MojiCode, utf8);
+    EXPECT_EQ(in.w_LGrp(), 1);  // the mark did not stick to the first keyword
+    EXPECT_EQ(d.CurFont, u"<ＭＳ 明朝>");
+    ASSERT_EQ(d.EntTextN, 1);
+    EXPECT_EQ(d.EntText[0].st, u"日本語  テキスト");
+    EXPECT_EQ(d.EntCircN, 1);
+    EXPECT_EQ(d.EntN, 2);
+  }
+}
+
+TEST(ReaderFile, AFileThatIsNotThereReadsNothing) {
+  const std::filesystem::path missing = kData / "no-such-file.txt";
+  for (const std::filesystem::path& name : {missing, std::filesystem::path{}, kData}) {
+    SCOPED_TRACE(name.string());
+    TJGdata d;
+    d.MojiCode = true;
+    d.ZumenFile = u"kept";
+    EXPECT_FALSE(d.OpenTempFile(name));
+    EXPECT_FALSE(d.MojiCode);
+    EXPECT_EQ(d.ZumenFile, u"kept");
+    EXPECT_EQ(d.EntN, 0);
+  }
+}
+
+TEST(ReaderFile, LinesEndAtCrLfCrOrLfAndTheTextAtANul) {
+  TJGdata d;
+  ASSERT_TRUE(d.OpenTempFile(kData / "line-ends.txt"));
+  ASSERT_EQ(d.EntLineN, 5);
+  for (int32_t k = 0; k < 5; ++k) {
+    EXPECT_EQ(d.EntLine[k].x1, k + 1);
+    EXPECT_EQ(d.EntLine[k].y2, k + 2);
+  }
+  EXPECT_EQ(d.EntCircN, 0);
+}
+
+TEST(ReaderFile, ASmallHostFileOfEveryLineKind) {
+  TJGdata d;
+  ASSERT_TRUE(d.OpenTempFile(kData / "every-line-kind.txt"));
+  EXPECT_FALSE(d.MojiCode);
+  EXPECT_EQ(d.ZumenFile, u"C:\\jww\\図面 1.jww");
+  EXPECT_EQ(d.LGrpScale[15], 50);
+  EXPECT_EQ(d.ZumenXsize, 420);
+  EXPECT_EQ(d.Mojisyu[2], (TJwwMojisyu{2.5, 2.5, 0, 1}));
+  EXPECT_EQ(d.AreaX1, -100);
+  EXPECT_EQ(d.IPointN, 2);
+  EXPECT_EQ(d.IPoints[2], (TJwwIndPoint{true, 10, 0, 2}));
+  EXPECT_EQ(d.CurLay, 8);
+  EXPECT_EQ(d.CurCol, 2);
+  EXPECT_EQ(d.CurWid, 17);
+  EXPECT_EQ(d.CurMjs, 2);
+  EXPECT_EQ(d.CurFont, u"<ＭＳ ゴシック>");
+
+  const TJwwKind order[] = {ykLine,   ykCircle, ykArc,    ykPoint,  ykMark,   ykText,
+                            ykDim,    ykBlock,  ykSolid3, ykSolid4, ykSolidC, ykSolidE,
+                            ykSolidO, ykSolidG, ykLine,   ykLine};
+  ASSERT_EQ(d.EntN, 16);
+  for (int32_t k = 0; k < 16; ++k) EXPECT_EQ(d.EntNo[k].yn, order[k]) << "entry " << k;
+
+  EXPECT_EQ(d.EntPnt[0].att.Col, 3);
+  EXPECT_EQ(d.EntText[0].st, u"文字  列");
+  EXPECT_EQ(d.EntText[0].cc, 4);
+  EXPECT_EQ(d.EntDim[0].lin.x2, 1000);
+  EXPECT_EQ(d.EntDim[0].txt.st, u"1000");
+  EXPECT_EQ(d.EntBlk[0].nam, u"部品");
+  EXPECT_EQ(d.EntSldE[0].Color, 255);
+  EXPECT_EQ(d.EntSldE[0].fl, 100);
+  EXPECT_EQ(d.EntLine[1].CrvNo, 1);
+  EXPECT_EQ(d.EntLine[2].CrvNo, 1);
+  EXPECT_EQ(d.EntLine[2].att.Col, 3);
+}
+
+TEST(ReaderFile, ReadingLeavesTheEndStateForSInitToReset) {
+  TJGdata d;
+  TJGdataInspector in(d);
+  ASSERT_TRUE(d.OpenTempFile(kData / "every-line-kind.txt"));
+  EXPECT_EQ(in.w_Col(), 3);
+  EXPECT_EQ(in.w_SlCol(), 255);
+  EXPECT_EQ(in.w_CrvNo(), 1);
+  EXPECT_FALSE(in.w_FlgCol());
+
+  d.S_Init();
+  EXPECT_EQ(in.w_Col(), 1);
+  EXPECT_EQ(in.w_SlCol(), 0);
+  EXPECT_EQ(in.w_Font(), u"<ＭＳ ゴシック>");
+  EXPECT_TRUE(in.w_FlgCol());
+  EXPECT_EQ(in.w_CrvNo(), 1);
+  EXPECT_EQ(d.CurCol, 2);  // the host's settings stay
+}
+
+// ---------------------------------------------------------------------------
+// Files written by real hosts
+// ---------------------------------------------------------------------------
+
+TEST(ReaderHostSamples, OneLineFileFromAHost) {
+  TJGdata d;
+  ASSERT_TRUE(d.OpenTempFile(kSamples / "host-10.3.6-one-line.cp932.txt"));
+  EXPECT_FALSE(d.MojiCode);
+  EXPECT_EQ(d.ZumenFile, u"");
+  EXPECT_EQ(d.LGrpScale[7], 100);
+  EXPECT_EQ(d.Mojisyu[10], (TJwwMojisyu{10, 10, 1, 5}));
+  EXPECT_EQ(d.AreaX1, 7306.10278372591);
+  EXPECT_EQ(d.AreaY2, -2989.07922912206);
+  EXPECT_EQ(d.CurCol, 2);
+  EXPECT_EQ(d.CurMjs, 2);
+  EXPECT_EQ(d.CurFont, u"<ＭＳ ゴシック>");
+  ASSERT_EQ(d.EntN, 1);
+  EXPECT_EQ(d.EntLine[0], (TJwwEntLine{TJwwEntAttr{0, 0, 0, 2, 1, 0, 0}, 0, -5000, 0, 5000, 0}));
+}
+
+TEST(ReaderHostSamples, CoordinateFileWithCurvesPointsAndSolids) {
+  TJGdata d;
+  ASSERT_TRUE(d.OpenTempFile(kSamples / "host-coordinate-file.cp932.txt"));
+  EXPECT_EQ(d.EntLineN, 4);
+  EXPECT_EQ(d.EntArcN, 3);
+  EXPECT_EQ(d.EntCircN, 1);
+  EXPECT_EQ(d.EntPntN, 2);
+  EXPECT_EQ(d.EntSld3N, 1);
+  EXPECT_EQ(d.EntSld4N, 1);
+  EXPECT_EQ(d.EntN, 12);
+  EXPECT_EQ(d.EntArc[2].sa, 270);
+  EXPECT_EQ(d.EntArc[2].ea, 30);
+  EXPECT_EQ(d.EntCirc[0].att.Wid, 42);
+  EXPECT_EQ(d.EntPnt[1].att.Col, 4);
+  EXPECT_EQ(d.EntSld4[0].att.Col, 5);
+  EXPECT_TRUE(d.WidF);
+}
+
+TEST(ReaderHostSamples, CoordinateFileWithJapaneseTexts) {
+  TJGdata d;
+  ASSERT_TRUE(d.OpenTempFile(kSamples / "host-coordinate-file-2.cp932.txt"));
+  EXPECT_EQ(d.EntLineN, 46);
+  EXPECT_EQ(d.EntTextN, 43);
+  EXPECT_EQ(d.EntN, 89);
+  EXPECT_EQ(d.EntLine[0].att.Lay, 0);
+  EXPECT_EQ(d.CurLay, 8);
+  const TJwwEntText& last = d.EntText[42];
+  EXPECT_EQ(last.st, u"門型データ・斜壁のあるデータ");
+  EXPECT_EQ(last.cn, 0);
+  EXPECT_EQ(last.mw, 20);
+  EXPECT_EQ(last.att.Col, 1);
+  EXPECT_EQ(d.EntText[28].st, u"15.000 , 20.000");
+  EXPECT_EQ(d.EntText[0].cn, 2);
+  EXPECT_EQ(d.EntText[0].mw, 3);  // text kind 2 of a file without "hcw"
+}
+
+}  // namespace
+}  // namespace JwwGaibu
