@@ -151,6 +151,8 @@ const std::vector<AcceptRow>& AcceptRows() {
       {"se, flatness 0", [](TJGdata& d) { d.A_SolidD(0, 0, 5, 0, 0, 0, 1, 0); }, 0},
       {"so, inner radius equal", [](TJGdata& d) { d.A_SolidO(0, 0, 10, 1, 0, 0, 1, 10); }, 0},
       {"so, inner radius larger", [](TJGdata& d) { d.A_SolidO(0, 0, 10, 1, 0, 0, 1, 11); }, 0},
+      {"so, inner radius exactly 1e-10 below",
+       [](TJGdata& d) { d.A_SolidO(0, 0, 10, 1, 0, 0, 1, 10 - 1e-10); }, 0},
       {"so, inner radius 5e-11 below",
        [](TJGdata& d) { d.A_SolidO(0, 0, 10, 1, 0, 0, 1, 10 - 5e-11); }, 0},
       {"so, inner radius 0", [](TJGdata& d) { d.A_SolidO(0, 0, 10, 1, 0, 0, 1, 0); }, 0},
@@ -349,16 +351,18 @@ TEST(Appenders, SolidsKeepTheLineColourInAttAndTheSolidColourInColor) {
 }
 
 TEST(Appenders, FourPointSolidFallsBackToTheTriangleOfTheRemainingCorners) {
+  // The repeated corner lies 5e-11 off, so that the triangle shows which of
+  // the two was kept.
   struct Row {
     const char* name;
     std::array<double, 8> corners;
     std::array<double, 6> triangle;
   };
   const std::vector<Row> rows = {
-      {"p1 = p2", {0, 0, 0, 0, 10, 10, 0, 10}, {0, 0, 10, 10, 0, 10}},
-      {"p4 = p1", {0, 0, 10, 0, 10, 10, 0, 0}, {0, 0, 10, 0, 10, 10}},
-      {"p3 = p2", {0, 0, 10, 0, 10, 0, 0, 10}, {0, 0, 10, 0, 0, 10}},
-      {"p4 = p3", {0, 0, 10, 0, 10, 10, 10, 10}, {0, 0, 10, 0, 10, 10}},
+      {"p1 = p2", {0, 0, 5e-11, 0, 10, 10, 0, 10}, {0, 0, 10, 10, 0, 10}},
+      {"p4 = p1", {0, 0, 10, 0, 10, 10, 5e-11, 0}, {0, 0, 10, 0, 10, 10}},
+      {"p3 = p2", {0, 0, 10, 0, 10, 5e-11, 0, 10}, {0, 0, 10, 0, 0, 10}},
+      {"p4 = p3", {0, 0, 10, 0, 10, 10, 10, 10 + 5e-11}, {0, 0, 10, 0, 10, 10}},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
