@@ -1,0 +1,234 @@
+#!/usr/bin/env bash
+# End-to-end run of the real Windows program under Wine on a virtual X
+# display: OK, Cancel, OK without solids (the message box) and a window
+# position from the settings file. Usage: tests/e2e/run.sh BUILD_DIR, where
+# BUILD_DIR is the windows-x64 build folder holding app/win32/se2arc.exe.
+# Screenshots and logs go to BUILD_DIR/e2e/. Prints PASS/FAIL per case and
+# "N passed, N failed" last; exits non-zero on any failure.
+set -uo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+[[ $# -eq 1 ]] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
+build=$(cd "$1" && pwd) || exit 2
+exe="$build/app/win32/se2arc.exe"
+[[ -f $exe ]] || { echo "FAIL: $exe not found" >&2; echo "0 passed, 1 failed"; exit 1; }
+
+golden_in="$here/../golden/small_drawing.in.txt"
+golden_out="$here/../golden/small_drawing.out.txt"
+no_solid="$here/no_solid.cp932.txt"
+artefacts="$build/e2e"
+mkdir -p "$artefacts"
+
+export WINEPREFIX="$artefacts/wineprefix"
+export WINEDEBUG=-all
+# Wine runs with LC_ALL=ja_JP.UTF-8 (code page 932 even where the Linux
+# locale is not generated); only Wine gets it, so the shell does not warn.
+title_pattern='q736'  # the ASCII part of the Japanese caption
+bom=$'\xEF\xBB\xBF'
+
+passed=0
+failed=0
+xvfb_pid=
+app_pid=
+work_dirs=()
+
+cleanup() {
+  [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null
+  if [[ -n ${DISPLAY:-} ]]; then wineserver -k 2>/dev/null; fi
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  for dir in "${work_dirs[@]}"; do rm -rf "$dir"; done
+}
+trap cleanup EXIT
+
+# Waits up to $1 seconds for the command to succeed.
+wait_for() {
+  local seconds=$1
+  shift
+  local deadline=$((SECONDS + seconds))
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.2
+  done
+}
+
+# --- Display and Wine prefix -------------------------------------------------
+
+display=
+for n in $(seq 91 140); do
+  if [[ ! -e /tmp/.X$n-lock && ! -e /tmp/.X11-unix/X$n ]]; then display=$n; break; fi
+done
+[[ -n $display ]] || { echo "FAIL: no free X display"; echo "0 passed, 1 failed"; exit 1; }
+Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$artefacts/xvfb.log" 2>&1 &
+xvfb_pid=$!
+export DISPLAY=":$display"
+if ! wait_for 10 xdpyinfo >/dev/null 2>&1; then
+  echo "FAIL: Xvfb did not start"; echo "0 passed, 1 failed"; exit 1
+fi
+
+if [[ ! -f $WINEPREFIX/system.reg ]]; then
+  timeout 180 env LC_ALL=ja_JP.UTF-8 wineboot -i >"$artefacts/wineboot.log" 2>&1
+fi
+wineserver -p 2>/dev/null  # stays up between the cases
+registry=(
+  'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink|Tahoma|REG_MULTI_SZ|NotoSansCJK-Regular.ttc,Noto Sans CJK JP'
+  'HKCU\Software\Wine\X11 Driver|Decorated|REG_SZ|N'
+  'HKCU\Software\Wine\Fonts\Replacements|MS Shell Dlg|REG_SZ|Noto Sans CJK JP'
+)
+for entry in "${registry[@]}"; do
+  IFS='|' read -r key name type data <<<"$entry"
+  timeout 60 env LC_ALL=ja_JP.UTF-8 wine reg add "$key" /v "$name" /t "$type" /d "$data" /f >/dev/null 2>&1
+done
+
+# --- Helpers -----------------------------------------------------------------
+
+report() {  # case name, 0 for pass, reason
+  if [[ $2 -eq 0 ]]; then
+    echo "PASS: $1"
+    passed=$((passed + 1))
+  else
+    echo "FAIL: $1: $3"
+    failed=$((failed + 1))
+  fi
+}
+
+# A fresh folder holding the program and the given transfer file.
+new_work() {  # transfer file
+  local dir
+  dir=$(mktemp -d)
+  work_dirs+=("$dir")
+  cp "$exe" "$dir/se2arc.exe"
+  cp "$1" "$dir/JWC_TEMP.TXT"
+  echo "$dir"
+}
+
+windows=()
+find_windows() { mapfile -t windows < <(xdotool search --onlyvisible --name "$title_pattern" 2>/dev/null); }
+count_is() { find_windows; [[ ${#windows[@]} -eq $1 ]]; }
+
+start_app() {  # work folder
+  (cd "$1" && exec env LC_ALL=ja_JP.UTF-8 wine ./se2arc.exe >>"$artefacts/wine.log" 2>&1) &
+  app_pid=$!
+  wait_for 30 count_is 1
+}
+
+app_running() { kill -0 "$app_pid" 2>/dev/null; }
+app_ended() { ! app_running; }
+
+stop_app() {
+  if app_running; then kill "$app_pid" 2>/dev/null; fi
+  wait "$app_pid" 2>/dev/null
+  app_pid=
+}
+
+geometry() {  # window id -> "X Y"
+  xdotool getwindowgeometry --shell "$1" 2>>"$artefacts/xdotool.log" | awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END{print x, y}'
+}
+
+# xdotool's complaint about the focus under Xvfb is harmless; keep it out.
+press() {  # window id, key
+  xdotool key --window "$1" "$2" 2>>"$artefacts/xdotool.log"
+}
+
+# --- Cases -------------------------------------------------------------------
+
+frame_dx=
+frame_dy=
+
+case_ok_converts() {
+  local name="OK with solids converts and saves the position"
+  local dir
+  dir=$(new_work "$golden_in")
+  if ! start_app "$dir"; then report "$name" 1 "no window"; stop_app; return; fi
+  local main=${windows[0]}
+  sleep 1
+  import -window root "$artefacts/main-window.png"
+  read -r x y < <(geometry "$main")
+  # The window starts at (50, 50) without a settings file; what X reports
+  # beyond that is Wine's own frame offset, used by the position case.
+  frame_dx=$((x - 50))
+  frame_dy=$((y - 50))
+  echo "  window frame at ($x, $y): Wine's offset ($frame_dx, $frame_dy)"
+  press "$main" Return
+  if ! wait_for 20 app_ended; then report "$name" 1 "program still running after Enter"; stop_app; return; fi
+  stop_app
+  if ! cmp -s "$dir/JWC_TEMP.TXT" "$golden_out"; then
+    cp "$dir/JWC_TEMP.TXT" "$artefacts/ok-JWC_TEMP.TXT"
+    report "$name" 1 "JWC_TEMP.TXT differs from the golden file (kept as ok-JWC_TEMP.TXT)"
+    return
+  fi
+  local expected="${bom}50"$'\r\n'"50"$'\r\n'
+  if [[ ! -f $dir/se2arc.dat || "$(cat "$dir/se2arc.dat"; echo x)" != "${expected}x" ]]; then
+    report "$name" 1 "se2arc.dat does not hold 50/50: $(od -c "$dir/se2arc.dat" 2>&1 | head -2)"
+    return
+  fi
+  report "$name" 0
+}
+
+case_cancel_keeps_everything() {
+  local name="Esc (Cancel) leaves the transfer file alone and writes no settings"
+  local dir
+  dir=$(new_work "$golden_in")
+  if ! start_app "$dir"; then report "$name" 1 "no window"; stop_app; return; fi
+  sleep 0.5
+  press "${windows[0]}" Escape
+  if ! wait_for 20 app_ended; then report "$name" 1 "program still running after Esc"; stop_app; return; fi
+  stop_app
+  if ! cmp -s "$dir/JWC_TEMP.TXT" "$golden_in"; then report "$name" 1 "JWC_TEMP.TXT changed"; return; fi
+  if [[ -e $dir/se2arc.dat ]]; then report "$name" 1 "se2arc.dat was written"; return; fi
+  report "$name" 0
+}
+
+case_no_solid_message() {
+  local name="OK without solids shows the message box and stays open"
+  local dir
+  dir=$(new_work "$no_solid")
+  if ! start_app "$dir"; then report "$name" 1 "no window"; stop_app; return; fi
+  local main=${windows[0]}
+  sleep 0.5
+  press "$main" Return
+  if ! wait_for 10 count_is 2; then report "$name" 1 "no second window with the title"; stop_app; return; fi
+  local box
+  for id in "${windows[@]}"; do [[ $id != "$main" ]] && box=$id; done
+  sleep 0.5
+  import -window root "$artefacts/message-box.png"
+  if ! app_running; then report "$name" 1 "program ended instead of staying open"; return; fi
+  press "$box" Return
+  if ! wait_for 10 count_is 1; then report "$name" 1 "message box did not close on Enter"; stop_app; return; fi
+  if ! app_running; then report "$name" 1 "program ended with the message box"; return; fi
+  press "$main" Escape
+  if ! wait_for 20 app_ended; then report "$name" 1 "Esc did not close the program"; stop_app; return; fi
+  stop_app
+  if ! cmp -s "$dir/JWC_TEMP.TXT" "$no_solid"; then report "$name" 1 "JWC_TEMP.TXT changed"; return; fi
+  if [[ -e $dir/se2arc.dat ]]; then report "$name" 1 "se2arc.dat was written"; return; fi
+  report "$name" 0
+}
+
+case_position_from_settings() {
+  local name="settings 120 / -30 place the window at (120, -30)"
+  if [[ -z $frame_dx ]]; then report "$name" 1 "no frame offset measured (first case failed early)"; return; fi
+  local dir
+  dir=$(new_work "$golden_in")
+  printf '%s120\r\n-30\r\n' "$bom" >"$dir/se2arc.dat"
+  if ! start_app "$dir"; then report "$name" 1 "no window"; stop_app; return; fi
+  local main=${windows[0]}
+  sleep 0.5
+  read -r x y < <(geometry "$main")
+  press "$main" Escape
+  wait_for 20 app_ended
+  stop_app
+  local want_x=$((120 + frame_dx)) want_y=$((-30 + frame_dy))
+  if [[ $x -ne $want_x || $y -ne $want_y ]]; then
+    report "$name" 1 "window at ($x, $y), expected ($want_x, $want_y)"
+    return
+  fi
+  report "$name" 0
+}
+
+case_ok_converts
+case_cancel_keeps_everything
+case_no_solid_message
+case_position_from_settings
+
+echo "$passed passed, $failed failed"
+[[ $failed -eq 0 ]]
