@@ -1,0 +1,98 @@
+// libFuzzer target for the transfer-file reader. Each input is read twice:
+// as a whole file through OpenTempFile (byte-order mark, decoding, line
+// splitting, every line rule), and as UTF-16 code units straight through the
+// line parser, which then also sees units no decoder produces (NUL, lone
+// surrogates). After each read the store's invariants must hold.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "JwwGaibu.h"
+#include "TJGdataInspector.h"
+#include "TextFile.h"
+
+namespace {
+
+using JwwGaibu::TJGdata;
+
+// One file per fuzzing process, on a memory file system where there is one.
+std::filesystem::path InputFileName() {
+  std::error_code error;
+  std::filesystem::path folder = "/dev/shm";
+  if (!std::filesystem::is_directory(folder, error)) folder = std::filesystem::temp_directory_path();
+  return folder / ("se2arc-reader-fuzz-" + std::to_string(getpid()) + ".txt");
+}
+
+const std::filesystem::path& InputFile() {
+  static const std::filesystem::path file = [] {
+    std::atexit([] {
+      std::error_code error;
+      std::filesystem::remove(InputFile(), error);
+    });
+    return InputFileName();
+  }();
+  return file;
+}
+
+void WriteInput(const uint8_t* data, std::size_t size) {
+  std::FILE* f = std::fopen(InputFile().c_str(), "wb");
+  if (f == nullptr) std::abort();
+  if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();
+  std::fclose(f);
+}
+
+template <typename T>
+bool ListHolds(const std::vector<T>& list, int32_t count) {
+  return count >= 0 && static_cast<std::size_t>(count) <= list.size();
+}
+
+// Every count fits its list and every order entry points at a stored entity.
+void CheckInvariants(const TJGdata& d) {
+  const int32_t counts[16] = {0,          d.EntLineN, d.EntCircN, d.EntArcN,  d.EntTextN, d.EntPntN,
+                              d.EntMarkN, d.EntDimN,  d.EntBlkN,  d.EntSld2N, d.EntSld3N, d.EntSld4N,
+                              d.EntSldCN, d.EntSldEN, d.EntSldON, d.EntSldGN};
+  bool ok = ListHolds(d.EntNo, d.EntN) && ListHolds(d.EntLine, d.EntLineN) &&
+            ListHolds(d.EntCirc, d.EntCircN) && ListHolds(d.EntArc, d.EntArcN) &&
+            ListHolds(d.EntText, d.EntTextN) && ListHolds(d.EntPnt, d.EntPntN) &&
+            ListHolds(d.EntMark, d.EntMarkN) && ListHolds(d.EntDim, d.EntDimN) &&
+            ListHolds(d.EntBlk, d.EntBlkN) && ListHolds(d.EntSld2, d.EntSld2N) &&
+            ListHolds(d.EntSld3, d.EntSld3N) && ListHolds(d.EntSld4, d.EntSld4N) &&
+            ListHolds(d.EntSldC, d.EntSldCN) && ListHolds(d.EntSldE, d.EntSldEN) &&
+            ListHolds(d.EntSldO, d.EntSldON) && ListHolds(d.EntSldG, d.EntSldGN);
+  ok = ok && d.LGrpStat.size() == 16 && d.LGrpName.size() == 16 && d.LayStat.size() == 256 &&
+       d.LayName.size() == 256 && d.IPoints.size() == 100;
+  int32_t entities = 0;
+  for (int32_t k = 0; ok && k < d.EntN; ++k) {
+    const JwwGaibu::TJwwEntNo& e = d.EntNo[static_cast<std::size_t>(k)];
+    ok = e.yn >= 1 && e.yn <= 15 && e.no >= 0 && e.no < counts[e.yn];
+    ++entities;
+  }
+  int32_t stored = 0;
+  for (int32_t kind = 1; kind <= 15; ++kind) stored += counts[kind];
+  if (!ok || entities != stored) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  WriteInput(data, size);
+  TJGdata fromFile;
+  fromFile.OpenTempFile(InputFile());
+  CheckInvariants(fromFile);
+  fromFile.S_Init();
+
+  std::u16string units(size / 2, u'\0');
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    units[i] = static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8));
+  }
+  TJGdata fromUnits;
+  JwwGaibu::TJGdataInspector in(fromUnits);
+  MyFunc::ForEachLine(units, [&in](std::u16string_view line) { in.ParseTempLine(line); });
+  CheckInvariants(fromUnits);
+  return 0;
+}
