@@ -116,9 +116,6 @@ Fallback FallbackFor932(const char* bytes, std::size_t left) {
 // The code page's default character for what it cannot hold.
 constexpr char kDefaultAnsiChar = '?';
 
-constexpr bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-constexpr bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
 // ---------------------------------------------------------------------------
 // Temporary files
 // ---------------------------------------------------------------------------
@@ -266,19 +263,12 @@ std::string Utf16ToAnsi(std::u16string_view text) {
     if (::iconv(encoder.get(), &in, &inLeft, &outPos, &outLeft) != static_cast<std::size_t>(-1)) break;
     if (errno != EILSEQ && errno != EINVAL) break;
     if (outLeft < 1 || inLeft < sizeof(char16_t)) break;
-    // One default character per character: a surrogate pair is one.
-    char16_t unit = 0;
-    std::char_traits<char>::copy(reinterpret_cast<char*>(&unit), in, sizeof(char16_t));
-    std::size_t consumed = sizeof(char16_t);
-    if (IsHighSurrogate(unit) && inLeft >= 2 * sizeof(char16_t)) {
-      char16_t next = 0;
-      std::char_traits<char>::copy(reinterpret_cast<char*>(&next), in + sizeof(char16_t), sizeof(char16_t));
-      if (IsLowSurrogate(next)) consumed *= 2;
-    }
+    // One default character per UTF-16 unit, as the Windows converter
+    // writes them: a character beyond the BMP becomes two.
     *outPos++ = kDefaultAnsiChar;
     --outLeft;
-    in += consumed;
-    inLeft -= consumed;
+    in += sizeof(char16_t);
+    inLeft -= sizeof(char16_t);
     encoder.Reset();
   }
   out.resize(static_cast<std::size_t>(outPos - out.data()));

@@ -242,7 +242,8 @@ TEST_F(TextFileTest, SavesTheCodePageWithoutMark) {
       {"one line", {u"hq"}, "hq\r\n"},
       {"Japanese with half-width katakana", {u"hd", u"円周ｱｲ ソ表"},
        "hd\r\n\x89\x7E\x8E\xFC\xB1\xB2 \x83\x5C\x95\x5C\r\n"},
-      {"characters outside the code page", {u"a€b\U0001F600c한"}, "a?b?c?\r\n"},
+      // One default character per UTF-16 unit: two for a surrogate pair.
+      {"characters outside the code page", {u"a€b\U0001F600c한"}, "a?b??c?\r\n"},
       {"lone surrogate", {std::u16string(u"a\xD83D")}, "a?\r\n"},
   };
   for (const auto& c : cases) {
