@@ -136,7 +136,7 @@ frame_dx=
 frame_dy=
 
 case_ok_converts() {
-  local name="OK with solids converts and saves the position"
+  local name="Enter (OK) with solids converts and saves the moved window's position"
   local dir
   dir=$(new_work "$golden_in")
   if ! start_app "$dir"; then report "$name" 1 "no window"; stop_app; return; fi
@@ -149,6 +149,9 @@ case_ok_converts() {
   frame_dx=$((x - 50))
   frame_dy=$((y - 50))
   echo "  window frame at ($x, $y): Wine's offset ($frame_dx, $frame_dy)"
+  # The user moves the window, then presses Enter: the new place is saved.
+  xdotool windowmove "$main" $((200 + frame_dx)) $((150 + frame_dy)) 2>>"$artefacts/xdotool.log"
+  sleep 0.5
   press "$main" Return
   if ! wait_for 20 app_ended; then report "$name" 1 "program still running after Enter"; stop_app; return; fi
   stop_app
@@ -157,9 +160,9 @@ case_ok_converts() {
     report "$name" 1 "JWC_TEMP.TXT differs from the golden file (kept as ok-JWC_TEMP.TXT)"
     return
   fi
-  local expected="${bom}50"$'\r\n'"50"$'\r\n'
+  local expected="${bom}200"$'\r\n'"150"$'\r\n'
   if [[ ! -f $dir/se2arc.dat || "$(cat "$dir/se2arc.dat"; echo x)" != "${expected}x" ]]; then
-    report "$name" 1 "se2arc.dat does not hold 50/50: $(od -c "$dir/se2arc.dat" 2>&1 | head -2)"
+    report "$name" 1 "se2arc.dat does not hold 200/150: $(od -c "$dir/se2arc.dat" 2>&1 | head -2)"
     return
   fi
   report "$name" 0
@@ -205,7 +208,7 @@ case_no_solid_message() {
 }
 
 case_position_from_settings() {
-  local name="settings 120 / -30 place the window at (120, -30)"
+  local name="settings 120 / -30 place the window at (120, -30); Alt+N after a move keeps them"
   if [[ -z $frame_dx ]]; then report "$name" 1 "no frame offset measured (first case failed early)"; return; fi
   local dir
   dir=$(new_work "$golden_in")
@@ -214,14 +217,21 @@ case_position_from_settings() {
   local main=${windows[0]}
   sleep 0.5
   read -r x y < <(geometry "$main")
-  press "$main" Escape
-  wait_for 20 app_ended
+  xdotool windowmove "$main" 300 300 2>>"$artefacts/xdotool.log"
+  sleep 0.5
+  press "$main" alt+n
+  if ! wait_for 20 app_ended; then report "$name" 1 "Alt+N did not close the program"; stop_app; return; fi
   stop_app
   local want_x=$((120 + frame_dx)) want_y=$((-30 + frame_dy))
   if [[ $x -ne $want_x || $y -ne $want_y ]]; then
     report "$name" 1 "window at ($x, $y), expected ($want_x, $want_y)"
     return
   fi
+  if [[ "$(cat "$dir/se2arc.dat"; echo x)" != "${bom}120"$'\r\n'"-30"$'\r\n'"x" ]]; then
+    report "$name" 1 "se2arc.dat changed on Cancel"
+    return
+  fi
+  if ! cmp -s "$dir/JWC_TEMP.TXT" "$golden_in"; then report "$name" 1 "JWC_TEMP.TXT changed"; return; fi
   report "$name" 0
 }
 
