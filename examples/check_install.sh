@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Checks the installed library as another project sees it: installs an
+# already built build folder into a temporary prefix, builds the standalone
+# project examples/consumer against that prefix with find_package, runs the
+# example on a small transfer file and checks the command lines it wrote.
+#
+#   examples/check_install.sh BUILD_DIR
+#
+# Fails (non-zero exit) on any error along the way.
+set -euo pipefail
+
+if [[ $# -ne 1 ]]; then
+  echo "usage: $0 BUILD_DIR" >&2
+  exit 2
+fi
+build_dir=$(cd "$1" && pwd)
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+fail() {
+  echo "check_install: $*" >&2
+  exit 1
+}
+
+echo "--- install into a temporary prefix"
+cmake --install "$build_dir" --prefix "$work/prefix"
+[[ -f "$work/prefix/include/se2arc/JwwGaibu.h" ]] || fail "JwwGaibu.h was not installed"
+
+echo "--- build the consumer project against it"
+cmake -S "$here/consumer" -B "$work/build" \
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$work/prefix"
+cmake --build "$work/build" --parallel 2
+
+echo "--- run the example on a small transfer file"
+# The host's shape in small: code page 932 (here plain ASCII), CR LF, the
+# selection range on the "hn" line, current attributes, two selected entities.
+mkdir "$work/run"
+transfer="$work/run/JWC_TEMP.TXT"
+printf '%s\r\n' hq 'hn 0 0 100 50' lg0 ly1 lc2 lt1 cn3 'cn"$<MS Gothic>' '#' \
+  ' 0 0 100 50' 'ci 50 25 10' >"$transfer"
+"$work/build/append_entities" "$transfer"
+
+# The example adds a frame, a circle at the centre and a text; it writes
+# neither "hd" nor the two entities it read, since the host keeps those.
+written=$(tr -d '\r' <"$transfer")
+expect_line() {
+  grep -qxF -- "$1" <<<"$written" || fail "missing line: $1"
+}
+reject_line() {
+  if grep -qxF -- "$1" <<<"$written"; then fail "unexpected line: $1"; fi
+}
+expect_line '0 0 100 0'
+expect_line '100 0 100 50'
+expect_line '100 50 0 50'
+expect_line '0 50 0 0'
+expect_line 'ci 50 25 12.5'
+grep -q '^ch 0 50 1 0 "' <<<"$written" || fail "missing the text line"
+reject_line 'hq'
+reject_line 'hd'
+reject_line 'ci 50 25 10'
+reject_line '0 0 100 50'
+
+echo "check_install: ok"
