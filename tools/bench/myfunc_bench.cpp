@@ -1,0 +1,156 @@
+// Speed of the MyFunc hot paths: writing and reading reals (once per
+// coordinate of every line) and loading a large code page 932 transfer file.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "MyFunc.h"
+#include "TextFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Coordinates as a drawing holds them: round millimetres, values with a few
+// decimals, and results of arithmetic that use every digit.
+std::vector<double> RealisticCoordinates() {
+  std::mt19937_64 random(2026);
+  std::uniform_real_distribution<double> extent(-50000.0, 50000.0);
+  std::uniform_int_distribution<int> kind(0, 3);
+  std::vector<double> values(4096);
+  for (double& v : values) {
+    const double x = extent(random);
+    switch (kind(random)) {
+      case 0: v = std::round(x); break;
+      case 1: v = std::round(x * 1000.0) / 1000.0; break;
+      case 2: v = x * std::cos(x); break;
+      default: v = x / 3.0; break;
+    }
+  }
+  return values;
+}
+
+void BM_RealToStrNum(benchmark::State& state) {
+  const std::vector<double> values = RealisticCoordinates();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(MyFunc::RealToStrNum(values[i]));
+    i = (i + 1) % values.size();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RealToStrNum);
+
+void BM_AppendRealNum(benchmark::State& state) {
+  const std::vector<double> values = RealisticCoordinates();
+  std::u16string line;
+  std::size_t i = 0;
+  for (auto _ : state) {
+    line.clear();
+    MyFunc::AppendRealNum(line, values[i]);
+    benchmark::DoNotOptimize(line.data());
+    i = (i + 1) % values.size();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_AppendRealNum);
+
+void BM_StrToRealNum(benchmark::State& state) {
+  std::vector<std::u16string> texts;
+  for (double v : RealisticCoordinates()) texts.push_back(MyFunc::RealToStrNum(v));
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(MyFunc::StrToRealNum(texts[i]));
+    i = (i + 1) % texts.size();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_StrToRealNum);
+
+void BM_StrToIntNum(benchmark::State& state) {
+  const std::u16string texts[] = {u"0", u"7", u"100", u"-2147483648", u"$1F", u"65535"};
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(MyFunc::StrToIntNum(texts[i]));
+    i = (i + 1) % std::size(texts);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_StrToIntNum);
+
+// ---------------------------------------------------------------------------
+// Loading a 50 MB code page 932 file
+// ---------------------------------------------------------------------------
+
+// A generated transfer file in a temporary folder, removed at exit.
+class LargeCp932File {
+ public:
+  LargeCp932File() {
+    folder_ = fs::temp_directory_path() / ("se2arc-bench-" + std::to_string(std::random_device()()));
+    fs::create_directories(folder_);
+    path_ = folder_ / "JWC_TEMP.TXT";
+    std::ofstream(path_, std::ios::binary) << Content();
+    size_ = fs::file_size(path_);
+  }
+  ~LargeCp932File() {
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+  const fs::path& path() const { return path_; }
+  std::uintmax_t size() const { return size_; }
+
+ private:
+  // Mostly lines of numbers; every twentieth line a text in Japanese with
+  // half-width katakana and trail bytes in the ASCII range.
+  static std::string Content() {
+    constexpr std::size_t kTargetBytes = 50u * 1024u * 1024u;
+    const std::string japanese =
+        "ch 1200.5 -340.25 3.5 0 \"\x89\x7E\x8E\xFC\x83\x5C\x83\x8A\x83\x62\x83\x68 \xB1\xB2\xB3 \x95\x5C No.1";
+    std::mt19937_64 random(50);
+    std::uniform_real_distribution<double> extent(-50000.0, 50000.0);
+    std::string content;
+    content.reserve(kTargetBytes + 256);
+    char line[128];
+    for (std::size_t n = 0; content.size() < kTargetBytes; ++n) {
+      if (n % 20 == 19) {
+        content += japanese;
+      } else {
+        std::snprintf(line, sizeof line, " %.10g %.10g %.10g %.10g", extent(random), extent(random),
+                      extent(random), extent(random));
+        content += line;
+      }
+      content += "\r\n";
+    }
+    return content;
+  }
+
+  fs::path folder_;
+  fs::path path_;
+  std::uintmax_t size_ = 0;
+};
+
+void BM_LoadCp932FileAndWalkLines(benchmark::State& state) {
+  static const LargeCp932File file;
+  for (auto _ : state) {
+    const auto content = MyFunc::LoadTextFile(file.path());
+    if (!content) {
+      state.SkipWithError("the generated file could not be loaded");
+      return;
+    }
+    std::size_t lines = 0;
+    MyFunc::ForEachLine(content->text, [&lines](std::u16string_view) { ++lines; });
+    benchmark::DoNotOptimize(lines);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(file.size()));
+}
+BENCHMARK(BM_LoadCp932FileAndWalkLines)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
