@@ -3,6 +3,7 @@
 // calls and iconv. Nothing else in the project calls the operating system.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -20,6 +21,11 @@ bool ReplaceFileContent(const std::filesystem::path& fn, std::string_view bytes)
 
 bool IsRegularFile(const std::filesystem::path& fn);
 bool RemoveFile(const std::filesystem::path& fn);
+
+// Asks for large pages behind a large buffer that is about to be filled.
+// Where page faults are dear, they otherwise cost more than decoding a large
+// file. Only a hint: without it everything works the same, only slower.
+void PreferLargePages(void* data, std::size_t bytes);
 
 // The ANSI code page: the system's on Windows, code page 932 elsewhere.
 std::u16string AnsiToUtf16(std::string_view bytes);

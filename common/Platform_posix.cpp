@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <iconv.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -153,11 +154,15 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& fn) {
     struct stat info {};
     if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
 
+    // One byte more than expected shows whether the file grew meanwhile.
+    const auto expected = static_cast<std::size_t>(info.st_size) + 1;
     std::string bytes;
-    bytes.resize(static_cast<std::size_t>(info.st_size));
+    bytes.reserve(expected);
+    PreferLargePages(bytes.data(), expected);
+    bytes.resize(expected);
     std::size_t filled = 0;
     for (;;) {
-      if (filled == bytes.size()) bytes.resize(bytes.size() + 65536);  // the file grew
+      if (filled == bytes.size()) bytes.resize(bytes.size() * 2);
       const ssize_t got = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
       if (got < 0) {
         if (errno == EINTR) continue;
@@ -206,6 +211,16 @@ bool IsRegularFile(const std::filesystem::path& fn) {
 }
 
 bool RemoveFile(const std::filesystem::path& fn) { return ::unlink(fn.c_str()) == 0; }
+
+void PreferLargePages(void* data, std::size_t bytes) {
+  // Only whole large pages inside the buffer can be advised.
+  constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+  if (bytes < 2 * kLargePage) return;
+  const auto address = reinterpret_cast<std::uintptr_t>(data);
+  const std::uintptr_t begin = (address + kLargePage - 1) & ~(kLargePage - 1);
+  const std::uintptr_t end = (address + bytes) & ~(kLargePage - 1);
+  if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
 
 // ---------------------------------------------------------------------------
 // ANSI code page

@@ -8,6 +8,7 @@
 // throws out of this file.
 #include "TextFile.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -53,6 +54,15 @@ std::string_view CutAtNul(std::string_view bytes) {
   return nul == nullptr ? bytes : bytes.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - bytes.data()));
 }
 
+// A text of `units` zero units, for a decoder to fill.
+std::u16string LargeText(std::size_t units) {
+  std::u16string text;
+  text.reserve(units);
+  Platform::PreferLargePages(text.data(), units * sizeof(char16_t));
+  text.resize(units);
+  return text;
+}
+
 // ---------------------------------------------------------------------------
 // UTF-16
 // ---------------------------------------------------------------------------
@@ -61,7 +71,7 @@ std::string_view CutAtNul(std::string_view bytes) {
 // is dropped; lone surrogates are kept as they are.
 std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian) {
   const std::size_t units = bytes.size() / 2;
-  std::u16string text(units, u'\0');
+  std::u16string text = LargeText(units);
   std::size_t length = 0;
   const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
   for (; length < units; ++length) {
@@ -98,16 +108,19 @@ std::string EncodeUtf16(std::u16string_view text, bool bigEndian) {
 constexpr unsigned char kFirstNonAscii = 0x80;
 constexpr unsigned char kBelowAnyTrailByte = 0x40;
 
-// Index of the first byte of `bytes` at or after `from` that is not ASCII.
-std::size_t FindNonAscii(std::string_view bytes, std::size_t from) {
+// Widens the ASCII bytes at the start of `bytes` into `out` and returns how
+// many there were. Eight bytes are tested at once.
+std::size_t WidenAsciiPrefix(std::string_view bytes, char16_t* out) {
   constexpr uint64_t kHighBits = 0x8080808080808080u;
-  std::size_t i = from;
+  const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+  std::size_t i = 0;
   for (; i + 8 <= bytes.size(); i += 8) {
     uint64_t word = 0;
-    std::memcpy(&word, bytes.data() + i, 8);
+    std::memcpy(&word, in + i, 8);
     if (word & kHighBits) break;
+    for (std::size_t k = 0; k < 8; ++k) out[i + k] = in[i + k];
   }
-  while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < kFirstNonAscii) ++i;
+  for (; i < bytes.size() && in[i] < kFirstNonAscii; ++i) out[i] = in[i];
   return i;
 }
 
@@ -119,12 +132,13 @@ std::size_t FindCharacterStart(std::string_view bytes, std::size_t from) {
 
 std::u16string DecodeAnsi(std::string_view bytes) {
   // No byte gives more than one UTF-16 unit.
-  std::u16string text(bytes.size(), u'\0');
+  std::u16string text = LargeText(bytes.size());
   std::size_t length = 0;
   std::size_t i = 0;
   while (i < bytes.size()) {
-    const std::size_t asciiEnd = FindNonAscii(bytes, i);
-    for (; i < asciiEnd; ++i) text[length++] = static_cast<char16_t>(bytes[i]);
+    const std::size_t ascii = WidenAsciiPrefix(bytes.substr(i), text.data() + length);
+    i += ascii;
+    length += ascii;
     if (i == bytes.size()) break;
     const std::size_t runEnd = FindCharacterStart(bytes, i);
     const std::u16string converted = Platform::AnsiToUtf16(bytes.substr(i, runEnd - i));
@@ -202,6 +216,25 @@ std::optional<TextFileContent> LoadTextFile(const std::filesystem::path& fn) {
     // Only an allocation can fail here; the file then reads as unreadable.
     return std::nullopt;
   }
+}
+
+std::size_t FindLineEnd(std::u16string_view text, std::size_t from) {
+  // Four code units per 64-bit word: a lane equal to CR or LF becomes a zero
+  // lane after the exclusive or, and the lowest flagged zero lane is exact.
+  constexpr uint64_t kLanes = 0x0001000100010001u;
+  constexpr uint64_t kLaneHighBits = 0x8000800080008000u;
+  const auto zeroLanes = [](uint64_t v) { return (v - kLanes) & ~v & kLaneHighBits; };
+  std::size_t i = from;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; i + 4 <= text.size(); i += 4) {
+      uint64_t word = 0;
+      std::memcpy(&word, text.data() + i, 8);
+      const uint64_t hits = zeroLanes(word ^ (kLanes * u'\r')) | zeroLanes(word ^ (kLanes * u'\n'));
+      if (hits != 0) return i + static_cast<std::size_t>(std::countr_zero(hits)) / 16;
+    }
+  }
+  while (i < text.size() && text[i] != u'\r' && text[i] != u'\n') ++i;
+  return i;
 }
 
 std::vector<std::u16string_view> SplitLines(std::u16string_view text) {

@@ -34,6 +34,10 @@ std::optional<TextFileContent> LoadTextFile(const std::filesystem::path& fn);
 // line without a line end is a line. The views point into `text`.
 std::vector<std::u16string_view> SplitLines(std::u16string_view text);
 
+// Index of the first CR or LF in `text` at or after `from`; the size of the
+// text when there is none.
+std::size_t FindLineEnd(std::u16string_view text, std::size_t from);
+
 // Calls `onLine` for every line of `text`, split as SplitLines does, without
 // building the list.
 template <typename OnLine>
@@ -41,8 +45,7 @@ void ForEachLine(std::u16string_view text, OnLine&& onLine) {
   std::size_t start = 0;
   const std::size_t size = text.size();
   while (start < size) {
-    std::size_t end = start;
-    while (end < size && text[end] != u'\r' && text[end] != u'\n') ++end;
+    std::size_t end = FindLineEnd(text, start);
     onLine(text.substr(start, end - start));
     if (end < size && text[end] == u'\r' && end + 1 < size && text[end + 1] == u'\n') ++end;
     start = end + 1;

@@ -161,6 +161,31 @@ TEST_F(TextFileTest, DecodesBytesOutsideCodePage932LikeTheWindowsConverter) {
   }
 }
 
+TEST_F(TextFileTest, DecodesLongMixedRunsOfCodePage932) {
+  // ASCII runs of every length between double-byte characters whose trail
+  // byte is an ASCII character, and half-width katakana.
+  std::string bytes;
+  std::u16string expected;
+  for (int run = 0; run < 40; ++run) {
+    const char letter = static_cast<char>('a' + run % 26);
+    bytes += std::string(static_cast<std::size_t>(run), letter);
+    expected += std::u16string(static_cast<std::size_t>(run), static_cast<char16_t>(letter));
+    bytes += "\x83\x5C";
+    expected += u"ソ";
+    if (run % 3 == 0) {
+      bytes += "\xB1\x83\x41" "B";
+      expected += u"ｱアB";
+    }
+    if (run % 4 == 0) {
+      bytes += "\r\n";
+      expected += u"\r\n";
+    }
+  }
+  const auto content = Load(bytes);
+  ASSERT_TRUE(content);
+  EXPECT_EQ(content->text, expected);
+}
+
 TEST_F(TextFileTest, AMissingOrUnreadableFileIsAbsent) {
   EXPECT_FALSE(LoadTextFile(File("missing.txt")));
   EXPECT_FALSE(LoadTextFile(folder_));
@@ -211,6 +236,21 @@ TEST(SplitLines, SplitsAtEveryKindOfLineEnd) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(SplitLines(c.text), c.lines);
+  }
+}
+
+TEST(SplitLines, FindsLineEndsAtEveryPositionOfLongLines) {
+  // Units that share a byte with CR or LF are no line ends.
+  const std::u16string filler = u"a\x0D0A\x0A0D\x010D\xFF0A\x000B\x0C";
+  for (std::size_t length = 0; length < 12; ++length) {
+    std::u16string line;
+    for (std::size_t i = 0; i < length; ++i) line += filler[i % filler.size()];
+    for (std::u16string_view end : {u"\r\n", u"\r", u"\n"}) {
+      SCOPED_TRACE(testing::Message() << "length " << length << ", end of " << end.size());
+      const std::u16string last = u"z" + line;
+      const std::u16string text = line + std::u16string(end) + line + std::u16string(end) + last;
+      EXPECT_EQ(SplitLines(text), (std::vector<std::u16string_view>{line, line, last}));
+    }
   }
 }
 
