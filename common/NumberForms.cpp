@@ -7,10 +7,12 @@
 #include "MyFunc.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace MyFunc {
@@ -108,7 +110,7 @@ double ParseCheckedReal(const char* first, const char* last) {
 // ---------------------------------------------------------------------------
 
 // At most 15 significant digits survive; the 18-digit figure they are
-// rounded from is what the double's exact value rounds to.
+// rounded from is what the double's exact value rounds to (ties to even).
 constexpr int kFigureDigits = 18;
 constexpr int kKeptDigits = 15;
 // Plain notation for a decimal exponent E (value = 0.d1d2... * 10^E) in
@@ -116,46 +118,107 @@ constexpr int kKeptDigits = 15;
 constexpr int kMinPlainExponent = -3;
 constexpr int kMaxPlainExponent = 15;
 
-// The digits d1..dn (no trailing zeros, d1 not 0) and exponent E of a finite,
-// non-zero magnitude.
-struct DecimalFigure {
-  std::array<char, kFigureDigits> digits{};
-  int count = 0;
+constexpr uint64_t kTen14 = 100000000000000u;
+constexpr uint64_t kTen15 = kTen14 * 10;
+constexpr uint64_t kTen17 = kTen15 * 100;
+constexpr uint64_t kTen18 = kTen17 * 10;
+
+// A finite, non-zero magnitude rounded to `digitCount` significant digits:
+// digits * 10^(exponent - digitCount), with digits in [10^(n-1), 10^n).
+struct Figure {
+  uint64_t digits = 0;
   int exponent = 0;
 };
 
-DecimalFigure RoundedFigure(double magnitude) {
+__extension__ using UInt128 = unsigned __int128;
+
+constexpr std::array<UInt128, 23> kPowersOfTen = [] {
+  std::array<UInt128, 23> powers{};
+  UInt128 power = 1;
+  for (auto& p : powers) {
+    p = power;
+    power *= 10;
+  }
+  return powers;
+}();
+
+// The 18-digit figure by exact integer arithmetic, for the magnitudes of
+// drawing coordinates: binary exponents -14 to 51 (about 6E-5 to 4.5E15).
+// There the mantissa times 10^k (k <= 22) fits in 128 bits and the binary
+// point lies inside the product. Empty outside that range.
+std::optional<Figure> ExactFigure18(double magnitude) {
+  const auto bits = std::bit_cast<uint64_t>(magnitude);
+  const int binaryExponent = static_cast<int>(bits >> 52) - 1023;
+  if (binaryExponent < -14 || binaryExponent > 51) return std::nullopt;
+  const uint64_t mantissa = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
+  const int shift = 52 - binaryExponent;  // magnitude = mantissa / 2^shift
+
+  // floor(log10(magnitude)) is floor(binaryExponent * log10(2)) or one more;
+  // the integer form of the product is exact in this range.
+  const int decimalEstimate = (binaryExponent * 1233) >> 12;
+  for (int k = kFigureDigits - 1 - decimalEstimate;; --k) {
+    const UInt128 scaled = UInt128{mantissa} * kPowersOfTen[static_cast<std::size_t>(k)];
+    auto digits = static_cast<uint64_t>(scaled >> shift);
+    if (digits >= kTen18) continue;  // the estimate was one too small
+    const UInt128 remainder = scaled & ((UInt128{1} << shift) - 1);
+    const UInt128 half = UInt128{1} << (shift - 1);
+    if (remainder > half || (remainder == half && (digits & 1) != 0)) ++digits;
+    Figure figure{digits, kFigureDigits - k};
+    if (figure.digits == kTen18) figure = {kTen17, figure.exponent + 1};
+    return figure;
+  }
+}
+
+// The 18-digit figure through the standard library, for any magnitude.
+Figure TextFigure18(double magnitude) {
   // "d.ddddddddddddddddde+XXX": the correctly rounded 18-digit figure.
   std::array<char, 40> text{};
   const auto result = std::to_chars(text.data(), text.data() + text.size(), magnitude,
                                     std::chars_format::scientific, kFigureDigits - 1);
-  DecimalFigure figure;
-  figure.digits[0] = text[0];
-  for (int i = 1; i < kFigureDigits; ++i) figure.digits[static_cast<std::size_t>(i)] = text[static_cast<std::size_t>(i) + 1];
-  int exponent10 = 0;
+  Figure figure;
+  for (std::size_t i = 0; i < kFigureDigits + 1; ++i) {
+    if (i != 1) figure.digits = figure.digits * 10 + static_cast<uint64_t>(text[i] - '0');
+  }
   const char* exponentText = text.data() + kFigureDigits + 2;  // after 'e'
   if (*exponentText == '+') ++exponentText;
+  int exponent10 = 0;
   std::from_chars(exponentText, result.ptr, exponent10);
   figure.exponent = exponent10 + 1;
-
-  // Round to 15 digits by the 16th, half up, carrying as far as needed.
-  figure.count = kKeptDigits;
-  if (figure.digits[kKeptDigits] >= '5') {
-    int i = kKeptDigits - 1;
-    while (i >= 0 && figure.digits[static_cast<std::size_t>(i)] == '9') {
-      figure.digits[static_cast<std::size_t>(i)] = '0';
-      --i;
-    }
-    if (i >= 0) {
-      ++figure.digits[static_cast<std::size_t>(i)];
-    } else {
-      figure.digits[0] = '1';
-      figure.count = 1;
-      ++figure.exponent;
-    }
-  }
-  while (figure.count > 1 && figure.digits[static_cast<std::size_t>(figure.count) - 1] == '0') --figure.count;
   return figure;
+}
+
+// Rounds the 18-digit figure to 15 digits by its 16th digit, half up; a
+// carry out of the first digit leaves 1 and a larger exponent.
+Figure KeptFigure(Figure figure18) {
+  constexpr uint64_t kDropped = kTen18 / kTen15;
+  Figure figure{figure18.digits / kDropped, figure18.exponent};
+  if (figure18.digits % kDropped >= kDropped / 2) ++figure.digits;
+  if (figure.digits == kTen15) figure = {kTen14, figure.exponent + 1};
+  return figure;
+}
+
+// The digits d1..dn (no trailing zeros, d1 not 0) and exponent E.
+struct DecimalDigits {
+  std::array<char, kKeptDigits> digits{};
+  int count = 0;
+  int exponent = 0;
+};
+
+DecimalDigits RoundedDigits(double magnitude) {
+  const std::optional<Figure> exact = ExactFigure18(magnitude);
+  Figure figure = KeptFigure(exact ? *exact : TextFigure18(magnitude));
+  DecimalDigits d;
+  d.exponent = figure.exponent;
+  d.count = kKeptDigits;
+  while (figure.digits % 10 == 0) {
+    figure.digits /= 10;
+    --d.count;
+  }
+  for (int i = d.count - 1; i >= 0; --i) {
+    d.digits[static_cast<std::size_t>(i)] = static_cast<char>('0' + figure.digits % 10);
+    figure.digits /= 10;
+  }
+  return d;
 }
 
 // Longest form: "-" + "0." + 3 zeros + 15 digits, or "-d.dddddddddddddd" + "E-324".
@@ -178,7 +241,7 @@ std::size_t FormatReal(double x, char* out) {
     return n;
   }
   if (x < 0) out[n++] = '-';
-  const DecimalFigure f = RoundedFigure(std::fabs(x));
+  const DecimalDigits f = RoundedDigits(std::fabs(x));
   const auto digit = [&f](int i) { return f.digits[static_cast<std::size_t>(i)]; };
 
   if (f.exponent > kMaxPlainExponent || f.exponent < kMinPlainExponent) {

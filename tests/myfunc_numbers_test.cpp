@@ -8,9 +8,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "MyFunc.h"
 
@@ -361,6 +363,49 @@ TEST(RealRoundTrip, ValuesOfAtMostFifteenDigitsComeBackExactly) {
     SCOPED_TRACE(decimal);
     EXPECT_EQ(StrToRealNum(RealToStrNum(x)), x);
     EXPECT_EQ(StrToRealNum(RealToStrNum(-x)), -x);
+  }
+}
+
+// The value of the 15 kept digits the slow way: the standard library's
+// correctly rounded 18-digit figure, cut to 15 digits by the 16th.
+double KeptValueByTheLibrary(double x) {
+  char text[40] = {};
+  std::to_chars(text, text + sizeof text, std::fabs(x), std::chars_format::scientific, 17);
+  std::string digits;
+  for (int i = 0; i < 19; ++i) {
+    if (i != 1) digits += text[i];
+  }
+  const int exponent = std::atoi(text + 20);
+  const uint64_t figure = std::stoull(digits);
+  const uint64_t kept = figure / 1000 + (figure % 1000 >= 500 ? 1 : 0);
+  const double value = NearestDouble(std::to_string(kept) + "e" + std::to_string(exponent - 14));
+  return x < 0 ? -value : value;
+}
+
+TEST(RealRoundTrip, TheKeptDigitsAreThoseOfTheLibrarysEighteenDigitFigure) {
+  // Exact binary fractions of every magnitude a drawing uses, random and at
+  // the edges of the powers of two and ten, where rounding is hardest.
+  std::mt19937_64 random(11);
+  std::vector<double> values;
+  for (int i = 0; i < 50000; ++i) {
+    const auto mantissa = static_cast<double>(random() >> 11);
+    values.push_back(std::ldexp(mantissa, -static_cast<int>(random() % 80)));
+  }
+  for (int p = -20; p <= 53; ++p) {
+    const double power = std::ldexp(1.0, p);
+    for (double step : {-2.0, -1.0, 1.0, 2.0}) values.push_back(power + step * std::ldexp(1.0, p - 53));
+  }
+  for (int p = -20; p <= 20; ++p) {
+    const double power = std::pow(10.0, p);
+    values.push_back(power);
+    values.push_back(std::nextafter(power, 0.0));
+    values.push_back(std::nextafter(power, kInf));
+  }
+  for (double x : values) {
+    if (x == 0) continue;
+    SCOPED_TRACE(testing::Message() << std::hexfloat << x);
+    EXPECT_EQ(StrToRealNum(RealToStrNum(x)), KeptValueByTheLibrary(x));
+    EXPECT_EQ(StrToRealNum(RealToStrNum(-x)), KeptValueByTheLibrary(-x));
   }
 }
 
