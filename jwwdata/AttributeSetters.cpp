@@ -65,11 +65,11 @@ int32_t Pack(const DisplayRgb& c) { return MyFunc::PackRGB(c.r, c.g, c.b); }
 }  // namespace
 
 int32_t TJGdata::GetColorDisp(int32_t col) {
-  if (InRange(col, 1, static_cast<int32_t>(kBasicColors.size())))
-    return Pack(kBasicColors[static_cast<std::size_t>(col - 1)]);
-  const int32_t extended = col - kFirstExtendedCode;
-  if (InRange(extended, 0, static_cast<int32_t>(kExtendedColors.size()) - 1))
-    return Pack(kExtendedColors[static_cast<std::size_t>(extended)]);
+  constexpr auto kBasicCount = static_cast<int32_t>(kBasicColors.size());
+  constexpr auto kExtendedCount = static_cast<int32_t>(kExtendedColors.size());
+  if (InRange(col, 1, kBasicCount)) return Pack(kBasicColors[static_cast<std::size_t>(col - 1)]);
+  if (InRange(col, kFirstExtendedCode, kFirstExtendedCode + kExtendedCount - 1))
+    return Pack(kExtendedColors[static_cast<std::size_t>(col - kFirstExtendedCode)]);
   return 0;
 }
 
