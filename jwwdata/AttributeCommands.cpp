@@ -32,7 +32,7 @@ int32_t ClampTo(int32_t value, int32_t low, int32_t high) {
   return value < low || value > high ? 0 : value;
 }
 
-std::u16string Keyed(std::u16string_view keyword, const std::u16string& value) {
+std::u16string Keyed(std::u16string_view keyword, std::u16string_view value) {
   std::u16string line(keyword);
   line.append(value);
   return line;
@@ -148,7 +148,7 @@ void TJGdata::S_Mbs(int32_t mbs) {
 }
 
 void TJGdata::S_Font(std::u16string_view fnt) {
-  const std::u16string name(fnt.empty() || fnt == u"<>" ? std::u16string_view(CurFont) : fnt);
+  const std::u16string_view name = fnt.empty() || fnt == u"<>" ? std::u16string_view(CurFont) : fnt;
   if (!w_FlgFont && name == w_Font) return;
   SendMem(Keyed(u"cn\"$", name));
   w_Font = name;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,14 +19,23 @@ class CommandLine {
   // entity lines are built with a single allocation.
   static constexpr std::size_t kTypicalLength = 64;
 
-  explicit CommandLine(std::u16string_view keyword = {}) {
+  explicit CommandLine(std::u16string_view keyword = {}) : line_(std::move(SpareBuffer())) {
+    line_.clear();
     line_.reserve(kTypicalLength);
     line_.append(keyword);
   }
+  ~CommandLine() { SpareBuffer() = std::move(line_); }
+  CommandLine(const CommandLine&) = delete;
+  CommandLine& operator=(const CommandLine&) = delete;
 
   CommandLine& Real(double x) {
     Separate();
     MyFunc::AppendRealNum(line_, x);
+    return *this;
+  }
+
+  CommandLine& Reals(std::initializer_list<double> values) {
+    for (double x : values) Real(x);
     return *this;
   }
 
@@ -44,12 +54,22 @@ class CommandLine {
     return *this;
   }
 
-  std::u16string Take() { return std::move(line_); }
+  // A copy of exactly the line's length: a queue of a million lines keeps
+  // no spare room, and the building buffer is used again by the next line.
+  std::u16string Take() const { return line_; }
 
  private:
   // A line without a keyword (the straight line) starts with its first number.
   void Separate() {
     if (!line_.empty()) line_.push_back(u' ');
+  }
+
+  // The buffer lines are built in, kept between lines. A builder takes it
+  // and gives it back when it ends; one made while another is alive simply
+  // starts with a buffer of its own.
+  static std::u16string& SpareBuffer() {
+    thread_local std::u16string spare;
+    return spare;
   }
 
   std::u16string line_;

@@ -17,8 +17,7 @@ const std::u16string kNothingToDo = u"hq";
 
 // The queued lines in use; a count that a caller set beyond the list's
 // length (the fields are public) is cut to what is really there.
-std::span<const std::u16string> QueuedLines(const std::vector<std::u16string>& mem,
-                                            int32_t count) {
+std::span<const std::u16string> QueuedLines(const std::vector<std::u16string>& mem, int32_t count) {
   const auto used = std::min(static_cast<std::size_t>(std::max(count, 0)), mem.size());
   return {mem.data(), used};
 }
@@ -43,7 +42,7 @@ void TJGdata::S_Comment(std::u16string_view s) {
 }
 
 void TJGdata::S_Area() {
-  SendMem(CommandLine(u"hn").Real(AreaX1).Real(AreaY1).Real(AreaX2).Real(AreaY2).Take());
+  SendMem(CommandLine(u"hn").Reals({AreaX1, AreaY1, AreaX2, AreaY2}).Take());
 }
 
 // SaveTextFile replaces the target in one step, so the host finds either its

@@ -51,20 +51,12 @@ double RoundedLength(double d) { return std::trunc(d / kZero + 0.5) * kZero; }
 
 // The straight line has no keyword: it is its four coordinates.
 std::u16string StraightLine(double x1, double y1, double x2, double y2) {
-  return CommandLine().Real(x1).Real(y1).Real(x2).Real(y2).Take();
+  return CommandLine().Reals({x1, y1, x2, y2}).Take();
 }
 
 std::u16string TextLine(int32_t no, double x1, double y1, double x2, double y2,
                         std::u16string_view m) {
-  return CommandLine(TextKeyword(no)).Real(x1).Real(y1).Real(x2).Real(y2).Text(m).Take();
-}
-
-// The seven values that every circular solid line starts with.
-CommandLine CircularSolid(std::u16string_view keyword, double x, double y, double r, double h,
-                          double ka, double sa, double da) {
-  CommandLine line(keyword);
-  line.Real(x).Real(y).Real(r).Real(h).Real(ka).Real(sa).Real(da);
-  return line;
+  return CommandLine(TextKeyword(no)).Reals({x1, y1, x2, y2}).Text(m).Take();
 }
 
 bool IsRingInside(double r, double ri) { return IsRadius(ri) && ri < r - kZero; }
@@ -91,7 +83,7 @@ void TJGdata::S_Ten(double x, double y) { SendMem(CommandLine(u"pt").Real(x).Rea
 void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
   if (cod < -7 || cod > 11) cod = -3;
   if (!IsNonZero(bai)) bai = 1;
-  SendMem(CommandLine(u"pt").Real(x).Real(y).Real(bai).Real(ang).Int(cod).Take());
+  SendMem(CommandLine(u"pt").Reals({x, y, bai, ang}).Int(cod).Take());
 }
 
 void TJGdata::S_Circle(double x, double y, double r) {
@@ -101,7 +93,7 @@ void TJGdata::S_Circle(double x, double y, double r) {
 
 void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) {
   if (!IsRadius(r) || !IsNonZero(h)) return;
-  SendMem(CommandLine(u"ci").Real(x).Real(y).Real(r).Real(sa).Real(ea).Real(h).Real(ka).Take());
+  SendMem(CommandLine(u"ci").Reals({x, y, r, sa, ea, h, ka}).Take());
 }
 
 // ---------------------------------------------------------------------------
@@ -133,54 +125,52 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
 
 void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {
   if (SamePoint(x1, y1, x2, y2)) return;
-  SendMem(CommandLine(u"sl").Real(x1).Real(y1).Real(x2).Real(y2).Take());
+  SendMem(CommandLine(u"sl").Reals({x1, y1, x2, y2}).Take());
 }
 
 void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3) {
   if (SamePoint(x1, y1, x2, y2) || SamePoint(x2, y2, x3, y3) || SamePoint(x3, y3, x1, y1)) return;
-  SendMem(CommandLine(u"sl").Real(x1).Real(y1).Real(x2).Real(y2).Real(x3).Real(y3).Take());
+  SendMem(CommandLine(u"sl").Reals({x1, y1, x2, y2, x3, y3}).Take());
 }
 
 // A quadrilateral with two coincident corners is a triangle; the first
 // matching test decides which three corners remain, and some coincidences
 // leave nothing worth drawing.
-void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3,
-                       double x4, double y4) {
+void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                       double y4) {
   if (SamePoint(x1, y1, x2, y2)) return S_Solid3(x1, y1, x3, y3, x4, y4);
   if (SamePoint(x3, y3, x1, y1)) return;
   if (SamePoint(x4, y4, x1, y1)) return S_Solid3(x1, y1, x2, y2, x3, y3);
   if (SamePoint(x3, y3, x2, y2)) return S_Solid3(x1, y1, x2, y2, x4, y4);
   if (SamePoint(x4, y4, x2, y2)) return;
   if (SamePoint(x4, y4, x3, y3)) return S_Solid3(x1, y1, x2, y2, x3, y3);
-  SendMem(CommandLine(u"sl")
-              .Real(x1).Real(y1).Real(x2).Real(y2).Real(x3).Real(y3).Real(x4).Real(y4)
-              .Take());
+  SendMem(CommandLine(u"sl").Reals({x1, y1, x2, y2, x3, y3, x4, y4}).Take());
 }
 
 void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,
                        int32_t cod) {
   const bool knownCode = cod == 0 || cod == 5 || cod == 100 || cod == -1;
   if (!IsRadius(r) || !IsNonZero(h) || !knownCode) return;
-  SendMem(CircularSolid(u"sc", x, y, r, h, ka, sa, da).Int(cod).Take());
+  SendMem(CommandLine(u"sc").Reals({x, y, r, h, ka, sa, da}).Int(cod).Take());
 }
 
 void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
                        int32_t cod) {
   const bool knownCode = cod == 0 || cod == 100;
   if (!IsRadius(r) || !IsNonZero(h) || !knownCode) return;
-  SendMem(CircularSolid(u"se", x, y, r, h, ka, sa, da).Int(cod).Take());
+  SendMem(CommandLine(u"se").Reals({x, y, r, h, ka, sa, da}).Int(cod).Take());
 }
 
 void TJGdata::S_SolidO(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
   if (!IsRadius(r) || !IsRingInside(r, ri) || !IsNonZero(h)) return;
-  SendMem(CircularSolid(u"so", x, y, r, h, ka, sa, da).Real(ri).Take());
+  SendMem(CommandLine(u"so").Reals({x, y, r, h, ka, sa, da, ri}).Take());
 }
 
 void TJGdata::S_SolidG(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
   if (!IsRadius(r) || !IsRingInside(r, ri) || !IsNonZero(h)) return;
-  SendMem(CircularSolid(u"sg", x, y, r, h, ka, sa, da).Real(ri).Take());
+  SendMem(CommandLine(u"sg").Reals({x, y, r, h, ka, sa, da, ri}).Take());
 }
 
 // ---------------------------------------------------------------------------

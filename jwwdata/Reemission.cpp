@@ -24,9 +24,7 @@ constexpr int32_t kSolidLineColour = 10;  // a solid of this colour carries an R
 bool EscTestDue(int32_t position) { return position % kEscTestInterval == 0; }
 
 // Layer group and layer: the override when it names one of the sixteen.
-int32_t PickLayer(int32_t arg, int32_t own) {
-  return arg >= 0 && arg <= 15 ? arg : own;
-}
+int32_t PickLayer(int32_t arg, int32_t own) { return arg >= 0 && arg <= 15 ? arg : own; }
 
 // Every other attribute: -1 keeps the entity's own value.
 int32_t Pick(int32_t arg, int32_t own) { return arg == kOwnValue ? own : arg; }
@@ -39,8 +37,7 @@ const T* Record(const std::vector<T>& list, int32_t count, int32_t n) {
 
 // The order positions in use: the count, but never beyond the list.
 int32_t OrderCount(const std::vector<TJwwEntNo>& order, int32_t count) {
-  return static_cast<int32_t>(
-      std::min(static_cast<std::size_t>(std::max(count, 0)), order.size()));
+  return static_cast<int32_t>(std::min(static_cast<std::size_t>(std::max(count, 0)), order.size()));
 }
 
 void SendLayer(TJGdata& d, const TJwwEntAttr& att, int32_t lgrp, int32_t lay) {
@@ -49,8 +46,8 @@ void SendLayer(TJGdata& d, const TJwwEntAttr& att, int32_t lgrp, int32_t lay) {
 }
 
 // Layer group, layer, colour, line type and width of a line, circle or arc.
-void SendLineAttributes(TJGdata& d, const TJwwEntAttr& att, int32_t lgrp, int32_t lay,
-                        int32_t col, int32_t ltp, int32_t wid) {
+void SendLineAttributes(TJGdata& d, const TJwwEntAttr& att, int32_t lgrp, int32_t lay, int32_t col,
+                        int32_t ltp, int32_t wid) {
   SendLayer(d, att, lgrp, lay);
   d.S_Col(Pick(col, att.Col), 0);
   d.S_Ltp(Pick(ltp, att.Ltp), 0);
@@ -71,8 +68,7 @@ void SendTextStyle(TJGdata& d, const TJwwEntText& txt, int32_t tcol, int32_t mbs
 
 // Solids take a line colour, or colour 10 with an RGB value: their own
 // `Color`, or the override's `scol` when the override asks for colour 10.
-void SendSolidColour(TJGdata& d, const TJwwEntAttr& att, int32_t color, int32_t col,
-                     int32_t scol) {
+void SendSolidColour(TJGdata& d, const TJwwEntAttr& att, int32_t color, int32_t col, int32_t scol) {
   if (col == kOwnValue) {
     if (att.Col == kSolidLineColour) return d.S_SCol(color);
     return d.S_Col(att.Col, 0);
@@ -159,8 +155,8 @@ void TJGdata::S_EntMark(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32
 
 // A dimension sits on its own layer but is drawn in the colour, line type and
 // width of its line part; its flags are its own.
-void TJGdata::S_EntDim(int32_t n, int32_t lgrp, int32_t lay, int32_t lcol, int32_t ltp,
-                       int32_t wid, int32_t tcol, int32_t mbs) {
+void TJGdata::S_EntDim(int32_t n, int32_t lgrp, int32_t lay, int32_t lcol, int32_t ltp, int32_t wid,
+                       int32_t tcol, int32_t mbs) {
   const auto* e = Record(EntDim, EntDimN, n);
   if (!e) return;
   const auto& lin = e->lin;
@@ -268,21 +264,36 @@ void TJGdata::S_EntLineP(int32_t n, int32_t pos, int32_t& crv, int32_t lgrp, int
 void TJGdata::S_EntOne(const TJwwEntNo& e, int32_t a1, int32_t a2, int32_t a3, int32_t a4,
                        int32_t a5, int32_t a6, int32_t a7, int32_t a8) {
   switch (e.yn) {
-    case ykLine: return S_EntLine(e.no, a1, a2, a3, a4, a5);
-    case ykCircle: return S_EntCircle(e.no, a1, a2, a3, a4, a5);
-    case ykArc: return S_EntArc(e.no, a1, a2, a3, a4, a5);
-    case ykText: return S_EntText(e.no, a1, a2, a6, a7);
-    case ykPoint: return S_EntPnt(e.no, a1, a2, a3, a5);
-    case ykMark: return S_EntMark(e.no, a1, a2, a3, a5);
-    case ykDim: return S_EntDim(e.no, a1, a2, a3, a4, a5, a6, a7);
-    case ykSolid2: return S_EntSld2(e.no, a1, a2, a3, a8, a5);
-    case ykSolid3: return S_EntSld3(e.no, a1, a2, a3, a8);
-    case ykSolid4: return S_EntSld4(e.no, a1, a2, a3, a8);
-    case ykSolidC: return S_EntSldC(e.no, a1, a2, a3, a8);
-    case ykSolidE: return S_EntSldE(e.no, a1, a2, a3, a8, a5);
-    case ykSolidO: return S_EntSldO(e.no, a1, a2, a3, a8);
-    case ykSolidG: return S_EntSldG(e.no, a1, a2, a3, a8);
-    default: return;  // removed entries, block references (the host reads none back), unknown kinds
+    case ykLine:
+      return S_EntLine(e.no, a1, a2, a3, a4, a5);
+    case ykCircle:
+      return S_EntCircle(e.no, a1, a2, a3, a4, a5);
+    case ykArc:
+      return S_EntArc(e.no, a1, a2, a3, a4, a5);
+    case ykText:
+      return S_EntText(e.no, a1, a2, a6, a7);
+    case ykPoint:
+      return S_EntPnt(e.no, a1, a2, a3, a5);
+    case ykMark:
+      return S_EntMark(e.no, a1, a2, a3, a5);
+    case ykDim:
+      return S_EntDim(e.no, a1, a2, a3, a4, a5, a6, a7);
+    case ykSolid2:
+      return S_EntSld2(e.no, a1, a2, a3, a8, a5);
+    case ykSolid3:
+      return S_EntSld3(e.no, a1, a2, a3, a8);
+    case ykSolid4:
+      return S_EntSld4(e.no, a1, a2, a3, a8);
+    case ykSolidC:
+      return S_EntSldC(e.no, a1, a2, a3, a8);
+    case ykSolidE:
+      return S_EntSldE(e.no, a1, a2, a3, a8, a5);
+    case ykSolidO:
+      return S_EntSldO(e.no, a1, a2, a3, a8);
+    case ykSolidG:
+      return S_EntSldG(e.no, a1, a2, a3, a8);
+    default:
+      return;  // removed entries, block references (the host reads none back), unknown kinds
   }
 }
 
@@ -341,9 +352,8 @@ void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t 
       stopped = true;
       break;
     }
-    const auto last = std::find_if(first, blockLines.end(), [&](const BlockLine& b) {
-      return b.crvNo != first->crvNo;
-    });
+    const auto last = std::find_if(first, blockLines.end(),
+                                   [&](const BlockLine& b) { return b.crvNo != first->crvNo; });
     cur = 0;
     for (auto it = first; it != last; ++it) {
       // S_EntLineP looks at pos + 1: the next line of this block, or past the

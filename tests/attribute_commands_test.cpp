@@ -88,8 +88,14 @@ TEST_F(AttributeCommands, OwnNumberingIsMappedToHostCodesOnlyInModeOne) {
     int32_t hostCol, hostLtp;
   };
   const Case cases[] = {
-      {0, 0, 7, 4},  {-3, -3, 7, 4},   {1, 1, 1, 1},    {9, 9, 9, 9},
-      {10, 10, 101, 11}, {12, 18, 103, 19}, {13, 19, 104, 31}, {100, 27, 191, 39},
+      {0, 0, 7, 4},
+      {-3, -3, 7, 4},
+      {1, 1, 1, 1},
+      {9, 9, 9, 9},
+      {10, 10, 101, 11},
+      {12, 18, 103, 19},
+      {13, 19, 104, 31},
+      {100, 27, 191, 39},
       // Without an upper bound the sums wrap around in 32 bits.
       {INT32_MAX, INT32_MAX, INT32_MIN + 90, INT32_MIN + 11},
   };
@@ -276,7 +282,7 @@ TEST_F(AttributeCommands, SInitMakesEveryCommandWriteAgain) {
     d.S_Font(u"");
     d.S_PCol(1, 0);
   };
-  const Lines all{u"lc10 0", u"lg0", u"ly0", u"lc1", u"lt1",
+  const Lines all{u"lc10 0", u"lg0", u"ly0", u"lc1",      u"lt1",
                   u"lw0",    u"cn1", u"cc0", u"cn\"$<F>", u"pn1"};
   sendAll();
   EXPECT_EQ(Take(), all);

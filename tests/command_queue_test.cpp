@@ -29,8 +29,8 @@ class TempFolder {
  public:
   TempFolder() {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    path_ = fs::temp_directory_path() /
-            (std::string("se2arc_queue_") + test->name() + "_" + std::to_string(std::random_device{}()));
+    path_ = fs::temp_directory_path() / (std::string("se2arc_queue_") + test->name() + "_" +
+                                         std::to_string(std::random_device{}()));
     fs::remove_all(path_);
     fs::create_directories(path_);
   }
@@ -110,7 +110,9 @@ TEST(CommandQueue, SavedFileHoldsEveryLineWithCrLf) {
   const Case cases[] = {
       {"empty queue", {}, "hq\r\n"},
       {"one line", {u"hd"}, "hd\r\n"},
-      {"quote at a line's end", {u"ch 0 0 1 0 \"a\"", u"0 0 1 1"}, "ch 0 0 1 0 \"a\"\r\n0 0 1 1\r\n"},
+      {"quote at a line's end",
+       {u"ch 0 0 1 0 \"a\"", u"0 0 1 1"},
+       "ch 0 0 1 0 \"a\"\r\n0 0 1 1\r\n"},
       {"empty line", {u"a", u"", u"b"}, "a\r\n\r\nb\r\n"},
   };
   for (const auto& c : cases) {
@@ -132,7 +134,8 @@ TEST(CommandQueue, EncodingFollowsTheTransferFile) {
 
   d.MojiCode = true;
   ASSERT_TRUE(d.SaveTempFile(fn));
-  EXPECT_EQ(ReadBytes(fn), "\xEF\xBB\xBFhd\r\nch 0 0 1 0 \"\xE6\x97\xA5\xE6\x9C\xAC \xEF\xBD\xB1\r\n");
+  EXPECT_EQ(ReadBytes(fn),
+            "\xEF\xBB\xBFhd\r\nch 0 0 1 0 \"\xE6\x97\xA5\xE6\x9C\xAC \xEF\xBD\xB1\r\n");
 
   d.MojiCode = false;
   ASSERT_TRUE(d.SaveTempFile(fn));

@@ -47,8 +47,7 @@ TEST(EntityCommands, LinesPointsMarksCirclesAndArcs) {
       {"line", [](TJGdata& d) { d.S_Line(0, 0, 100, 50); }, {u"0 0 100 50"}},
       {"line ends closer than 1E-10", [](TJGdata& d) { d.S_Line(0, 0, 5E-11, 0); }, {}},
       {"line ends 1E-9 apart", [](TJGdata& d) { d.S_Line(0, 0, 1E-9, 0); }, {u"0 0 1E-9 0"}},
-      {"line ends close in x only", [](TJGdata& d) { d.S_Line(0, 0, 5E-11, 1); },
-       {u"0 0 5E-11 1"}},
+      {"line ends close in x only", [](TJGdata& d) { d.S_Line(0, 0, 5E-11, 1); }, {u"0 0 5E-11 1"}},
       {"line with a NaN end", [](TJGdata& d) { d.S_Line(0, 0, kNaN, 0); }, {u"0 0 NAN 0"}},
       {"point", [](TJGdata& d) { d.S_Ten(10, 20); }, {u"pt 10 20"}},
       {"point at one spot", [](TJGdata& d) { d.S_Ten(-0.0, 1.5); }, {u"pt 0 1.5"}},
@@ -73,7 +72,8 @@ TEST(EntityCommands, LinesPointsMarksCirclesAndArcs) {
       {"arc", [](TJGdata& d) { d.S_Arc(50, 50, 25, 0, 90, 1, 0); }, {u"ci 50 50 25 0 90 1 0"}},
       {"arc flatness 0", [](TJGdata& d) { d.S_Arc(50, 50, 25, 0, 90, 0, 0); }, {}},
       {"arc flatness -1E-10", [](TJGdata& d) { d.S_Arc(50, 50, 25, 0, 90, -1E-10, 0); }, {}},
-      {"arc flatness -1", [](TJGdata& d) { d.S_Arc(50, 50, 25, 0, 90, -1, 30); },
+      {"arc flatness -1",
+       [](TJGdata& d) { d.S_Arc(50, 50, 25, 0, 90, -1, 30); },
        {u"ci 50 50 25 0 90 -1 30"}},
       {"arc radius 0", [](TJGdata& d) { d.S_Arc(50, 50, 0, 0, 90, 1, 0); }, {}},
   });
@@ -81,7 +81,7 @@ TEST(EntityCommands, LinesPointsMarksCirclesAndArcs) {
 
 TEST(EntityCommands, TextsTakeTheirKeywordByCodeAndKeepTheirCharacters) {
   const std::pair<int32_t, const char16_t*> keywords[] = {
-      {0, u"ch"}, {1, u"cv"}, {2, u"cs"}, {3, u"cr"},  {4, u"co"},  {5, u"cp"},
+      {0, u"ch"}, {1, u"cv"}, {2, u"cs"}, {3, u"cr"}, {4, u"co"},  {5, u"cp"},
       {6, u"ct"}, {7, u"ck"}, {8, u"cz"}, {9, u"c2"}, {10, u"ch"}, {-1, u"ch"},
   };
   for (const auto& [no, keyword] : keywords) {
@@ -92,11 +92,13 @@ TEST(EntityCommands, TextsTakeTheirKeywordByCodeAndKeepTheirCharacters) {
 
   Check({
       {"spaces kept", [](TJGdata& d) { d.S_Text(0, 0, 0, 1, 0, u" A "); }, {u"ch 0 0 1 0 \" A "}},
-      {"quote at the end", [](TJGdata& d) { d.S_Text(0, 0, 0, 1, 0, u"a\""); },
+      {"quote at the end",
+       [](TJGdata& d) { d.S_Text(0, 0, 0, 1, 0, u"a\""); },
        {u"ch 0 0 1 0 \"a\""}},
       {"only blanks", [](TJGdata& d) { d.S_Text(0, 0, 0, 1, 0, u" \u3000\t "); }, {}},
       {"empty", [](TJGdata& d) { d.S_Text(0, 0, 0, 1, 0, u""); }, {}},
-      {"vector (0, 0.5)", [](TJGdata& d) { d.S_Text(0, 0, 0, 0, 0.5, u"x"); },
+      {"vector (0, 0.5)",
+       [](TJGdata& d) { d.S_Text(0, 0, 0, 0, 0.5, u"x"); },
        {u"ch 0 0 0 0.5 \"x"}},
       {"vector (1E-11, 0)", [](TJGdata& d) { d.S_Text(0, 0, 0, 1E-11, 0, u"x"); }, {}},
       {"vector (1E-10, -1E-10)", [](TJGdata& d) { d.S_Text(0, 0, 0, 1E-10, -1E-10, u"x"); }, {}},
@@ -105,24 +107,31 @@ TEST(EntityCommands, TextsTakeTheirKeywordByCodeAndKeepTheirCharacters) {
 
 TEST(EntityCommands, DimensionsWriteThreeLinesWithTheMeasuredLengthForABlankText) {
   Check({
-      {"3-4-5", [](TJGdata& d) { d.S_Dim(0, 0, 3, 4, 1, 1, 1, 0, u""); },
+      {"3-4-5",
+       [](TJGdata& d) { d.S_Dim(0, 0, 3, 4, 1, 1, 1, 0, u""); },
        {u"msg", u"0 0 3 4", u"cs 1 1 1 0 \"5"}},
-      {"diagonal", [](TJGdata& d) { d.S_Dim(0, 0, 1, 1, 0, 0, 1, 0, u" "); },
+      {"diagonal",
+       [](TJGdata& d) { d.S_Dim(0, 0, 1, 1, 0, 0, 1, 0, u" "); },
        {u"msg", u"0 0 1 1", u"cs 0 0 1 0 \"1.4142135624"}},
-      {"100", [](TJGdata& d) { d.S_Dim(0, 0, 0, 100, 0, 0, 1, 0, u"\u3000"); },
+      {"100",
+       [](TJGdata& d) { d.S_Dim(0, 0, 0, 100, 0, 0, 1, 0, u"\u3000"); },
        {u"msg", u"0 0 0 100", u"cs 0 0 1 0 \"100"}},
       {"rounded half up at 1E-10",
        [](TJGdata& d) { d.S_Dim(0, 0, 0.12345678905, 0, 0, 0, 1, 0, u""); },
        {u"msg", u"0 0 0.12345678905 0", u"cs 0 0 1 0 \"0.1234567891"}},
-      {"own text kept as it is", [](TJGdata& d) { d.S_Dim(0, 0, 3, 4, 0, 0, 1, 0, u" 5 mm"); },
+      {"own text kept as it is",
+       [](TJGdata& d) { d.S_Dim(0, 0, 3, 4, 0, 0, 1, 0, u" 5 mm"); },
        {u"msg", u"0 0 3 4", u"cs 0 0 1 0 \" 5 mm"}},
       // The rounding stays in doubles, so lengths beyond any integer type and
       // NaN come out as their real forms instead of undefined values.
-      {"huge length", [](TJGdata& d) { d.S_Dim(0, 0, 1E20, 0, 0, 0, 1, 0, u""); },
+      {"huge length",
+       [](TJGdata& d) { d.S_Dim(0, 0, 1E20, 0, 0, 0, 1, 0, u""); },
        {u"msg", u"0 0 1E20 0", u"cs 0 0 1 0 \"1E20"}},
-      {"infinite length", [](TJGdata& d) { d.S_Dim(0, 0, kInf, 0, 0, 0, 1, 0, u""); },
+      {"infinite length",
+       [](TJGdata& d) { d.S_Dim(0, 0, kInf, 0, 0, 0, 1, 0, u""); },
        {u"msg", u"0 0 INF 0", u"cs 0 0 1 0 \"INF"}},
-      {"NaN length", [](TJGdata& d) { d.S_Dim(0, 0, kNaN, 0, 0, 0, 1, 0, u""); },
+      {"NaN length",
+       [](TJGdata& d) { d.S_Dim(0, 0, kNaN, 0, 0, 0, 1, 0, u""); },
        {u"msg", u"0 0 NAN 0", u"cs 0 0 1 0 \"NAN"}},
       {"same end points", [](TJGdata& d) { d.S_Dim(0, 0, 5E-11, 5E-11, 0, 0, 1, 0, u"x"); }, {}},
       {"zero text vector", [](TJGdata& d) { d.S_Dim(0, 0, 3, 4, 0, 0, 1E-10, 0, u"x"); }, {}},
@@ -133,8 +142,7 @@ TEST(EntityCommands, SolidsWriteNothingForCoincidentCorners) {
   Check({
       {"two points", [](TJGdata& d) { d.S_Solid2(0, 0, 10, 0); }, {u"sl 0 0 10 0"}},
       {"two points same", [](TJGdata& d) { d.S_Solid2(0, 0, 0, 5E-11); }, {}},
-      {"three points", [](TJGdata& d) { d.S_Solid3(0, 0, 10, 0, 10, 10); },
-       {u"sl 0 0 10 0 10 10"}},
+      {"three points", [](TJGdata& d) { d.S_Solid3(0, 0, 10, 0, 10, 10); }, {u"sl 0 0 10 0 10 10"}},
       {"three, P1 = P2", [](TJGdata& d) { d.S_Solid3(0, 0, 0, 0, 10, 10); }, {}},
       {"three, P2 = P3", [](TJGdata& d) { d.S_Solid3(0, 0, 10, 10, 10, 10); }, {}},
       {"three, P3 = P1", [](TJGdata& d) { d.S_Solid3(0, 0, 10, 10, 0, 0); }, {}},
@@ -145,17 +153,22 @@ TEST(EntityCommands, SolidsWriteNothingForCoincidentCorners) {
 // another, and the first matching test decides.
 TEST(EntityCommands, FourPointSolidFallsBackToThreeCornersOrNothing) {
   Check({
-      {"all distinct", [](TJGdata& d) { d.S_Solid4(0, 0, 10, 0, 10, 10, 0, 10); },
+      {"all distinct",
+       [](TJGdata& d) { d.S_Solid4(0, 0, 10, 0, 10, 10, 0, 10); },
        {u"sl 0 0 10 0 10 10 0 10"}},
-      {"P1 = P2: P1 P3 P4", [](TJGdata& d) { d.S_Solid4(0, 0, 0, 0, 10, 10, 0, 10); },
+      {"P1 = P2: P1 P3 P4",
+       [](TJGdata& d) { d.S_Solid4(0, 0, 0, 0, 10, 10, 0, 10); },
        {u"sl 0 0 10 10 0 10"}},
       {"P3 = P1: nothing", [](TJGdata& d) { d.S_Solid4(0, 0, 10, 0, 0, 0, 0, 10); }, {}},
-      {"P4 = P1: P1 P2 P3", [](TJGdata& d) { d.S_Solid4(0, 0, 10, 0, 10, 10, 0, 0); },
+      {"P4 = P1: P1 P2 P3",
+       [](TJGdata& d) { d.S_Solid4(0, 0, 10, 0, 10, 10, 0, 0); },
        {u"sl 0 0 10 0 10 10"}},
-      {"P3 = P2: P1 P2 P4", [](TJGdata& d) { d.S_Solid4(0, 0, 10, 0, 10, 0, 0, 10); },
+      {"P3 = P2: P1 P2 P4",
+       [](TJGdata& d) { d.S_Solid4(0, 0, 10, 0, 10, 0, 0, 10); },
        {u"sl 0 0 10 0 0 10"}},
       {"P4 = P2: nothing", [](TJGdata& d) { d.S_Solid4(0, 0, 10, 0, 10, 10, 10, 0); }, {}},
-      {"P4 = P3: P1 P2 P3", [](TJGdata& d) { d.S_Solid4(0, 0, 10, 0, 10, 10, 10, 10); },
+      {"P4 = P3: P1 P2 P3",
+       [](TJGdata& d) { d.S_Solid4(0, 0, 10, 0, 10, 10, 10, 10); },
        {u"sl 0 0 10 0 10 10"}},
       // The fall-back tests its own corners: P1 = P2 = P3 leaves nothing.
       {"P1 = P2 = P3", [](TJGdata& d) { d.S_Solid4(0, 0, 0, 0, 0, 0, 0, 10); }, {}},
@@ -165,9 +178,11 @@ TEST(EntityCommands, FourPointSolidFallsBackToThreeCornersOrNothing) {
 
 TEST(EntityCommands, CircularSolidsCheckRadiusFlatnessAndCode) {
   Check({
-      {"sc", [](TJGdata& d) { d.S_SolidC(0, 0, 5, 1, 0, 0, 2 * std::numbers::pi, 100); },
+      {"sc",
+       [](TJGdata& d) { d.S_SolidC(0, 0, 5, 1, 0, 0, 2 * std::numbers::pi, 100); },
        {u"sc 0 0 5 1 0 0 6.28318530717959 100"}},
-      {"sc code 5", [](TJGdata& d) { d.S_SolidC(0, 0, 5, 1, 0, 0, 1, 5); },
+      {"sc code 5",
+       [](TJGdata& d) { d.S_SolidC(0, 0, 5, 1, 0, 0, 1, 5); },
        {u"sc 0 0 5 1 0 0 1 5"}},
       {"sc codes 0 and -1",
        [](TJGdata& d) {
@@ -178,7 +193,8 @@ TEST(EntityCommands, CircularSolidsCheckRadiusFlatnessAndCode) {
       {"sc code 1", [](TJGdata& d) { d.S_SolidC(0, 0, 5, 1, 0, 0, 1, 1); }, {}},
       {"sc radius 0", [](TJGdata& d) { d.S_SolidC(0, 0, 0, 1, 0, 0, 1, 100); }, {}},
       {"sc flatness 0", [](TJGdata& d) { d.S_SolidC(0, 0, 5, 0, 0, 0, 1, 100); }, {}},
-      {"se", [](TJGdata& d) { d.S_SolidD(1, 2, 3, -0.5, 0.1, 0.2, 0.3, 0); },
+      {"se",
+       [](TJGdata& d) { d.S_SolidD(1, 2, 3, -0.5, 0.1, 0.2, 0.3, 0); },
        {u"se 1 2 3 -0.5 0.1 0.2 0.3 0"}},
       {"se code 5", [](TJGdata& d) { d.S_SolidD(1, 2, 3, 1, 0, 0, 1, 5); }, {}},
       {"se code -1", [](TJGdata& d) { d.S_SolidD(1, 2, 3, 1, 0, 0, 1, -1); }, {}},
@@ -190,8 +206,8 @@ TEST(EntityCommands, CircularSolidsCheckRadiusFlatnessAndCode) {
 
 TEST(EntityCommands, RingSolidsNeedAnInnerRadiusClearlyInsideTheOuter) {
   const std::pair<double, bool> inner[] = {
-      {4, true},          {10 - 2E-10, true}, {10, false},  {11, false},
-      {10 - 5E-11, false}, {0, false},        {1E-10, false}, {-4, false},
+      {4, true},           {10 - 2E-10, true}, {10, false},    {11, false},
+      {10 - 5E-11, false}, {0, false},         {1E-10, false}, {-4, false},
   };
   for (const auto& [ri, written] : inner) {
     SCOPED_TRACE(ri);

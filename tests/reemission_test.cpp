@@ -37,8 +37,7 @@ void Add(TJGdata& d, int32_t kind, std::vector<T>& list, int32_t& count, T recor
   AddByGrowthRule(list, count) = std::move(record);
 }
 
-TJwwEntAttr Attr(int32_t lgrp, int32_t lay, int32_t col, int32_t ltp, int32_t wid,
-                 int32_t bits) {
+TJwwEntAttr Attr(int32_t lgrp, int32_t lay, int32_t col, int32_t ltp, int32_t wid, int32_t bits) {
   return TJwwEntAttr{0, lgrp, lay, col, ltp, wid, bits};
 }
 
@@ -69,13 +68,16 @@ const TJwwEntAttr kOwn = Attr(2, 3, 5, 2, 4, 1);
 
 void AddOneOfKind(TJGdata& d, int32_t kind) {
   switch (kind) {
-    case ykLine: return Add(d, kind, d.EntLine, d.EntLineN, Line(kOwn, 0, 0, 10, 0));
-    case ykCircle: return Add(d, kind, d.EntCirc, d.EntCircN, TJwwEntCircle{kOwn, 1, 2, 3});
+    case ykLine:
+      return Add(d, kind, d.EntLine, d.EntLineN, Line(kOwn, 0, 0, 10, 0));
+    case ykCircle:
+      return Add(d, kind, d.EntCirc, d.EntCircN, TJwwEntCircle{kOwn, 1, 2, 3});
     case ykArc:
       return Add(d, kind, d.EntArc, d.EntArcN, TJwwEntArc{kOwn, 1, 2, 3, 0, 90, 1, 0});
     case ykText:
       return Add(d, kind, d.EntText, d.EntTextN, Text(Attr(2, 3, 6, 2, 4, 2), 1, 3, 4, u"T"));
-    case ykPoint: return Add(d, kind, d.EntPnt, d.EntPntN, TJwwEntPnt{Attr(2, 3, 7, 2, 4, 1), 1, 2});
+    case ykPoint:
+      return Add(d, kind, d.EntPnt, d.EntPntN, TJwwEntPnt{Attr(2, 3, 7, 2, 4, 1), 1, 2});
     case ykMark:
       return Add(d, kind, d.EntMark, d.EntMarkN,
                  TJwwEntMark{Attr(2, 3, 7, 2, 4, 1), 1, 2, 2, 0, 3});
@@ -86,9 +88,11 @@ void AddOneOfKind(TJGdata& d, int32_t kind) {
       dim.txt = Text(Attr(2, 3, 6, 1, 0, 0), 2, 0, 0, u"");
       return Add(d, kind, d.EntDim, d.EntDimN, dim);
     }
-    case ykBlock: return Add(d, kind, d.EntBlk, d.EntBlkN, TJwwEntBlk{kOwn, 1, 2, u"B"});
+    case ykBlock:
+      return Add(d, kind, d.EntBlk, d.EntBlkN, TJwwEntBlk{kOwn, 1, 2, u"B"});
     case ykSolid2:
-      return Add(d, kind, d.EntSld2, d.EntSld2N, TJwwEntSld2{Attr(2, 3, 5, 2, 4, 0), 0, 0, 0, 1, 0});
+      return Add(d, kind, d.EntSld2, d.EntSld2N,
+                 TJwwEntSld2{Attr(2, 3, 5, 2, 4, 0), 0, 0, 0, 1, 0});
     case ykSolid3:
       return Add(d, kind, d.EntSld3, d.EntSld3N,
                  TJwwEntSld3{Attr(2, 3, 10, 2, 4, 0), 255, 0, 0, 1, 0, 1, 1});
@@ -107,7 +111,8 @@ void AddOneOfKind(TJGdata& d, int32_t kind) {
     case ykSolidG:
       return Add(d, kind, d.EntSldG, d.EntSldGN,
                  TJwwEntSldD{Attr(2, 3, 10, 2, 4, 0), 65536, 0, 0, 5, 1, 0, 0, 1, 2});
-    default: return d.SetEntNo(kind, 0);
+    default:
+      return d.SetEntNo(kind, 0);
   }
 }
 
@@ -187,29 +192,50 @@ TEST_F(Reemission, OverridesReplaceTheEntitysOwnValues) {
     Lines lines;
   };
   const std::vector<Case> cases = {
-      {"colour 10 on a line", ykLine, {-1, -1, 10, -1, -1, -1, -1, 255},
+      {"colour 10 on a line",
+       ykLine,
+       {-1, -1, 10, -1, -1, -1, -1, 255},
        {u"lc10", u"z1", u"0 0 10 0"}},
-      {"colour 10 on a point", ykPoint, {-1, -1, 10, -1, -1, -1, -1, 255},
+      {"colour 10 on a point",
+       ykPoint,
+       {-1, -1, 10, -1, -1, -1, -1, 255},
        {u"pn10", u"z1", u"pt 1 2"}},
-      {"colour 10 with RGB 255 on a solid", ykSolid2, {-1, -1, 10, -1, -1, -1, -1, 255},
+      {"colour 10 with RGB 255 on a solid",
+       ykSolid2,
+       {-1, -1, 10, -1, -1, -1, -1, 255},
        {u"lc10 255", u"sl 0 0 1 0"}},
-      {"colour 10 on a dimension", ykDim, {-1, -1, 10, -1, -1, -1, -1, 255},
+      {"colour 10 on a dimension",
+       ykDim,
+       {-1, -1, 10, -1, -1, -1, -1, 255},
        {u"lc10", u"cn0 2.5 3 0.5 6", u"cc0", u"z5", u"msg", u"0 0 3 4", u"cs 1 2 1 0 \"5"}},
-      {"own colour 10 of a solid writes its RGB value", ykSolid3,
-       {-1, -1, -1, -1, -1, -1, -1, 0}, {u"lc10 255", u"sl 0 0 1 0 1 1"}},
-      {"colour 3 on a solid of colour 10", ykSolid3, {-1, -1, 3, -1, -1, -1, -1, 77},
+      {"own colour 10 of a solid writes its RGB value",
+       ykSolid3,
+       {-1, -1, -1, -1, -1, -1, -1, 0},
+       {u"lc10 255", u"sl 0 0 1 0 1 1"}},
+      {"colour 3 on a solid of colour 10",
+       ykSolid3,
+       {-1, -1, 3, -1, -1, -1, -1, 77},
        {u"lc3", u"sl 0 0 1 0 1 1"}},
-      {"layer group 16 keeps the own", ykCircle, {16, -1, -1, -1, -1, -1, -1, 0},
+      {"layer group 16 keeps the own",
+       ykCircle,
+       {16, -1, -1, -1, -1, -1, -1, 0},
        {u"z1", u"ci 1 2 3"}},
-      {"layer group 5, layer 15", ykCircle, {5, 15, -1, -1, -1, -1, -1, 0},
+      {"layer group 5, layer 15",
+       ykCircle,
+       {5, 15, -1, -1, -1, -1, -1, 0},
        {u"lg5", u"lyF", u"z1", u"ci 1 2 3", u"lg2", u"ly3"}},
-      {"layer -2 keeps the own", ykCircle, {-1, -2, -1, -1, -1, -1, -1, 0},
-       {u"z1", u"ci 1 2 3"}},
-      {"line type and width", ykArc, {-1, -1, -1, 7, 9, -1, -1, 0},
+      {"layer -2 keeps the own", ykCircle, {-1, -2, -1, -1, -1, -1, -1, 0}, {u"z1", u"ci 1 2 3"}},
+      {"line type and width",
+       ykArc,
+       {-1, -1, -1, 7, 9, -1, -1, 0},
        {u"lt7", u"lw9", u"z1", u"ci 1 2 3 0 90 1 0"}},
-      {"text colour 5 switches to the free size", ykText, {-1, -1, -1, -1, -1, 5, 2, 0},
+      {"text colour 5 switches to the free size",
+       ykText,
+       {-1, -1, -1, -1, -1, 5, 2, 0},
        {u"cn0 2.5 3 0.5 5", u"cc2", u"z2", u"cv 1 2 1 0 \"T"}},
-      {"width on a solid without width step", ykSolid4, {-1, -1, -1, -1, 9, -1, -1, 0},
+      {"width on a solid without width step",
+       ykSolid4,
+       {-1, -1, -1, -1, 9, -1, -1, 0},
        {u"sl 0 0 1 0 1 1 0 1"}},
   };
   for (const auto& c : cases) {
@@ -240,9 +266,9 @@ TEST_F(Reemission, AttributeLinesStandOnlyWhereAValueChanges) {
   Add(d, ykLine, d.EntLine, d.EntLineN, Line(Attr(0, 3, 6, 2, 4, 0), 3, 0, 4, 0));
   d.Zusun = true;
   d.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
-  EXPECT_EQ(Queued(d), (Lines{u"bz", u"lg2", u"ly3", u"lc5", u"lt2", u"lw4", u"z1", u"0 0 1 0",
-                              u"1 0 2 0", u"lc6", u"z4", u"2 0 3 0", u"lg0", u"ly3", u"3 0 4 0",
-                              u"lg2", u"ly3"}));
+  EXPECT_EQ(Queued(d),
+            (Lines{u"bz", u"lg2", u"ly3", u"lc5", u"lt2", u"lw4", u"z1", u"0 0 1 0", u"1 0 2 0",
+                   u"lc6", u"z4", u"2 0 3 0", u"lg0", u"ly3", u"3 0 4 0", u"lg2", u"ly3"}));
 }
 
 TEST_F(Reemission, EmptyOrderListWritesBzAndTheHostsLayerWithoutTestingEsc) {
@@ -357,16 +383,15 @@ TEST_F(Reemission, GroupedBlockLinesFollowTheOtherEntities) {
   // A free line is written in the first pass, without brackets.
   Add(d, ykLine, d.EntLine, d.EntLineN, Line(Attr(2, 3, 6, 2, 4, 0), 5, 5, 6, 6));
   d.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, 0);
-  EXPECT_EQ(Queued(d), (Lines{u"lg2", u"ly3", u"lc6", u"lt2", u"lw4", u"ci 1 2 3", u"5 5 6 6",
-                              u"lc5", u"pl", u"z1", u"0 0 1 0", u"1 0 1 1", u"lt3", u"1 1 0 1",
-                              u"#"}));
+  EXPECT_EQ(Queued(d),
+            (Lines{u"lg2", u"ly3", u"lc6", u"lt2", u"lw4", u"ci 1 2 3", u"5 5 6 6", u"lc5", u"pl",
+                   u"z1", u"0 0 1 0", u"1 0 1 1", u"lt3", u"1 1 0 1", u"#"}));
 }
 
 TEST_F(Reemission, GroupedBlocksAreOrderedByNumberAndTestEscOncePerBlock) {
   const int32_t numbers[] = {INT32_MAX, 7, 2, 7, 2};
   for (int i = 0; i < 5; ++i)
-    Add(d, ykLine, d.EntLine, d.EntLineN,
-        Line(Attr(2, 3, 5, 2, 4, 0), i, 0, i + 1, 0, numbers[i]));
+    Add(d, ykLine, d.EntLine, d.EntLineN, Line(Attr(2, 3, 5, 2, 4, 0), i, 0, i + 1, 0, numbers[i]));
   SettleAttributes();
   const TJGdata settled = d;
   int calls = 0;
@@ -467,19 +492,30 @@ TEST(ReemissionGrouped, MatchesTheLiteralWalkOnRandomOrderLists) {
               TJwwEntLine{randomAttr(), crv, x, 0, x + length, 0});
           break;
         }
-        case 2: Add(d, ykCircle, d.EntCirc, d.EntCircN, TJwwEntCircle{randomAttr(), x, 0, 1}); break;
-        case 5: Add(d, ykPoint, d.EntPnt, d.EntPntN, TJwwEntPnt{randomAttr(), x, 0}); break;
+        case 2:
+          Add(d, ykCircle, d.EntCirc, d.EntCircN, TJwwEntCircle{randomAttr(), x, 0, 1});
+          break;
+        case 5:
+          Add(d, ykPoint, d.EntPnt, d.EntPntN, TJwwEntPnt{randomAttr(), x, 0});
+          break;
         case 9:
           Add(d, ykSolid2, d.EntSld2, d.EntSld2N, TJwwEntSld2{randomAttr(), 99, x, 0, x, 1});
           break;
-        default: d.SetEntNo(pick({0, 8}), 0); break;
+        default:
+          d.SetEntNo(pick({0, 8}), 0);
+          break;
       }
     }
     const std::array<int32_t, 8> a = pick({0, 1, 2}) == 0
                                          ? std::array<int32_t, 8>{-1, -1, -1, -1, -1, -1, -1, 0}
-                                         : std::array<int32_t, 8>{pick({-1, 3}), pick({-1, 4}),
-                                                                  pick({-1, 10, 6}), pick({-1, 2}),
-                                                                  pick({-1, 1}), -1, -1, 255};
+                                         : std::array<int32_t, 8>{pick({-1, 3}),
+                                                                  pick({-1, 4}),
+                                                                  pick({-1, 10, 6}),
+                                                                  pick({-1, 2}),
+                                                                  pick({-1, 1}),
+                                                                  -1,
+                                                                  -1,
+                                                                  255};
     d.S_Init();
     TJGdata literal = d;
     LiteralGroupedWalk(literal, a);
