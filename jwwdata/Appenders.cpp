@@ -1,13 +1,15 @@
-// Entity appenders: each adds one entity to the stored drawing, after the same
-// geometric tests that the entity commands make, so that nothing degenerate
-// enters the store. The plain form gives the record the working attributes;
-// the form with an explicit TJwwEntAttr overwrites them afterwards. Appenders
-// write no command line and never change the working fields: the appended
-// entities reach the host only when the drawing is written back.
+// Entity appenders: each adds one entity to the stored drawing unless its
+// geometry is degenerate (coincident points, no radius, a zero text vector,
+// within the tolerance 1e-10). The plain form gives the record the working
+// attributes; the form with an explicit TJwwEntAttr overwrites them
+// afterwards. Appenders write no command line and never change the working
+// fields: the appended entities reach the host only when the drawing is
+// written back.
 //
 // The tests compare with plain <, <= and > as written below; a NaN argument
 // makes every such comparison false, so NaN is never "coincident", "too small"
-// or "zero" and is stored as given, without any undefined behaviour.
+// or "zero" and is stored as given, without any undefined behaviour. The
+// entity commands make their own tests when the drawing is written.
 #include <cmath>
 #include <utility>
 
