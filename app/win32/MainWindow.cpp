@@ -3,6 +3,8 @@
 // setting Windows stretches the whole window and every position below holds.
 #include "MainWindow.h"
 
+#include <commctrl.h>
+
 #include <string>
 #include <utility>
 
@@ -42,6 +44,15 @@ constexpr wchar_t kMemoText[] =
     L"　場合があります。";
 
 std::wstring Wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
+
+// A multi-line edit asks for every key, so Enter, Esc and Tab would stop at
+// the read-only memo. Without that request the dialog keys work there as
+// everywhere else: Enter presses OK, Esc Cancel, Tab moves on.
+LRESULT CALLBACK MemoProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR) {
+  const LRESULT result = DefSubclassProc(hwnd, msg, wp, lp);
+  if (msg == WM_GETDLGCODE) return result & ~static_cast<LRESULT>(DLGC_WANTALLKEYS);
+  return result;
+}
 
 }  // namespace
 
@@ -140,6 +151,7 @@ void MainWindow::CreateControls() {
   memo_ = CreateChild(panel1, L"EDIT", kMemoText,
                       ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL | ES_AUTOVSCROLL,
                       WS_EX_CLIENTEDGE, 280, 5, 161, 161);
+  SetWindowSubclass(memo_, MemoProc, 0, 0);
 
   HWND panel2 = CreateChild(hwnd_, kPanelClass, L"", 0, WS_EX_CONTROLPARENT, 0, kPanel1Height,
                             kClientWidth, kPanel2Height);
@@ -211,9 +223,12 @@ LRESULT CALLBACK MainWindow::FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 }
 
 // A panel is only a coloured area: what its controls report goes on to the
-// form, which handles it as if the controls were its own.
+// form, which handles it as if the controls were its own. That includes
+// WM_CLOSE, which a multi-line edit sends its parent on Esc: the form then
+// closes as on Cancel, instead of the panel destroying itself.
 LRESULT CALLBACK MainWindow::PanelProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
+    case WM_CLOSE:
     case WM_COMMAND:
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:

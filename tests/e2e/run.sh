@@ -169,11 +169,15 @@ case_ok_converts() {
 }
 
 case_cancel_keeps_everything() {
-  local name="Esc (Cancel) leaves the transfer file alone and writes no settings"
+  local name="Esc (Cancel), even from the memo, leaves the transfer file alone and writes no settings"
   local dir
   dir=$(new_work "$golden_in")
   if ! start_app "$dir"; then report "$name" 1 "no window"; stop_app; return; fi
   sleep 0.5
+  # The memo takes the focus when clicked (the window is at (50, 50), the
+  # memo's client-area rectangle is (280, 5)-(441, 166)).
+  xdotool mousemove 400 150 click 1 2>>"$artefacts/xdotool.log"
+  sleep 0.3
   press "${windows[0]}" Escape
   if ! wait_for 20 app_ended; then report "$name" 1 "program still running after Esc"; stop_app; return; fi
   stop_app
