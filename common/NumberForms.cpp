@@ -123,8 +123,8 @@ constexpr uint64_t kTen15 = kTen14 * 10;
 constexpr uint64_t kTen17 = kTen15 * 100;
 constexpr uint64_t kTen18 = kTen17 * 10;
 
-// A finite, non-zero magnitude rounded to `digitCount` significant digits:
-// digits * 10^(exponent - digitCount), with digits in [10^(n-1), 10^n).
+// A finite, non-zero magnitude rounded to n significant digits (18, then 15):
+// digits * 10^(exponent - n), with digits in [10^(n-1), 10^n).
 struct Figure {
   uint64_t digits = 0;
   int exponent = 0;
@@ -154,7 +154,8 @@ std::optional<Figure> ExactFigure18(double magnitude) {
   const int shift = 52 - binaryExponent;  // magnitude = mantissa / 2^shift
 
   // floor(log10(magnitude)) is floor(binaryExponent * log10(2)) or one more;
-  // the integer form of the product is exact in this range.
+  // 1233 / 4096 stands in for log10(2) exactly enough for any exponent below
+  // 680 in magnitude.
   const int decimalEstimate = (binaryExponent * 1233) >> 12;
   for (int k = kFigureDigits - 1 - decimalEstimate;; --k) {
     const UInt128 scaled = UInt128{mantissa} * kPowersOfTen[static_cast<std::size_t>(k)];
