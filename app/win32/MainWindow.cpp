@@ -75,7 +75,7 @@ MainWindow::MainWindow(HINSTANCE instance, std::filesystem::path executable)
   form.hIcon = LoadIconW(instance_, MAKEINTRESOURCEW(IDI_APPLICATION_ICON));
   form.hIconSm = static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(IDI_APPLICATION_ICON),
                                                IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                                               GetSystemMetrics(SM_CYSMICON), 0));
+                                               GetSystemMetrics(SM_CYSMICON), LR_SHARED));
   form.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   form.hbrBackground = formBrush_.get();
   form.lpszClassName = kFormClass;
@@ -124,15 +124,19 @@ HWND MainWindow::CreateChild(HWND parent, const wchar_t* className, const wchar_
   return child;
 }
 
-// Labels are as wide as their text and 16 px high.
-HWND MainWindow::CreateLabel(HWND parent, const wchar_t* text, int x, int y) {
+int MainWindow::TextWidth(std::wstring_view text) const {
   HDC dc = GetDC(hwnd_);
   HGDIOBJ previous = SelectObject(dc, font_.get());
   SIZE extent{};
-  GetTextExtentPoint32W(dc, text, lstrlenW(text), &extent);
+  GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &extent);
   SelectObject(dc, previous);
   ReleaseDC(hwnd_, dc);
-  return CreateChild(parent, L"STATIC", text, SS_LEFT | SS_NOPREFIX, 0, x, y, extent.cx,
+  return extent.cx;
+}
+
+// Labels are as wide as their text and 16 px high.
+HWND MainWindow::CreateLabel(HWND parent, const wchar_t* text, int x, int y) {
+  return CreateChild(parent, L"STATIC", text, SS_LEFT | SS_NOPREFIX, 0, x, y, TextWidth(text),
                      kLabelHeight);
 }
 
@@ -167,14 +171,8 @@ void MainWindow::CreateControls() {
 
 void MainWindow::SetCountCaption(std::u16string_view text) {
   const std::wstring caption = Wide(text);
-  HDC dc = GetDC(hwnd_);
-  HGDIOBJ previous = SelectObject(dc, font_.get());
-  SIZE extent{};
-  GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
-  SelectObject(dc, previous);
-  ReleaseDC(hwnd_, dc);
   SetWindowTextW(labelA_, caption.c_str());
-  SetWindowPos(labelA_, nullptr, 0, 0, extent.cx, kLabelHeight,
+  SetWindowPos(labelA_, nullptr, 0, 0, TextWidth(caption), kLabelHeight,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <filesystem>
+#include <string_view>
 
 #include "Unit1.h"
 #include "WinHandles.h"
@@ -38,6 +39,7 @@ class MainWindow final : public TForm1View {
   HWND CreateChild(HWND parent, const wchar_t* className, const wchar_t* text, DWORD style,
                    DWORD exStyle, int x, int y, int width, int height, int id = 0);
   HWND CreateLabel(HWND parent, const wchar_t* text, int x, int y);
+  int TextWidth(std::wstring_view text) const;  // in the window's font
   HBRUSH ControlColour(HDC dc, HWND control);
 
   HINSTANCE instance_;
