@@ -330,6 +330,25 @@ TEST_F(TextFileTest, AFailedSaveLeavesNoTemporaryFileAndTheTargetAsItWas) {
   EXPECT_EQ(FolderEntries(folder_), std::vector<std::string>{"JWC_TEMP.TXT"});
 }
 
+TEST_F(TextFileTest, SavingOverAFileThatIsOpenElsewhere) {
+  WriteBytes(File("out.txt"), "old\r\n");
+  std::ifstream reader(File("out.txt"), std::ios::binary);
+  ASSERT_TRUE(reader.is_open());
+  const std::vector<std::u16string> lines = {u"hq"};
+  const bool saved = SaveTextFile(File("out.txt"), lines, TextEncoding::Ansi);
+#ifdef _WIN32
+  // Windows refuses to replace a file that is open without delete sharing.
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(ReadBytes(File("out.txt")), "old\r\n");
+#else
+  // POSIX replaces the name; the reader keeps the old content.
+  EXPECT_TRUE(saved);
+  EXPECT_EQ(ReadBytes(File("out.txt")), "hq\r\n");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(reader), std::istreambuf_iterator<char>()), "old\r\n");
+#endif
+  EXPECT_EQ(FolderEntries(folder_), std::vector<std::string>{"out.txt"});
+}
+
 TEST_F(TextFileTest, AFailedSaveInAReadOnlyFolderLeavesTheOldFile) {
   const fs::path locked = File("locked");
   fs::create_directory(locked);
