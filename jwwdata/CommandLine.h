@@ -15,8 +15,8 @@ namespace JwwGaibu {
 
 class CommandLine {
  public:
-  // Room for a keyword and eight reals of typical length, so that most
-  // entity lines are built with a single allocation.
+  // Room for a keyword and eight reals of typical length: the shared buffer
+  // seldom has to grow after its first line.
   static constexpr std::size_t kTypicalLength = 64;
 
   explicit CommandLine(std::u16string_view keyword = {}) : line_(std::move(SpareBuffer())) {

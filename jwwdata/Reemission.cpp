@@ -230,10 +230,11 @@ void TJGdata::S_EntSldG(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32
   S_SolidG(e->cx, e->cy, e->cr, e->he, e->ka, e->sa, e->da, e->ri);
 }
 
-// A line of polyline block `crv` (0: none open). The "pl" goes after the
-// line's attribute lines, so that a block's group holds only its own lines
-// and their flags; the block closes with "#" unless the entry at pos + 1 is
-// the next line of the same block.
+// A line, opening or continuing polyline block `crv` (0: none open). The
+// group's "pl" follows the first line's attribute lines, since the host ends
+// a group at an attribute line; its flags "z1".."z5" belong inside. The
+// group closes with "#" unless the entry at pos + 1 is the next line of the
+// same block.
 void TJGdata::S_EntLineP(int32_t n, int32_t pos, int32_t& crv, int32_t lgrp, int32_t lay,
                          int32_t col, int32_t ltp, int32_t wid) {
   const auto* e = Record(EntLine, EntLineN, n);
