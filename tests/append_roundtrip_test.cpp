@@ -7,6 +7,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,11 +47,13 @@ constexpr std::string_view kTransferFile =
 
 class AppendRoundTrip : public testing::Test {
  protected:
+  // A folder of its own, so that runs of several build folders at the same
+  // time never share a file.
   void SetUp() override {
     const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = fs::temp_directory_path() / (std::string("se2arc-") + info->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
+    const std::string unique = std::to_string(std::random_device{}());
+    folder_ = fs::temp_directory_path() / ("se2arc-" + std::string(info->name()) + "-" + unique);
+    ASSERT_TRUE(fs::create_directories(folder_));
   }
   void TearDown() override {
     std::error_code ignored;
