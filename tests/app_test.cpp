@@ -398,15 +398,22 @@ TEST(ConversionRules, CircleOrArcAndTheArcsAngles) {
 }
 
 // The degrees are x × 180 ÷ π in that order, and the end angle is the sum of
-// the two converted angles, not the conversion of their sum.
-TEST(ConversionRules, DegreesAreComputedInTheDocumentedOrder) {
-  const double sa = 0.1;
-  const double da = 0.7;
-  TJGdata jg = StoreWith({Solid(0, 1, sa, da, 0.3)});
+// the two converted angles, not the conversion of their sum. The values are
+// picked so that each other way of computing differs in the last bit:
+// 0.07 ÷ π × 180, 0.05 × (180 ÷ π), and (0.07 + 0.02) × 180 ÷ π.
+TEST(ConversionRules, DegreesAreMultipliedFirstAndSummedAfterwards) {
+  const double sa = 0.07;
+  const double da = 0.02;
+  const double ka = 0.05;
+  ASSERT_NE(sa * 180.0 / kPi, sa / kPi * 180.0);
+  ASSERT_NE(ka * 180.0 / kPi, ka * (180.0 / kPi));
+  ASSERT_NE(sa * 180.0 / kPi + da * 180.0 / kPi, (sa + da) * 180.0 / kPi);
+
+  TJGdata jg = StoreWith({Solid(0, 1, sa, da, ka)});
   Se2arc::ConvertCircumferenceSolids(jg, Se2arc::CountCurves(jg));
   EXPECT_EQ(jg.EntArc[0].sa, sa * 180.0 / kPi);
   EXPECT_EQ(jg.EntArc[0].ea, sa * 180.0 / kPi + da * 180.0 / kPi);
-  EXPECT_EQ(jg.EntArc[0].ka, 0.3 * 180.0 / kPi);
+  EXPECT_EQ(jg.EntArc[0].ka, ka * 180.0 / kPi);
 }
 
 TEST(ConversionRules, AttributesOfTheNewCurves) {
