@@ -127,19 +127,23 @@ class Reemission : public ::testing::Test {
   }
   ~Reemission() override { MyFunc::SetEscKeyProbe({}); }
 
-  // Sends layer group 2, layer 3 and the colour, line type and width of kOwn,
-  // so that only changes show; then empties the queue, keeping that record.
+  // Sends layer group 2, layer 3 and the colour, line type, width, text
+  // style, font and point colour of the entities of AddOneOfKind, so that
+  // only changes show; then empties the queue, keeping that record.
   void SettleAttributes() {
     d.S_LGrp(2);
     d.S_Lay(3);
     d.S_Col(5, 0);
     d.S_Ltp(2, 0);
     d.S_Wid(4);
+    d.S_Mjs(3, 0, 0, 0, 0, 0);
+    d.S_Mbs(4);
+    d.S_Font(u"<F>");
+    d.S_PCol(7, 0);
     d.StopJwwGaibu();
   }
 
   TJGdata d;
-  TJGdataInspector in{d};
 };
 
 TEST_F(Reemission, EveryKindWritesItsAttributeStepsThenItsEntity) {
@@ -159,7 +163,9 @@ TEST_F(Reemission, EveryKindWritesItsAttributeStepsThenItsEntity) {
       {ykDim,
        {u"lg2", u"ly3", u"lc5", u"lt2", u"lw4", u"cn0 2.5 3 0.5 6", u"cc0", u"cn\"$<F>", u"z5",
         u"msg", u"0 0 3 4", u"cs 1 2 1 0 \"5"}},
-      {ykBlock, {}},
+      // A kind that writes nothing leaves the must-send flags of S_Init set,
+      // so only the closing layer-group and layer lines are written.
+      {ykBlock, {u"lg2", u"ly3"}},
       {ykSolid2, {u"lg2", u"ly3", u"lc5", u"lw4", u"sl 0 0 1 0"}},
       {ykSolid3, {u"lg2", u"ly3", u"lc10 255", u"sl 0 0 1 0 1 1"}},
       {ykSolid4, {u"lg2", u"ly3", u"lc5", u"sl 0 0 1 0 1 1 0 1"}},
@@ -176,15 +182,12 @@ TEST_F(Reemission, EveryKindWritesItsAttributeStepsThenItsEntity) {
     TJGdata store = d;
     AddOneOfKind(store, c.kind);
     store.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
-    auto expected = c.lines;
-    // A kind that writes nothing leaves the must-send flags set, so the
-    // closing layer-group and layer lines are written.
-    if (expected.empty()) expected = {u"lg2", u"ly3"};
-    EXPECT_EQ(Queued(store), expected);
+    EXPECT_EQ(Queued(store), c.lines);
   }
 }
 
 TEST_F(Reemission, OverridesReplaceTheEntitysOwnValues) {
+  SettleAttributes();
   struct Case {
     const char* name;
     int32_t kind;
@@ -241,16 +244,6 @@ TEST_F(Reemission, OverridesReplaceTheEntitysOwnValues) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TJGdata store = d;
-    TJGdataInspector(store).SetAllFlags(false);
-    TJGdataInspector(store).w_LGrp() = 2;
-    TJGdataInspector(store).w_Lay() = 3;
-    TJGdataInspector(store).w_Col() = 5;
-    TJGdataInspector(store).w_Ltp() = 2;
-    TJGdataInspector(store).w_Wid() = 4;
-    TJGdataInspector(store).w_Font() = u"<F>";
-    TJGdataInspector(store).w_Mjs() = 3;
-    TJGdataInspector(store).w_Mbs() = 4;
-    TJGdataInspector(store).w_PtCol() = 7;
     AddOneOfKind(store, c.kind);
     const auto& a = c.a;
     store.S_EntAll(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
