@@ -3,6 +3,7 @@
 // calls and iconv. Nothing else in the project calls the operating system.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -28,8 +29,13 @@ bool RemoveFile(const std::filesystem::path& fn);
 void PreferLargePages(void* data, std::size_t bytes);
 
 // The ANSI code page: the system's on Windows, code page 932 elsewhere.
+// Bytes and characters that the code page lacks convert as the Windows
+// converter converts them, in both builds.
 std::u16string AnsiToUtf16(std::string_view bytes);
 std::string Utf16ToAnsi(std::u16string_view text);
+// Which bytes of the ANSI code page begin a two-byte character; such a byte
+// and the one after it are one character, whatever the second byte is.
+const std::array<bool, 256>& AnsiLeadBytes();
 
 // The Esc key's asynchronous state (false where there is none).
 bool EscKeyIsDown();

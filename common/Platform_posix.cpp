@@ -13,7 +13,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
+#include <iterator>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -82,18 +85,17 @@ const IconvHandle& EncoderTo932() {
 }
 
 // ---------------------------------------------------------------------------
-// Code page 932 fallbacks
+// Code page 932 as the Windows converter reads and writes it
 // ---------------------------------------------------------------------------
 
-// What the Windows converter gives for bytes that iconv rejects: the single
-// bytes 80, A0, FD, FE, FF have fixed code points there; a lead byte with a
-// trail byte that names no character becomes the code page's default
-// Unicode character U+30FB; a lead byte without a usable trail byte stands
-// for U+30FB alone.
-constexpr char16_t kDefaultUnicodeChar = u'\u30FB';
+constexpr bool IsLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
-constexpr bool IsLeadByte(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-constexpr bool IsTrailByte(uint8_t b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
+// What the Windows converter gives for bytes that iconv rejects: the single
+// bytes 80, A0, FD, FE, FF have fixed code points there; a lead byte and the
+// byte after it, whatever that is, form one character, and one that names
+// nothing becomes the code page's default Unicode character U+30FB, as does
+// a lead byte at the very end.
+constexpr char16_t kDefaultUnicodeChar = u'\u30FB';
 
 struct Fallback {
   char16_t unit;
@@ -101,17 +103,55 @@ struct Fallback {
 };
 
 Fallback FallbackFor932(const char* bytes, std::size_t left) {
-  const uint8_t b = static_cast<uint8_t>(bytes[0]);
+  const auto b = static_cast<unsigned char>(bytes[0]);
   switch (b) {
-    case 0x80: return {u'\u0080', 1};
-    case 0xA0: return {u'\uF8F0', 1};
-    case 0xFD: return {u'\uF8F1', 1};
-    case 0xFE: return {u'\uF8F2', 1};
-    case 0xFF: return {u'\uF8F3', 1};
+    case 0x80: return {u'\x0080', 1};
+    case 0xA0: return {u'\xF8F0', 1};
+    case 0xFD: return {u'\xF8F1', 1};
+    case 0xFE: return {u'\xF8F2', 1};
+    case 0xFF: return {u'\xF8F3', 1};
     default: break;
   }
-  if (IsLeadByte(b) && left >= 2 && IsTrailByte(static_cast<uint8_t>(bytes[1]))) return {kDefaultUnicodeChar, 2};
-  return {kDefaultUnicodeChar, 1};
+  return {kDefaultUnicodeChar, IsLeadByte(b) && left >= 2 ? 2u : 1u};
+}
+
+// Where the Windows converter writes other bytes than iconv: its "best fit"
+// replacements (letters without their accents and the like), the single
+// bytes above, and five characters that iconv maps but Windows does not.
+struct WindowsMapping {
+  char16_t unit;
+  std::string_view bytes;
+};
+
+constexpr WindowsMapping kWindowsMappings[] = {
+    {u'\x0080', "\x80"}, {u'\x00A1', "!"}, {u'\x00A6', "|"}, {u'\x00A9', "c"}, {u'\x00AA', "a"},
+    {u'\x00AB', "\x81\xE1"}, {u'\x00AD', "-"}, {u'\x00AE', "R"}, {u'\x00AF', "\x81\x50"},
+    {u'\x00B2', "2"}, {u'\x00B3', "3"}, {u'\x00B5', "\x83\xCA"}, {u'\x00B7', "\x81\x45"},
+    {u'\x00B8', "\x81\x43"}, {u'\x00B9', "1"}, {u'\x00BA', "o"}, {u'\x00BB', "\x81\xE2"},
+    {u'\x00C0', "A"}, {u'\x00C1', "A"}, {u'\x00C2', "A"}, {u'\x00C3', "A"}, {u'\x00C4', "A"},
+    {u'\x00C5', "A"}, {u'\x00C6', "A"}, {u'\x00C7', "C"}, {u'\x00C8', "E"}, {u'\x00C9', "E"},
+    {u'\x00CA', "E"}, {u'\x00CB', "E"}, {u'\x00CC', "I"}, {u'\x00CD', "I"}, {u'\x00CE', "I"},
+    {u'\x00CF', "I"}, {u'\x00D0', "D"}, {u'\x00D1', "N"}, {u'\x00D2', "O"}, {u'\x00D3', "O"},
+    {u'\x00D4', "O"}, {u'\x00D5', "O"}, {u'\x00D6', "O"}, {u'\x00D8', "O"}, {u'\x00D9', "U"},
+    {u'\x00DA', "U"}, {u'\x00DB', "U"}, {u'\x00DC', "U"}, {u'\x00DD', "Y"}, {u'\x00DE', "T"},
+    {u'\x00DF', "s"}, {u'\x00E0', "a"}, {u'\x00E1', "a"}, {u'\x00E2', "a"}, {u'\x00E3', "a"},
+    {u'\x00E4', "a"}, {u'\x00E5', "a"}, {u'\x00E6', "a"}, {u'\x00E7', "c"}, {u'\x00E8', "e"},
+    {u'\x00E9', "e"}, {u'\x00EA', "e"}, {u'\x00EB', "e"}, {u'\x00EC', "i"}, {u'\x00ED', "i"},
+    {u'\x00EE', "i"}, {u'\x00EF', "i"}, {u'\x00F0', "d"}, {u'\x00F1', "n"}, {u'\x00F2', "o"},
+    {u'\x00F3', "o"}, {u'\x00F4', "o"}, {u'\x00F5', "o"}, {u'\x00F6', "o"}, {u'\x00F8', "o"},
+    {u'\x00F9', "u"}, {u'\x00FA', "u"}, {u'\x00FB', "u"}, {u'\x00FC', "u"}, {u'\x00FD', "y"},
+    {u'\x00FE', "t"}, {u'\x00FF', "y"}, {u'\x2014', "?"}, {u'\x2016', "?"},
+    {u'\x203E', "?"}, {u'\x2212', "?"}, {u'\x301C', "?"}, {u'\x3094', "\x83\x94"},
+    {u'\xF8F0', "\xA0"}, {u'\xF8F1', "\xFD"}, {u'\xF8F2', "\xFE"}, {u'\xF8F3', "\xFF"}
+};
+
+// The Windows bytes for `unit`, or an empty view when iconv agrees.
+std::string_view WindowsMappingFor(char16_t unit) {
+  if (unit < 0x80 || (unit > 0xFF && unit < 0x2014) || (unit > 0x3094 && unit < 0xF8F0) || unit > 0xF8F3) return {};
+  const auto* end = std::end(kWindowsMappings);
+  const auto* found = std::lower_bound(std::begin(kWindowsMappings), end, unit,
+                                       [](const WindowsMapping& m, char16_t u) { return m.unit < u; });
+  return found != end && found->unit == unit ? found->bytes : std::string_view();
 }
 
 // The code page's default character for what it cannot hold.
@@ -258,28 +298,31 @@ std::u16string AnsiToUtf16(std::string_view bytes) {
   return out;
 }
 
-std::string Utf16ToAnsi(std::u16string_view text) {
-  std::string out;
-  if (text.empty()) return out;
+namespace {
+
+// Appends `text` in code page 932 as iconv writes it, with one default
+// character per UTF-16 unit it cannot hold, as the Windows converter writes
+// them (a character beyond the BMP therefore becomes two).
+void AppendThroughIconv(std::string& out, std::u16string_view text) {
+  if (text.empty()) return;
   const IconvHandle& encoder = EncoderTo932();
-  // At most two bytes per unit, plus room for the shift-free flush.
-  out.resize(text.size() * 2 + 8);
+  const std::size_t start = out.size();
+  // At most two bytes per unit.
+  out.resize(start + text.size() * 2);
+  char* outPos = out.data() + start;
   if (!encoder.valid()) {
-    for (std::size_t i = 0; i < text.size(); ++i) out[i] = text[i] < 0x80 ? static_cast<char>(text[i]) : kDefaultAnsiChar;
-    out.resize(text.size());
-    return out;
+    for (char16_t unit : text) *outPos++ = unit < 0x80 ? static_cast<char>(unit) : kDefaultAnsiChar;
+    out.resize(static_cast<std::size_t>(outPos - out.data()));
+    return;
   }
   encoder.Reset();
   char* in = const_cast<char*>(reinterpret_cast<const char*>(text.data()));
   std::size_t inLeft = text.size() * sizeof(char16_t);
-  char* outPos = out.data();
-  std::size_t outLeft = out.size();
+  std::size_t outLeft = out.size() - start;
   while (inLeft > 0) {
     if (::iconv(encoder.get(), &in, &inLeft, &outPos, &outLeft) != static_cast<std::size_t>(-1)) break;
     if (errno != EILSEQ && errno != EINVAL) break;
     if (outLeft < 1 || inLeft < sizeof(char16_t)) break;
-    // One default character per UTF-16 unit, as the Windows converter
-    // writes them: a character beyond the BMP becomes two.
     *outPos++ = kDefaultAnsiChar;
     --outLeft;
     in += sizeof(char16_t);
@@ -287,7 +330,32 @@ std::string Utf16ToAnsi(std::u16string_view text) {
     encoder.Reset();
   }
   out.resize(static_cast<std::size_t>(outPos - out.data()));
+}
+
+}  // namespace
+
+std::string Utf16ToAnsi(std::u16string_view text) {
+  std::string out;
+  out.reserve(text.size() * 2);
+  std::size_t pending = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const std::string_view windowsBytes = WindowsMappingFor(text[i]);
+    if (windowsBytes.empty()) continue;
+    AppendThroughIconv(out, text.substr(pending, i - pending));
+    out += windowsBytes;
+    pending = i + 1;
+  }
+  AppendThroughIconv(out, text.substr(pending));
   return out;
+}
+
+const std::array<bool, 256>& AnsiLeadBytes() {
+  static constexpr std::array<bool, 256> kLeadBytes = [] {
+    std::array<bool, 256> lead{};
+    for (std::size_t b = 0; b < lead.size(); ++b) lead[b] = IsLeadByte(static_cast<unsigned char>(b));
+    return lead;
+  }();
+  return kLeadBytes;
 }
 
 // ---------------------------------------------------------------------------

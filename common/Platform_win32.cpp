@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <climits>
 #include <cstddef>
@@ -169,6 +170,15 @@ std::string Utf16ToAnsi(std::u16string_view text) {
     text.remove_prefix(piece.size());
   }
   return out;
+}
+
+const std::array<bool, 256>& AnsiLeadBytes() {
+  static const std::array<bool, 256> kLeadBytes = [] {
+    std::array<bool, 256> lead{};
+    for (std::size_t b = 0; b < lead.size(); ++b) lead[b] = IsDBCSLeadByte(static_cast<BYTE>(b)) != 0;
+    return lead;
+  }();
+  return kLeadBytes;
 }
 
 // ---------------------------------------------------------------------------

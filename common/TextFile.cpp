@@ -8,6 +8,8 @@
 // throws out of this file.
 #include "TextFile.h"
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -101,12 +103,11 @@ std::string EncodeUtf16(std::u16string_view text, bool bigEndian) {
 // ---------------------------------------------------------------------------
 
 // Most of a transfer file is ASCII (numbers and keywords), so ASCII runs are
-// widened here and only the runs around other bytes go to the converter.
-// In a double-byte code page a trail byte can lie in the ASCII range
-// (40..7E), but never below 40: a run handed to the converter therefore
-// extends to the next byte below 40, where a character surely begins.
+// widened here and only the runs of other characters go to the converter.
+// In a double-byte code page the byte after a lead byte belongs to the same
+// character even when it is ASCII (a backslash, a letter, even a line end),
+// so a run ends only at an ASCII byte that begins a character.
 constexpr unsigned char kFirstNonAscii = 0x80;
-constexpr unsigned char kBelowAnyTrailByte = 0x40;
 
 // Widens the ASCII bytes at the start of `bytes` into `out` and returns how
 // many there were. Eight bytes are tested at once.
@@ -124,10 +125,17 @@ std::size_t WidenAsciiPrefix(std::string_view bytes, char16_t* out) {
   return i;
 }
 
-std::size_t FindCharacterStart(std::string_view bytes, std::size_t from) {
+// Index of the first ASCII byte at or after `from` that begins a character,
+// `from` being the start of a character.
+std::size_t FindAsciiCharacter(std::string_view bytes, std::size_t from) {
+  const std::array<bool, 256>& leadBytes = Platform::AnsiLeadBytes();
   std::size_t i = from;
-  while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) >= kBelowAnyTrailByte) ++i;
-  return i;
+  while (i < bytes.size()) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    if (b < kFirstNonAscii) break;
+    i += leadBytes[b] ? 2 : 1;
+  }
+  return std::min(i, bytes.size());
 }
 
 std::u16string DecodeAnsi(std::string_view bytes) {
@@ -140,7 +148,7 @@ std::u16string DecodeAnsi(std::string_view bytes) {
     i += ascii;
     length += ascii;
     if (i == bytes.size()) break;
-    const std::size_t runEnd = FindCharacterStart(bytes, i);
+    const std::size_t runEnd = FindAsciiCharacter(bytes, i);
     const std::u16string converted = Platform::AnsiToUtf16(bytes.substr(i, runEnd - i));
     text.replace(length, converted.size(), converted);
     length += converted.size();

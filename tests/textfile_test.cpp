@@ -149,7 +149,10 @@ TEST_F(TextFileTest, DecodesBytesOutsideCodePage932LikeTheWindowsConverter) {
       {"single bytes without a character", "a\x80" "b\xA0" "c\xFD\xFE\xFF" "d",
        u"a\x80" u"b\xF8F0" u"c\xF8F1\xF8F2\xF8F3" u"d"},
       {"undefined double-byte character", "a\x85\x40" "b", u"a\x30FB" u"b"},
-      {"lead byte before a line end", "a\x81\r\nb", u"a\x30FB\r\nb"},
+      // A lead byte takes the next byte along, whatever it is.
+      {"lead byte before a space", "a\x81 b", u"a\x30FB" u"b"},
+      {"lead byte before a line end", "a\x81\r\nb", u"a\x30FB\nb"},
+      {"lead byte before a byte of no character", "\x81\xFD" "b", u"\x30FB" u"b"},
       {"lead byte at the end", "a\x81", u"a\x30FB"},
       {"user-defined area", "\xF0\x40", u"\xE000"},
   };
@@ -285,12 +288,25 @@ TEST_F(TextFileTest, SavesTheCodePageWithoutMark) {
       // One default character per UTF-16 unit: two for a surrogate pair.
       {"characters outside the code page", {u"a€b\U0001F600c한"}, "a?b??c?\r\n"},
       {"lone surrogate", {std::u16string(u"a\xD83D")}, "a?\r\n"},
+      // The Windows converter's nearest fits, and characters it leaves out.
+      {"nearest fits", {u"Café ©® ゔ"}, "Cafe cR \x83\x94\r\n"},
+      {"no fit", {u"\x2014\x2212\x301C"}, "???\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(SaveTextFile(File("out.txt"), c.lines, TextEncoding::Ansi));
     EXPECT_EQ(ReadBytes(File("out.txt")), c.bytes);
   }
+}
+
+TEST_F(TextFileTest, BytesOfNoCharacterComeBackUnchanged) {
+  const std::string bytes = "a\x80" "b\xA0\xFD\xFE\xFF\x81\x45\r\n";
+  const auto content = Load(bytes);
+  ASSERT_TRUE(content);
+  std::vector<std::u16string> lines;
+  for (auto line : SplitLines(content->text)) lines.emplace_back(line);
+  ASSERT_TRUE(SaveTextFile(File("out.txt"), lines, TextEncoding::Ansi));
+  EXPECT_EQ(ReadBytes(File("out.txt")), bytes);
 }
 
 TEST_F(TextFileTest, EveryEncodingRoundTrips) {
