@@ -5,6 +5,7 @@
 // The store's fields are public, so an order entry may name an index that its
 // kind's list does not hold; such an entry is skipped, never read.
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "JwwGaibu.h"
@@ -38,6 +39,15 @@ const T* Record(const std::vector<T>& list, int32_t count, int32_t n) {
 // The order positions in use: the count, but never beyond the list.
 int32_t OrderCount(const std::vector<TJwwEntNo>& order, int32_t count) {
   return static_cast<int32_t>(std::min(static_cast<std::size_t>(std::max(count, 0)), order.size()));
+}
+
+// Room for a walk's lines before it starts, so that the queue does not move
+// its lines again and again while it grows. Two lines per entity covers most
+// drawings; slots that stay unused cost address space, not memory.
+void ReserveQueue(std::vector<std::u16string>& mem, int32_t queued, int32_t entities) {
+  constexpr std::size_t kLinesPerEntity = 2, kFrameLines = 3;  // "bz" and the closing layer
+  mem.reserve(static_cast<std::size_t>(std::max(queued, 0)) +
+              kLinesPerEntity * static_cast<std::size_t>(entities) + kFrameLines);
 }
 
 void SendLayer(TJGdata& d, const TJwwEntAttr& att, int32_t lgrp, int32_t lay) {
@@ -300,8 +310,9 @@ void TJGdata::S_EntOne(const TJwwEntNo& e, int32_t a1, int32_t a2, int32_t a3, i
 
 void TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
                        int32_t a7, int32_t a8) {
-  if (Zusun) SendMem(u"bz");
   const int32_t count = OrderCount(EntNo, EntN);
+  ReserveQueue(t_Mem, t_MemN, count);
+  if (Zusun) SendMem(u"bz");
   for (int32_t i = 0; i < count; ++i) {
     if (EscTestDue(i) && MyFunc::EscKeyDown()) {
       StopJwwGaibu();
@@ -321,8 +332,9 @@ void TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a
 // the block numbers are.
 void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
                         int32_t a7, int32_t a8) {
-  if (Zusun) SendMem(u"bz");
   const int32_t count = OrderCount(EntNo, EntN);
+  ReserveQueue(t_Mem, t_MemN, count);
+  if (Zusun) SendMem(u"bz");
   std::vector<BlockLine> blockLines;
   bool stopped = false;
   int32_t cur = 0;
