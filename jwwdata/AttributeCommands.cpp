@@ -28,7 +28,8 @@ int32_t AddWrapping(int32_t value, int32_t offset) {
   return static_cast<int32_t>(static_cast<uint32_t>(value) + static_cast<uint32_t>(offset));
 }
 
-int32_t ClampTo(int32_t value, int32_t low, int32_t high) {
+// Out-of-range values are sent as 0, the host's neutral value, not clamped.
+int32_t ZeroOutside(int32_t value, int32_t low, int32_t high) {
   return value < low || value > high ? 0 : value;
 }
 
@@ -104,7 +105,7 @@ void TJGdata::S_Wid(int32_t wid) {
   // A host that passed no width line does not read one back either.
   if (!WidF) return;
   if (wid == -1) wid = CurWid;
-  wid = ClampTo(wid, 0, kMaxWidth);
+  wid = ZeroOutside(wid, 0, kMaxWidth);
   if (!NeedsSending(w_FlgWid, w_Wid, wid)) return;
   SendMem(Keyed(u"lw", MyFunc::IntToStrNum(wid)));
 }
@@ -142,7 +143,7 @@ void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, i
 }
 
 void TJGdata::S_Mbs(int32_t mbs) {
-  mbs = ClampTo(mbs, 0, kMaxMbs);
+  mbs = ZeroOutside(mbs, 0, kMaxMbs);
   if (!NeedsSending(w_FlgMbs, w_Mbs, mbs)) return;
   SendMem(Keyed(u"cc", MyFunc::IntToStrNum(mbs)));
 }
@@ -168,7 +169,7 @@ void TJGdata::S_PCol(int32_t col, int32_t mode) {
 // The solid colour travels as line colour 10 with an RGB value, so it is
 // re-sent whenever the host's line colour is something else.
 void TJGdata::S_SCol(int32_t col) {
-  col = ClampTo(col, 0, kMaxRGB);
+  col = ZeroOutside(col, 0, kMaxRGB);
   if (!w_FlgCol && w_Col == kSolidLineColour && !w_FlgSCol && col == w_SlCol) return;
   SendMem(CommandLine(u"lc10").Int(col).Take());
   w_SlCol = col;
@@ -178,7 +179,8 @@ void TJGdata::S_SCol(int32_t col) {
 }
 
 void TJGdata::S_SColRGB(int32_t r, int32_t g, int32_t b) {
-  const int32_t value = ClampTo(r, 0, 255) + 256 * ClampTo(g, 0, 255) + 65536 * ClampTo(b, 0, 255);
+  const int32_t value =
+      ZeroOutside(r, 0, 255) + 256 * ZeroOutside(g, 0, 255) + 65536 * ZeroOutside(b, 0, 255);
   if (!NeedsSending(w_FlgSCol, w_SlCol, value)) return;
   SendMem(CommandLine(u"lc10").Int(value).Take());
 }
