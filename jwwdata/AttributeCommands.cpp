@@ -28,7 +28,7 @@ int32_t AddWrapping(int32_t value, int32_t offset) {
   return static_cast<int32_t>(static_cast<uint32_t>(value) + static_cast<uint32_t>(offset));
 }
 
-// Out-of-range values are sent as 0, the host's neutral value, not clamped.
+// An out-of-range value is sent as 0, not moved to the nearest bound.
 int32_t ZeroOutside(int32_t value, int32_t low, int32_t high) {
   return value < low || value > high ? 0 : value;
 }
