@@ -1,9 +1,9 @@
 // File and keyboard routines of MyFunc: thin, never-throwing front ends to
 // the platform layer, and the replaceable Esc-key probe for tests.
+#include <utility>
+
 #include "MyFunc.h"
 #include "Platform.h"
-
-#include <utility>
 
 namespace MyFunc {
 

@@ -4,8 +4,6 @@
 //
 // Both directions are built on <charconv>, so they never depend on the C
 // locale and give the same bytes in every build.
-#include "MyFunc.h"
-
 #include <array>
 #include <bit>
 #include <charconv>
@@ -14,6 +12,8 @@
 #include <limits>
 #include <optional>
 #include <string>
+
+#include "MyFunc.h"
 
 namespace MyFunc {
 
@@ -326,7 +326,8 @@ std::u16string IntToStrNum(int32_t n) {
 
 std::u16string IntToHexNum(int32_t n) {
   std::array<char, 8> text{};
-  const auto result = std::to_chars(text.data(), text.data() + text.size(), static_cast<uint32_t>(n), 16);
+  const auto result =
+      std::to_chars(text.data(), text.data() + text.size(), static_cast<uint32_t>(n), 16);
   const std::size_t length = static_cast<std::size_t>(result.ptr - text.data());
   std::u16string out(length, u'0');
   for (std::size_t i = 0; i < length; ++i) {

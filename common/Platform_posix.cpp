@@ -4,9 +4,6 @@
 // The POSIX build serves the tests and the command-line tools; the files it
 // writes must be byte for byte those of the Windows build on a Japanese
 // system, hence code page 932 and the Windows converter's fallbacks below.
-#include "Platform.h"
-
-#include <cerrno>
 #include <fcntl.h>
 #include <iconv.h>
 #include <sys/mman.h>
@@ -16,13 +13,16 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <iterator>
 #include <bit>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <new>
 #include <string>
 #include <system_error>
+
+#include "Platform.h"
 
 namespace MyFunc::Platform {
 
@@ -88,7 +88,9 @@ const IconvHandle& EncoderTo932() {
 // Code page 932 as the Windows converter reads and writes it
 // ---------------------------------------------------------------------------
 
-constexpr bool IsLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+constexpr bool IsLeadByte(unsigned char b) {
+  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
 
 // What the Windows converter gives for bytes that iconv rejects: the single
 // bytes 80, A0, FD, FE, FF have fixed code points there; a lead byte and the
@@ -105,12 +107,18 @@ struct Fallback {
 Fallback FallbackFor932(const char* bytes, std::size_t left) {
   const auto b = static_cast<unsigned char>(bytes[0]);
   switch (b) {
-    case 0x80: return {u'\x0080', 1};
-    case 0xA0: return {u'\xF8F0', 1};
-    case 0xFD: return {u'\xF8F1', 1};
-    case 0xFE: return {u'\xF8F2', 1};
-    case 0xFF: return {u'\xF8F3', 1};
-    default: break;
+    case 0x80:
+      return {u'\x0080', 1};
+    case 0xA0:
+      return {u'\xF8F0', 1};
+    case 0xFD:
+      return {u'\xF8F1', 1};
+    case 0xFE:
+      return {u'\xF8F2', 1};
+    case 0xFF:
+      return {u'\xF8F3', 1};
+    default:
+      break;
   }
   return {kDefaultUnicodeChar, IsLeadByte(b) && left >= 2 ? 2u : 1u};
 }
@@ -124,33 +132,39 @@ struct WindowsMapping {
 };
 
 constexpr WindowsMapping kWindowsMappings[] = {
-    {u'\x0080', "\x80"}, {u'\x00A1', "!"}, {u'\x00A6', "|"}, {u'\x00A9', "c"}, {u'\x00AA', "a"},
-    {u'\x00AB', "\x81\xE1"}, {u'\x00AD', "-"}, {u'\x00AE', "R"}, {u'\x00AF', "\x81\x50"},
-    {u'\x00B2', "2"}, {u'\x00B3', "3"}, {u'\x00B5', "\x83\xCA"}, {u'\x00B7', "\x81\x45"},
-    {u'\x00B8', "\x81\x43"}, {u'\x00B9', "1"}, {u'\x00BA', "o"}, {u'\x00BB', "\x81\xE2"},
-    {u'\x00C0', "A"}, {u'\x00C1', "A"}, {u'\x00C2', "A"}, {u'\x00C3', "A"}, {u'\x00C4', "A"},
-    {u'\x00C5', "A"}, {u'\x00C6', "A"}, {u'\x00C7', "C"}, {u'\x00C8', "E"}, {u'\x00C9', "E"},
-    {u'\x00CA', "E"}, {u'\x00CB', "E"}, {u'\x00CC', "I"}, {u'\x00CD', "I"}, {u'\x00CE', "I"},
-    {u'\x00CF', "I"}, {u'\x00D0', "D"}, {u'\x00D1', "N"}, {u'\x00D2', "O"}, {u'\x00D3', "O"},
-    {u'\x00D4', "O"}, {u'\x00D5', "O"}, {u'\x00D6', "O"}, {u'\x00D8', "O"}, {u'\x00D9', "U"},
-    {u'\x00DA', "U"}, {u'\x00DB', "U"}, {u'\x00DC', "U"}, {u'\x00DD', "Y"}, {u'\x00DE', "T"},
-    {u'\x00DF', "s"}, {u'\x00E0', "a"}, {u'\x00E1', "a"}, {u'\x00E2', "a"}, {u'\x00E3', "a"},
-    {u'\x00E4', "a"}, {u'\x00E5', "a"}, {u'\x00E6', "a"}, {u'\x00E7', "c"}, {u'\x00E8', "e"},
-    {u'\x00E9', "e"}, {u'\x00EA', "e"}, {u'\x00EB', "e"}, {u'\x00EC', "i"}, {u'\x00ED', "i"},
-    {u'\x00EE', "i"}, {u'\x00EF', "i"}, {u'\x00F0', "d"}, {u'\x00F1', "n"}, {u'\x00F2', "o"},
-    {u'\x00F3', "o"}, {u'\x00F4', "o"}, {u'\x00F5', "o"}, {u'\x00F6', "o"}, {u'\x00F8', "o"},
-    {u'\x00F9', "u"}, {u'\x00FA', "u"}, {u'\x00FB', "u"}, {u'\x00FC', "u"}, {u'\x00FD', "y"},
-    {u'\x00FE', "t"}, {u'\x00FF', "y"}, {u'\x2014', "?"}, {u'\x2016', "?"},
-    {u'\x203E', "?"}, {u'\x2212', "?"}, {u'\x301C', "?"}, {u'\x3094', "\x83\x94"},
-    {u'\xF8F0', "\xA0"}, {u'\xF8F1', "\xFD"}, {u'\xF8F2', "\xFE"}, {u'\xF8F3', "\xFF"}
-};
+    {u'\x0080', "\x80"},     {u'\x00A1', "!"},        {u'\x00A6', "|"},    {u'\x00A9', "c"},
+    {u'\x00AA', "a"},        {u'\x00AB', "\x81\xE1"}, {u'\x00AD', "-"},    {u'\x00AE', "R"},
+    {u'\x00AF', "\x81\x50"}, {u'\x00B2', "2"},        {u'\x00B3', "3"},    {u'\x00B5', "\x83\xCA"},
+    {u'\x00B7', "\x81\x45"}, {u'\x00B8', "\x81\x43"}, {u'\x00B9', "1"},    {u'\x00BA', "o"},
+    {u'\x00BB', "\x81\xE2"}, {u'\x00C0', "A"},        {u'\x00C1', "A"},    {u'\x00C2', "A"},
+    {u'\x00C3', "A"},        {u'\x00C4', "A"},        {u'\x00C5', "A"},    {u'\x00C6', "A"},
+    {u'\x00C7', "C"},        {u'\x00C8', "E"},        {u'\x00C9', "E"},    {u'\x00CA', "E"},
+    {u'\x00CB', "E"},        {u'\x00CC', "I"},        {u'\x00CD', "I"},    {u'\x00CE', "I"},
+    {u'\x00CF', "I"},        {u'\x00D0', "D"},        {u'\x00D1', "N"},    {u'\x00D2', "O"},
+    {u'\x00D3', "O"},        {u'\x00D4', "O"},        {u'\x00D5', "O"},    {u'\x00D6', "O"},
+    {u'\x00D8', "O"},        {u'\x00D9', "U"},        {u'\x00DA', "U"},    {u'\x00DB', "U"},
+    {u'\x00DC', "U"},        {u'\x00DD', "Y"},        {u'\x00DE', "T"},    {u'\x00DF', "s"},
+    {u'\x00E0', "a"},        {u'\x00E1', "a"},        {u'\x00E2', "a"},    {u'\x00E3', "a"},
+    {u'\x00E4', "a"},        {u'\x00E5', "a"},        {u'\x00E6', "a"},    {u'\x00E7', "c"},
+    {u'\x00E8', "e"},        {u'\x00E9', "e"},        {u'\x00EA', "e"},    {u'\x00EB', "e"},
+    {u'\x00EC', "i"},        {u'\x00ED', "i"},        {u'\x00EE', "i"},    {u'\x00EF', "i"},
+    {u'\x00F0', "d"},        {u'\x00F1', "n"},        {u'\x00F2', "o"},    {u'\x00F3', "o"},
+    {u'\x00F4', "o"},        {u'\x00F5', "o"},        {u'\x00F6', "o"},    {u'\x00F8', "o"},
+    {u'\x00F9', "u"},        {u'\x00FA', "u"},        {u'\x00FB', "u"},    {u'\x00FC', "u"},
+    {u'\x00FD', "y"},        {u'\x00FE', "t"},        {u'\x00FF', "y"},    {u'\x2014', "?"},
+    {u'\x2016', "?"},        {u'\x203E', "?"},        {u'\x2212', "?"},    {u'\x301C', "?"},
+    {u'\x3094', "\x83\x94"}, {u'\xF8F0', "\xA0"},     {u'\xF8F1', "\xFD"}, {u'\xF8F2', "\xFE"},
+    {u'\xF8F3', "\xFF"}};
 
 // The Windows bytes for `unit`, or an empty view when iconv agrees.
 std::string_view WindowsMappingFor(char16_t unit) {
-  if (unit < 0x80 || (unit > 0xFF && unit < 0x2014) || (unit > 0x3094 && unit < 0xF8F0) || unit > 0xF8F3) return {};
+  if (unit < 0x80 || (unit > 0xFF && unit < 0x2014) || (unit > 0x3094 && unit < 0xF8F0) ||
+      unit > 0xF8F3)
+    return {};
   const auto* end = std::end(kWindowsMappings);
-  const auto* found = std::lower_bound(std::begin(kWindowsMappings), end, unit,
-                                       [](const WindowsMapping& m, char16_t u) { return m.unit < u; });
+  const auto* found =
+      std::lower_bound(std::begin(kWindowsMappings), end, unit,
+                       [](const WindowsMapping& m, char16_t u) { return m.unit < u; });
   return found != end && found->unit == unit ? found->bytes : std::string_view();
 }
 
@@ -283,11 +297,13 @@ std::u16string AnsiToUtf16(std::string_view bytes) {
   char* outPos = outStart;
   std::size_t outLeft = out.size() * sizeof(char16_t);
   while (inLeft > 0) {
-    if (::iconv(decoder.get(), &in, &inLeft, &outPos, &outLeft) != static_cast<std::size_t>(-1)) break;
+    if (::iconv(decoder.get(), &in, &inLeft, &outPos, &outLeft) != static_cast<std::size_t>(-1))
+      break;
     if (errno != EILSEQ && errno != EINVAL) break;
     const Fallback fallback = FallbackFor932(in, inLeft);
     if (outLeft < sizeof(char16_t)) break;
-    std::char_traits<char>::copy(outPos, reinterpret_cast<const char*>(&fallback.unit), sizeof(char16_t));
+    std::char_traits<char>::copy(outPos, reinterpret_cast<const char*>(&fallback.unit),
+                                 sizeof(char16_t));
     outPos += sizeof(char16_t);
     outLeft -= sizeof(char16_t);
     in += fallback.consumed;
@@ -320,7 +336,8 @@ void AppendThroughIconv(std::string& out, std::u16string_view text) {
   std::size_t inLeft = text.size() * sizeof(char16_t);
   std::size_t outLeft = out.size() - start;
   while (inLeft > 0) {
-    if (::iconv(encoder.get(), &in, &inLeft, &outPos, &outLeft) != static_cast<std::size_t>(-1)) break;
+    if (::iconv(encoder.get(), &in, &inLeft, &outPos, &outLeft) != static_cast<std::size_t>(-1))
+      break;
     if (errno != EILSEQ && errno != EINVAL) break;
     if (outLeft < 1 || inLeft < sizeof(char16_t)) break;
     *outPos++ = kDefaultAnsiChar;
@@ -352,7 +369,8 @@ std::string Utf16ToAnsi(std::u16string_view text) {
 const std::array<bool, 256>& AnsiLeadBytes() {
   static constexpr std::array<bool, 256> kLeadBytes = [] {
     std::array<bool, 256> lead{};
-    for (std::size_t b = 0; b < lead.size(); ++b) lead[b] = IsLeadByte(static_cast<unsigned char>(b));
+    for (std::size_t b = 0; b < lead.size(); ++b)
+      lead[b] = IsLeadByte(static_cast<unsigned char>(b));
     return lead;
   }();
   return kLeadBytes;

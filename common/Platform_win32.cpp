@@ -1,7 +1,5 @@
 // The platform layer on Windows: file I/O through the Win32 file API, the
 // system's ANSI code page, the asynchronous key state and the module path.
-#include "Platform.h"
-
 #include <windows.h>
 
 #include <algorithm>
@@ -11,6 +9,8 @@
 #include <cstddef>
 #include <new>
 #include <string>
+
+#include "Platform.h"
 
 namespace MyFunc::Platform {
 
@@ -105,13 +105,15 @@ bool ReplaceFileContent(const std::filesystem::path& fn, std::string_view bytes)
     HANDLE handle = INVALID_HANDLE_VALUE;
     for (unsigned attempt = 0; attempt < 16 && handle == INVALID_HANDLE_VALUE; ++attempt) {
       tmp = TemporaryNameBeside(fn, attempt);
-      handle = CreateFileW(tmp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+      handle = CreateFileW(tmp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
       if (handle == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) return false;
     }
     FileHandle file(handle);
     if (!file.valid()) return false;
 
-    const bool written = WriteAll(file.get(), bytes) && FlushFileBuffers(file.get()) && file.Close();
+    const bool written =
+        WriteAll(file.get(), bytes) && FlushFileBuffers(file.get()) && file.Close();
     if (!written ||
         !MoveFileExW(tmp.c_str(), fn.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
       file.Close();
@@ -149,7 +151,8 @@ std::u16string AnsiToUtf16(std::string_view bytes) {
     if (units <= 0) break;
     const std::size_t start = out.size();
     out.resize(start + static_cast<std::size_t>(units));
-    MultiByteToWideChar(CP_ACP, 0, piece.data(), length, reinterpret_cast<wchar_t*>(out.data() + start), units);
+    MultiByteToWideChar(CP_ACP, 0, piece.data(), length,
+                        reinterpret_cast<wchar_t*>(out.data() + start), units);
     bytes.remove_prefix(piece.size());
   }
   return out;
@@ -175,7 +178,8 @@ std::string Utf16ToAnsi(std::u16string_view text) {
 const std::array<bool, 256>& AnsiLeadBytes() {
   static const std::array<bool, 256> kLeadBytes = [] {
     std::array<bool, 256> lead{};
-    for (std::size_t b = 0; b < lead.size(); ++b) lead[b] = IsDBCSLeadByte(static_cast<BYTE>(b)) != 0;
+    for (std::size_t b = 0; b < lead.size(); ++b)
+      lead[b] = IsDBCSLeadByte(static_cast<BYTE>(b)) != 0;
     return lead;
   }();
   return kLeadBytes;

@@ -3,10 +3,10 @@
 //
 // Indices are 32-bit signed as in the transfer file's vocabulary; every
 // routine clamps them so that no argument can read outside the text.
-#include "MyFunc.h"
-
 #include <cstddef>
 #include <limits>
+
+#include "MyFunc.h"
 
 namespace MyFunc {
 
@@ -64,10 +64,10 @@ void AppendUtf16(std::u16string& out, char32_t c) {
 // continue a sequence becomes one U+FFFD on its own. Overlong forms, encoded
 // surrogates and values above U+10FFFF are ill-formed.
 struct Utf8Lead {
-  int length;        // total bytes of the sequence, 0 for an invalid lead
-  uint8_t lowest;    // allowed range of the second byte
+  int length;      // total bytes of the sequence, 0 for an invalid lead
+  uint8_t lowest;  // allowed range of the second byte
   uint8_t highest;
-  char32_t bits;     // payload bits of the lead byte
+  char32_t bits;  // payload bits of the lead byte
 };
 
 Utf8Lead ClassifyLead(uint8_t b) {

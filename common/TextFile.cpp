@@ -53,7 +53,10 @@ TextEncoding TakeByteOrderMark(std::string_view& bytes) {
 // a zero byte is never part of a longer character.
 std::string_view CutAtNul(std::string_view bytes) {
   const void* nul = std::memchr(bytes.data(), 0, bytes.size());
-  return nul == nullptr ? bytes : bytes.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - bytes.data()));
+  return nul == nullptr
+             ? bytes
+             : bytes.substr(0,
+                            static_cast<std::size_t>(static_cast<const char*>(nul) - bytes.data()));
 }
 
 // A text of `units` zero units, for a decoder to fill.
@@ -79,7 +82,8 @@ std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian) {
   for (; length < units; ++length) {
     const unsigned first = b[2 * length];
     const unsigned second = b[2 * length + 1];
-    const auto unit = static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
+    const auto unit =
+        static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
     if (unit == 0) break;
     text[length] = unit;
   }
@@ -177,10 +181,14 @@ std::string EncodeAnsi(std::u16string_view text) {
 
 std::u16string Decode(std::string_view bytes, TextEncoding encoding) {
   switch (encoding) {
-    case TextEncoding::Utf8: return FromUtf8(CutAtNul(bytes));
-    case TextEncoding::Utf16LE: return DecodeUtf16(bytes, false);
-    case TextEncoding::Utf16BE: return DecodeUtf16(bytes, true);
-    case TextEncoding::Ansi: break;
+    case TextEncoding::Utf8:
+      return FromUtf8(CutAtNul(bytes));
+    case TextEncoding::Utf16LE:
+      return DecodeUtf16(bytes, false);
+    case TextEncoding::Utf16BE:
+      return DecodeUtf16(bytes, true);
+    case TextEncoding::Ansi:
+      break;
   }
   return DecodeAnsi(CutAtNul(bytes));
 }
@@ -197,10 +205,14 @@ std::string Encode(std::span<const std::u16string> lines, TextEncoding encoding)
     text += kLineEnd;
   }
   switch (encoding) {
-    case TextEncoding::Utf8: return std::string(kUtf8Mark) + ToUtf8(text);
-    case TextEncoding::Utf16LE: return std::string(kUtf16LEMark) + EncodeUtf16(text, false);
-    case TextEncoding::Utf16BE: return std::string(kUtf16BEMark) + EncodeUtf16(text, true);
-    case TextEncoding::Ansi: break;
+    case TextEncoding::Utf8:
+      return std::string(kUtf8Mark) + ToUtf8(text);
+    case TextEncoding::Utf16LE:
+      return std::string(kUtf16LEMark) + EncodeUtf16(text, false);
+    case TextEncoding::Utf16BE:
+      return std::string(kUtf16BEMark) + EncodeUtf16(text, true);
+    case TextEncoding::Ansi:
+      break;
   }
   return EncodeAnsi(text);
 }

@@ -230,6 +230,7 @@ TEST(StrToIntNum, ReadsDecimalAndHexadecimalForms) {
 }
 
 TEST(StrToIntNum, GivesZeroForAnythingElse) {
+  // clang-format off
   const char16_t* const cases[] = {
       u"",
       u"   ",
@@ -259,6 +260,7 @@ TEST(StrToIntNum, GivesZeroForAnythingElse) {
       u"99999999999999999999999",
       u"$FFFFFFFFFFFFFFFFFFFF",
   };
+  // clang-format on
   for (const char16_t* text : cases) {
     SCOPED_TRACE(testing::Message() << "text " << ToUtf8(text));
     EXPECT_EQ(StrToIntNum(text), 0);
@@ -286,18 +288,18 @@ TEST(StrToRealNum, ReadsDecimalAndExponentForms) {
       {u"12345678901234567890", 12345678901234567890.0},
       {u"4.9406564584124654E-324", std::numeric_limits<double>::denorm_min()},
       {u"1.7976931348623157e308", std::numeric_limits<double>::max()},
-      // Longer than any stack buffer a reader might use.
-      {u"0.000000000000000000000000000000000000000000000000000000000000000000000000000000000000000001",
-       1e-90},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "text " << ToUtf8(c.text));
     EXPECT_EQ(StrToRealNum(c.text), c.value);
   }
   EXPECT_TRUE(std::signbit(StrToRealNum(u"-0")));
+  // Longer than any stack buffer a reader might use.
+  EXPECT_EQ(StrToRealNum(u"0." + std::u16string(89, u'0') + u"1"), 1e-90);
 }
 
 TEST(StrToRealNum, GivesZeroForAnythingElse) {
+  // clang-format off
   const std::u16string cases[] = {
       u"",
       u" ",
@@ -328,6 +330,7 @@ TEST(StrToRealNum, GivesZeroForAnythingElse) {
       u"1e400",
       u"-1e400",
   };
+  // clang-format on
   for (const auto& text : cases) {
     SCOPED_TRACE(testing::Message() << "text " << ToUtf8(text));
     EXPECT_EQ(StrToRealNum(text), 0.0);
@@ -358,7 +361,8 @@ TEST(RealRoundTrip, ValuesOfAtMostFifteenDigitsComeBackExactly) {
   std::uniform_int_distribution<int64_t> mantissa(1, 999999999999999);
   std::uniform_int_distribution<int> exponent(-30, 30);
   for (int i = 0; i < 20000; ++i) {
-    const std::string decimal = std::to_string(mantissa(random)) + "e" + std::to_string(exponent(random));
+    const std::string decimal =
+        std::to_string(mantissa(random)) + "e" + std::to_string(exponent(random));
     const double x = NearestDouble(decimal);
     SCOPED_TRACE(decimal);
     EXPECT_EQ(StrToRealNum(RealToStrNum(x)), x);
@@ -393,7 +397,8 @@ TEST(RealRoundTrip, TheKeptDigitsAreThoseOfTheLibrarysEighteenDigitFigure) {
   }
   for (int p = -20; p <= 53; ++p) {
     const double power = std::ldexp(1.0, p);
-    for (double step : {-2.0, -1.0, 1.0, 2.0}) values.push_back(power + step * std::ldexp(1.0, p - 53));
+    for (double step : {-2.0, -1.0, 1.0, 2.0})
+      values.push_back(power + step * std::ldexp(1.0, p - 53));
   }
   for (int p = -20; p <= 20; ++p) {
     const double power = std::pow(10.0, p);

@@ -42,14 +42,10 @@ TEST(TextPos, FindsTheFirstOccurrence) {
     const char16_t* s;
     int32_t pos;
   } cases[] = {
-      {u"lg", u"lg3", 0},
-      {u"3", u"lg3", 2},
-      {u"ab", u"xabab", 1},
-      {u"ソリッド", u"円周ソリッド", 2},
-      {u"x", u"lg3", -1},
-      {u"lg3x", u"lg3", -1},
-      {u"", u"lg3", -1},
-      {u"lg", u"", -1},
+      {u"lg", u"lg3", 0},   {u"3", u"lg3", 2},
+      {u"ab", u"xabab", 1}, {u"ソリッド", u"円周ソリッド", 2},
+      {u"x", u"lg3", -1},   {u"lg3x", u"lg3", -1},
+      {u"", u"lg3", -1},    {u"lg", u"", -1},
       {u"", u"", -1},
   };
   for (const auto& c : cases) {
@@ -63,8 +59,8 @@ TEST(SubText, CutsFromStartToTheEnd) {
     int32_t start;
     const char16_t* part;
   } cases[] = {
-      {0, u"abcdef"}, {2, u"cdef"}, {5, u"f"}, {6, u""}, {7, u""},
-      {kMaxInt, u""}, {-1, u"abcdef"}, {kMinInt, u"abcdef"},
+      {0, u"abcdef"}, {2, u"cdef"},   {5, u"f"},       {6, u""},
+      {7, u""},       {kMaxInt, u""}, {-1, u"abcdef"}, {kMinInt, u"abcdef"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.start);
@@ -108,10 +104,10 @@ TEST(IsHalfWidthChar, AcceptsPrintableAsciiAndHalfWidthKatakana) {
     char16_t c;
     bool halfWidth;
   } cases[] = {
-      {u' ', true},       {u'A', true},       {u'~', true},       {u'\x1F', false},
-      {u'\t', false},     {u'\x7F', false},   {u'\xA0', false},   {u'\xFF60', false},
-      {u'\xFF61', true},  {u'\xFF71', true},  {u'\xFF9F', true},  {u'\xFFA0', false},
-      {u'あ', false},     {u'\x3000', false}, {u'\xD83D', false}, {u'Ａ', false},
+      {u' ', true},      {u'A', true},       {u'~', true},       {u'\x1F', false},
+      {u'\t', false},    {u'\x7F', false},   {u'\xA0', false},   {u'\xFF60', false},
+      {u'\xFF61', true}, {u'\xFF71', true},  {u'\xFF9F', true},  {u'\xFFA0', false},
+      {u'あ', false},    {u'\x3000', false}, {u'\xD83D', false}, {u'Ａ', false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<int>(c.c));
@@ -127,7 +123,7 @@ TEST(SurrogateKind, TellsHighFromLowSurrogates) {
     char16_t c;
     int32_t kind;
   } cases[] = {
-      {u'a', 0}, {u'\xD7FF', 0}, {u'\xD800', 1}, {u'\xDBFF', 1},
+      {u'a', 0},      {u'\xD7FF', 0}, {u'\xD800', 1}, {u'\xDBFF', 1},
       {u'\xDC00', 2}, {u'\xDFFF', 2}, {u'\xE000', 0}, {u'\xFFFF', 0},
   };
   for (const auto& c : cases) {
@@ -140,7 +136,7 @@ TEST(SurrogateKind, TellsHighFromLowSurrogates) {
 }
 
 TEST(RemoveSpaces, DropsSpacesIdeographicSpacesAndControlCharacters) {
-  EXPECT_EQ(RemoveSpaces(u" a\tb\x3000" u"c\r\n\x01" u"d \x1F"), u"abcd");
+  EXPECT_EQ(RemoveSpaces(u" a\tb\u3000c\r\n\x01-d \x1F"), u"abc-d");
   EXPECT_EQ(RemoveSpaces(u" \x3000\t\r\n"), u"");
   EXPECT_EQ(RemoveSpaces(u""), u"");
   // Other blanks and DEL are characters like any other.
@@ -156,6 +152,7 @@ TEST(ToUtf8, EncodesEveryCharacterAndReplacesLoneSurrogates) {
   const struct {
     std::u16string text;
     std::string bytes;
+    // clang-format off
   } cases[] = {
       {u"abc", "abc"},
       {u"\x7F\x80", "\x7F\xC2\x80"},
@@ -169,6 +166,7 @@ TEST(ToUtf8, EncodesEveryCharacterAndReplacesLoneSurrogates) {
       {std::u16string(u"\xD83D" u"a"), "\xEF\xBF\xBD" "a"},
       {std::u16string(u"\0a", 2), std::string("\0a", 2)},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.bytes));
     EXPECT_EQ(ToUtf8(c.text), c.bytes);
@@ -187,6 +185,7 @@ TEST(FromUtf8, ReplacesEachMaximalBadSubpartByOneReplacementCharacter) {
   const struct {
     std::string bytes;
     std::u16string text;
+    // clang-format off
   } cases[] = {
       {"a\x80" "b", u"a\xFFFD" u"b"},
       {"\xFF", u"\xFFFD"},
@@ -202,6 +201,7 @@ TEST(FromUtf8, ReplacesEachMaximalBadSubpartByOneReplacementCharacter) {
       {"\xF4\x90\x80\x80", u"\xFFFD\xFFFD\xFFFD\xFFFD"},
       {"\xF8\x88\x80\x80\x80", u"\xFFFD\xFFFD\xFFFD\xFFFD\xFFFD"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.bytes));
     EXPECT_EQ(FromUtf8(c.bytes), c.text);

@@ -1,6 +1,8 @@
 // The text-file layer: encodings by byte-order mark, line splitting, the
 // ANSI code page (932 in every test run), the all-or-nothing save, and the
 // small file routines of MyFunc.
+#include "TextFile.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +15,6 @@
 
 #include "MyFunc.h"
 #include "Platform.h"
-#include "TextFile.h"
 
 namespace MyFunc {
 namespace {
@@ -36,7 +37,8 @@ void WriteBytes(const fs::path& fn, std::string_view bytes) {
 
 std::vector<std::string> FolderEntries(const fs::path& folder) {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -75,6 +77,7 @@ TEST_F(TextFileTest, TakesTheEncodingFromTheByteOrderMark) {
     std::string bytes;
     TextEncoding encoding;
     std::u16string text;
+    // clang-format off
   } cases[] = {
       {"no mark: code page 932", "hd\r\n\x89\x7E\x8E\xFC \xB1\xB2", TextEncoding::Ansi, u"hd\r\n円周 ｱｲ"},
       {"trail bytes in the ASCII range", "\x83\x5C\\\x83\x41" "A\x95\x5C" "1", TextEncoding::Ansi,
@@ -86,6 +89,7 @@ TEST_F(TextFileTest, TakesTheEncodingFromTheByteOrderMark) {
       {"UTF-8 mark only", "\xEF\xBB\xBF", TextEncoding::Utf8, u""},
       {"UTF-16LE mark only", "\xFF\xFE", TextEncoding::Utf16LE, u""},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const auto content = Load(c.bytes);
@@ -100,6 +104,7 @@ TEST_F(TextFileTest, ANulEndsTheTextInEveryEncoding) {
     const char* name;
     std::string bytes;
     std::u16string text;
+    // clang-format off
   } cases[] = {
       {"code page", std::string("ab\0cd", 5), u"ab"},
       {"code page, NUL first", std::string("\0ab", 3), u""},
@@ -109,6 +114,7 @@ TEST_F(TextFileTest, ANulEndsTheTextInEveryEncoding) {
       // A zero byte inside a UTF-16 unit is no NUL.
       {"UTF-16LE, zero high byte", std::string("\xFF\xFE" "\0\x30" "a\0", 6), u"\x3000" u"a"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const auto content = Load(c.bytes);
@@ -122,6 +128,7 @@ TEST_F(TextFileTest, DecodesBadBytesWithoutFailing) {
     const char* name;
     std::string bytes;
     std::u16string text;
+    // clang-format off
   } cases[] = {
       {"UTF-16LE of odd length", std::string("\xFF\xFE" "a\0b", 5), u"a"},
       {"UTF-16BE of odd length", std::string("\xFE\xFF\0a\0", 5), u"a"},
@@ -130,6 +137,7 @@ TEST_F(TextFileTest, DecodesBadBytesWithoutFailing) {
       {"invalid UTF-8", "\xEF\xBB\xBF" "a\xFF" "b\xE5\x86", u"a\xFFFD" u"b\xFFFD"},
       {"encoded surrogate in UTF-8", "\xEF\xBB\xBF\xED\xA0\x80", u"\xFFFD\xFFFD\xFFFD"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const auto content = Load(c.bytes);
@@ -145,6 +153,7 @@ TEST_F(TextFileTest, DecodesBytesOutsideCodePage932LikeTheWindowsConverter) {
     const char* name;
     std::string bytes;
     std::u16string text;
+    // clang-format off
   } cases[] = {
       {"single bytes without a character", "a\x80" "b\xA0" "c\xFD\xFE\xFF" "d",
        u"a\x80" u"b\xF8F0" u"c\xF8F1\xF8F2\xF8F3" u"d"},
@@ -156,6 +165,7 @@ TEST_F(TextFileTest, DecodesBytesOutsideCodePage932LikeTheWindowsConverter) {
       {"lead byte at the end", "a\x81", u"a\x30FB"},
       {"user-defined area", "\xF0\x40", u"\xE000"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const auto content = Load(c.bytes);
@@ -176,8 +186,8 @@ TEST_F(TextFileTest, DecodesLongMixedRunsOfCodePage932) {
     bytes += "\x83\x5C";
     expected += u"ソ";
     if (run % 3 == 0) {
-      bytes += "\xB1\x83\x41" "B";
-      expected += u"ｱアB";
+      bytes += "\xB1\x83\x41Z";
+      expected += u"ｱアZ";
     }
     if (run % 4 == 0) {
       bytes += "\r\n";
@@ -272,7 +282,8 @@ TEST_F(TextFileTest, SavesUtf8WithMarkAndCrLfAfterEveryLine) {
   const std::vector<std::u16string> lines = {u"hd", u"ch 0 0 1 0 \"円周ｱ\U0001F600", u""};
   ASSERT_TRUE(SaveTextFile(File("out.txt"), lines, TextEncoding::Utf8));
   EXPECT_EQ(ReadBytes(File("out.txt")),
-            "\xEF\xBB\xBF" "hd\r\nch 0 0 1 0 \"\xE5\x86\x86\xE5\x91\xA8\xEF\xBD\xB1\xF0\x9F\x98\x80\r\n\r\n");
+            "\xEF\xBB\xBFhd\r\nch 0 0 1 0 "
+            "\"\xE5\x86\x86\xE5\x91\xA8\xEF\xBD\xB1\xF0\x9F\x98\x80\r\n\r\n");
 }
 
 TEST_F(TextFileTest, SavesTheCodePageWithoutMark) {
@@ -283,7 +294,8 @@ TEST_F(TextFileTest, SavesTheCodePageWithoutMark) {
   } cases[] = {
       {"nothing", {}, ""},
       {"one line", {u"hq"}, "hq\r\n"},
-      {"Japanese with half-width katakana", {u"hd", u"円周ｱｲ ソ表"},
+      {"Japanese with half-width katakana",
+       {u"hd", u"円周ｱｲ ソ表"},
        "hd\r\n\x89\x7E\x8E\xFC\xB1\xB2 \x83\x5C\x95\x5C\r\n"},
       // One default character per UTF-16 unit: two for a surrogate pair.
       {"characters outside the code page", {u"a€b\U0001F600c한"}, "a?b??c?\r\n"},
@@ -300,7 +312,7 @@ TEST_F(TextFileTest, SavesTheCodePageWithoutMark) {
 }
 
 TEST_F(TextFileTest, BytesOfNoCharacterComeBackUnchanged) {
-  const std::string bytes = "a\x80" "b\xA0\xFD\xFE\xFF\x81\x45\r\n";
+  const std::string bytes = "a\x80Z\xA0\xFD\xFE\xFF\x81\x45\r\n";
   const auto content = Load(bytes);
   ASSERT_TRUE(content);
   std::vector<std::u16string> lines;
@@ -310,7 +322,8 @@ TEST_F(TextFileTest, BytesOfNoCharacterComeBackUnchanged) {
 }
 
 TEST_F(TextFileTest, EveryEncodingRoundTrips) {
-  const std::vector<std::u16string> lines = {u"hd", u"", u"ch 1 2 3 4 \"円周ソリッド ｱｲｳ\\", u"lg0"};
+  const std::vector<std::u16string> lines = {u"hd", u"", u"ch 1 2 3 4 \"円周ソリッド ｱｲｳ\\",
+                                             u"lg0"};
   for (TextEncoding encoding :
        {TextEncoding::Ansi, TextEncoding::Utf8, TextEncoding::Utf16LE, TextEncoding::Utf16BE}) {
     SCOPED_TRACE(static_cast<int>(encoding));
@@ -360,7 +373,8 @@ TEST_F(TextFileTest, SavingOverAFileThatIsOpenElsewhere) {
   // POSIX replaces the name; the reader keeps the old content.
   EXPECT_TRUE(saved);
   EXPECT_EQ(ReadBytes(File("out.txt")), "hq\r\n");
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(reader), std::istreambuf_iterator<char>()), "old\r\n");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(reader), std::istreambuf_iterator<char>()),
+            "old\r\n");
 #endif
   EXPECT_EQ(FolderEntries(folder_), std::vector<std::string>{"out.txt"});
 }

@@ -27,10 +27,18 @@ std::vector<double> RealisticCoordinates() {
   for (double& v : values) {
     const double x = extent(random);
     switch (kind(random)) {
-      case 0: v = std::round(x); break;
-      case 1: v = std::round(x * 1000.0) / 1000.0; break;
-      case 2: v = x * std::cos(x); break;
-      default: v = x / 3.0; break;
+      case 0:
+        v = std::round(x);
+        break;
+      case 1:
+        v = std::round(x * 1000.0) / 1000.0;
+        break;
+      case 2:
+        v = x * std::cos(x);
+        break;
+      default:
+        v = x / 3.0;
+        break;
     }
   }
   return values;
@@ -92,7 +100,8 @@ BENCHMARK(BM_StrToIntNum);
 class LargeCp932File {
  public:
   LargeCp932File() {
-    folder_ = fs::temp_directory_path() / ("se2arc-bench-" + std::to_string(std::random_device()()));
+    folder_ =
+        fs::temp_directory_path() / ("se2arc-bench-" + std::to_string(std::random_device()()));
     fs::create_directories(folder_);
     path_ = folder_ / "JWC_TEMP.TXT";
     std::ofstream(path_, std::ios::binary) << Content();
@@ -111,7 +120,8 @@ class LargeCp932File {
   static std::string Content() {
     constexpr std::size_t kTargetBytes = 50u * 1024u * 1024u;
     const std::string japanese =
-        "ch 1200.5 -340.25 3.5 0 \"\x89\x7E\x8E\xFC\x83\x5C\x83\x8A\x83\x62\x83\x68 \xB1\xB2\xB3 \x95\x5C No.1";
+        "ch 1200.5 -340.25 3.5 0 \"\x89\x7E\x8E\xFC\x83\x5C\x83\x8A\x83\x62\x83\x68 \xB1\xB2\xB3 "
+        "\x95\x5C No.1";
     std::mt19937_64 random(50);
     std::uniform_real_distribution<double> extent(-50000.0, 50000.0);
     std::string content;
