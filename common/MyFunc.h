@@ -24,8 +24,9 @@ namespace MyFunc {
 int32_t StrToIntNum(std::u16string_view s);
 
 // Real value of `s`: leading spaces, an optional sign, digits with an optional
-// fraction after a full stop and an optional exponent. Anything else gives 0.
-// Never depends on the locale.
+// fraction after a full stop and an optional exponent. Anything else gives 0,
+// including a full stop without digits on both sides ("1.", ".5") and a value
+// beyond the range of a double. Never depends on the locale.
 double StrToRealNum(std::u16string_view s);
 
 // ---------------------------------------------------------------------------
@@ -63,7 +64,8 @@ int32_t TextPos(std::u16string_view sub, std::u16string_view s);
 // The part of `s` from `start` to its end; empty when `start` is at or beyond
 // the end. A negative start counts from 0.
 std::u16string SubText(std::u16string_view s, int32_t start);
-// At most `count` code units of `s` from `start`.
+// At most `count` code units of `s` from `start` (a negative start counts
+// from 0); empty when `count` is not positive.
 std::u16string SubText(std::u16string_view s, int32_t start, int32_t count);
 // True for a one-character text in U+0020..U+007E or U+FF61..U+FF9F.
 bool IsHalfWidthChar(std::u16string_view s);
