@@ -205,20 +205,31 @@ struct DecimalDigits {
   int exponent = 0;
 };
 
+// "00" "01" ... "99": two digits per division.
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (std::size_t i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
 DecimalDigits RoundedDigits(double magnitude) {
   const std::optional<Figure> exact = ExactFigure18(magnitude);
-  Figure figure = KeptFigure(exact ? *exact : TextFigure18(magnitude));
+  const Figure figure = KeptFigure(exact ? *exact : TextFigure18(magnitude));
   DecimalDigits d;
   d.exponent = figure.exponent;
+  uint64_t rest = figure.digits;
+  for (std::size_t end = kKeptDigits; end > 1; end -= 2) {
+    const std::size_t pair = 2 * static_cast<std::size_t>(rest % 100);
+    rest /= 100;
+    d.digits[end - 2] = kDigitPairs[pair];
+    d.digits[end - 1] = kDigitPairs[pair + 1];
+  }
+  d.digits[0] = static_cast<char>('0' + rest);
   d.count = kKeptDigits;
-  while (figure.digits % 10 == 0) {
-    figure.digits /= 10;
-    --d.count;
-  }
-  for (int i = d.count - 1; i >= 0; --i) {
-    d.digits[static_cast<std::size_t>(i)] = static_cast<char>('0' + figure.digits % 10);
-    figure.digits /= 10;
-  }
+  while (d.digits[static_cast<std::size_t>(d.count) - 1] == '0') --d.count;
   return d;
 }
 
