@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <unistd.h>
 #endif
 
@@ -193,6 +195,28 @@ TEST(CommandQueue, FailedSaveInAReadOnlyFolderKeepsTheHostsFileWhole) {
   EXPECT_FALSE(saved);
   // Neither replaced nor removable: the host's own file, which begins with
   // "hq" and so changes nothing, is still there in full.
+  EXPECT_EQ(ReadBytes(fn), hostFile);
+  EXPECT_EQ(folder.Entries(), (std::set<fs::path>{"JWC_TEMP.TXT"}));
+}
+#endif
+
+#ifdef _WIN32
+TEST(CommandQueue, FailedSaveOverAFileHeldOpenKeepsTheHostsFileWhole) {
+  TempFolder folder;
+  const auto fn = folder.path() / "JWC_TEMP.TXT";
+  const std::string hostFile = "hq\r\nhk 0\r\n 0 0 1 1\r\n";
+  WriteBytes(fn, hostFile);
+  // Open without sharing: the file can be neither replaced nor deleted.
+  const HANDLE held = CreateFileW(fn.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+
+  TJGdata d;
+  d.SendMem(u"hd");
+  bool saved = true;
+  EXPECT_NO_THROW(saved = d.SaveTempFile(fn));
+  CloseHandle(held);
+  EXPECT_FALSE(saved);
   EXPECT_EQ(ReadBytes(fn), hostFile);
   EXPECT_EQ(folder.Entries(), (std::set<fs::path>{"JWC_TEMP.TXT"}));
 }
