@@ -51,40 +51,28 @@ class LineTokens {
     std::size_t size;
   };
 
+  // Blanks separate tokens; a double quote or an equals sign ends separating.
+  static constexpr uint64_t kBlanks = (uint64_t{1} << u' ') | (uint64_t{1} << u'\t');
+  static constexpr uint64_t kSpecial = kBlanks | (uint64_t{1} << u'"') | (uint64_t{1} << u'=');
+  static bool In(uint64_t set, char16_t c) { return c < 64 && ((set >> c) & 1) != 0; }
+
   void Cut(std::u16string_view line) {
     const std::size_t size = line.size();
-    std::size_t tokenStart = 0;
-    bool tokenOpen = false;  // token i holds at least one code unit
-    int32_t i = 0;
-    for (std::size_t pos = 0; pos < size; ++pos) {
-      const char16_t c = line[pos];
-      if (c == u' ' || c == u'\t') {
-        if (!tokenOpen) continue;
-        Store(i, line.substr(tokenStart, pos - tokenStart));
-        tokenOpen = false;
-        if (i + 1 == kMaxTokens) {
-          count_ = kMaxTokens;
-          return;
-        }
-        ++i;
-        continue;
+    std::size_t pos = 0;
+    for (int32_t i = 0;; ++i) {
+      while (pos < size && In(kBlanks, line[pos])) ++pos;
+      const std::size_t start = pos;
+      while (pos < size && !In(kSpecial, line[pos])) ++pos;
+      if (pos < size && !In(kBlanks, line[pos])) {
+        const std::size_t prefixEnd = line[pos] == u'=' ? pos + 1 : pos;
+        StoreRest(i, line, start, prefixEnd, pos + 1);
+        return Finish(i + 1);
       }
-      if (c == u'"' || c == u'=') {
-        const std::size_t prefixStart = tokenOpen ? tokenStart : pos;
-        const std::size_t prefixEnd = c == u'=' ? pos + 1 : pos;
-        StoreRest(i, line, prefixStart, prefixEnd, pos + 1);
-        count_ = i + 1;
-        Finish();
-        return;
-      }
-      if (!tokenOpen) {
-        tokenStart = pos;
-        tokenOpen = true;
-      }
+      // A token ended by a blank is never empty; one ended by the line's end
+      // is empty after a trailing blank.
+      Store(i, line.substr(start, pos - start));
+      if (pos == size || i + 1 == kMaxTokens) return Finish(i + 1);
     }
-    Store(i, tokenOpen ? line.substr(tokenStart, size - tokenStart) : std::u16string_view{});
-    count_ = i + 1;
-    Finish();
   }
 
   // The token that runs to the end of the line: the prefix built so far and
@@ -106,9 +94,7 @@ class LineTokens {
   }
 
   // A line whose only token is empty holds nothing.
-  void Finish() {
-    if (count_ == 1 && tokens_[0].size == 0) count_ = 0;
-  }
+  void Finish(int32_t count) { count_ = count == 1 && tokens_[0].size == 0 ? 0 : count; }
 
   void Store(int32_t i, std::u16string_view token) {
     tokens_[static_cast<std::size_t>(i)] = Slice{token.data(), token.size()};

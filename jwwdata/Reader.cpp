@@ -19,6 +19,7 @@
 // computed from the file is checked before it is used; nothing is reported.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <climits>
 #include <cmath>
 
@@ -88,6 +89,42 @@ bool Takes(const Rule& rule, const LineTokens& t) {
   }
   return false;
 }
+
+// The rules that can take a line, by the first code unit of t0: a rule whose
+// keyword opens t0 can only take lines that start with the keyword's first
+// character. Trying only those keeps the table's order and spares the many
+// four-number lines some forty tests each.
+class RuleIndex {
+ public:
+  template <std::size_t N>
+  explicit RuleIndex(const Rule (&rules)[N]) {
+    static_assert(N <= 64, "one bit per rule");
+    for (std::size_t i = 0; i < N; ++i) {
+      const uint64_t bit = uint64_t{1} << i;
+      const Rule& rule = rules[i];
+      if (rule.test == Test::Contains || rule.test == Test::Any) {
+        for (uint64_t& set : byFirst_) set |= bit;
+        other_ |= bit;
+        continue;
+      }
+      for (std::u16string_view words = rule.keyword; !words.empty();) {
+        byFirst_[words[0] & 0x7F] |= bit;
+        const std::size_t space = words.find(u' ');
+        words.remove_prefix(space == std::u16string_view::npos ? words.size() : space + 1);
+      }
+    }
+  }
+
+  // Rule i may take the line when bit i is set.
+  uint64_t Candidates(std::u16string_view t0) const {
+    if (t0.empty() || t0[0] >= byFirst_.size()) return other_;
+    return byFirst_[t0[0]];
+  }
+
+ private:
+  std::array<uint64_t, 128> byFirst_{};
+  uint64_t other_ = 0;  // for a t0 that starts outside ASCII
+};
 
 // ---------------------------------------------------------------------------
 // Tokens as values
@@ -641,7 +678,9 @@ void TJGdata::ParseTempLine(std::u16string_view line) {
   if (line.empty()) return;
   const LineTokens tokens(line);
   if (tokens.Count() == 0) return;
-  for (const Rule& rule : kRules) {
+  static const RuleIndex kIndex(kRules);
+  for (uint64_t rules = kIndex.Candidates(tokens[0]); rules != 0; rules &= rules - 1) {
+    const Rule& rule = kRules[std::countr_zero(rules)];
     if (!Takes(rule, tokens)) continue;
     rule.action(*this, tokens);
     return;
