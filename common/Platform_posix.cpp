@@ -126,6 +126,7 @@ Fallback FallbackFor932(const char* bytes, std::size_t left) {
 // Where the Windows converter writes other bytes than iconv: its "best fit"
 // replacements (letters without their accents and the like), the single
 // bytes above, and five characters that iconv maps but Windows does not.
+// Found by converting every character of the BMP both ways and comparing.
 struct WindowsMapping {
   char16_t unit;
   std::string_view bytes;
@@ -170,6 +171,39 @@ std::string_view WindowsMappingFor(char16_t unit) {
 
 // The code page's default character for what it cannot hold.
 constexpr char kDefaultAnsiChar = '?';
+
+// Appends `text` in code page 932 as iconv writes it, with one default
+// character per UTF-16 unit it cannot hold, as the Windows converter writes
+// them (a character beyond the BMP therefore becomes two).
+void AppendThroughIconv(std::string& out, std::u16string_view text) {
+  if (text.empty()) return;
+  const IconvHandle& encoder = EncoderTo932();
+  const std::size_t start = out.size();
+  // At most two bytes per unit.
+  out.resize(start + text.size() * 2);
+  char* outPos = out.data() + start;
+  if (!encoder.valid()) {
+    for (char16_t unit : text) *outPos++ = unit < 0x80 ? static_cast<char>(unit) : kDefaultAnsiChar;
+    out.resize(static_cast<std::size_t>(outPos - out.data()));
+    return;
+  }
+  encoder.Reset();
+  char* in = const_cast<char*>(reinterpret_cast<const char*>(text.data()));
+  std::size_t inLeft = text.size() * sizeof(char16_t);
+  std::size_t outLeft = out.size() - start;
+  while (inLeft > 0) {
+    if (::iconv(encoder.get(), &in, &inLeft, &outPos, &outLeft) != static_cast<std::size_t>(-1))
+      break;
+    if (errno != EILSEQ && errno != EINVAL) break;
+    if (outLeft < 1 || inLeft < sizeof(char16_t)) break;
+    *outPos++ = kDefaultAnsiChar;
+    --outLeft;
+    in += sizeof(char16_t);
+    inLeft -= sizeof(char16_t);
+    encoder.Reset();
+  }
+  out.resize(static_cast<std::size_t>(outPos - out.data()));
+}
 
 // ---------------------------------------------------------------------------
 // Temporary files
@@ -313,43 +347,6 @@ std::u16string AnsiToUtf16(std::string_view bytes) {
   out.resize(static_cast<std::size_t>(outPos - outStart) / sizeof(char16_t));
   return out;
 }
-
-namespace {
-
-// Appends `text` in code page 932 as iconv writes it, with one default
-// character per UTF-16 unit it cannot hold, as the Windows converter writes
-// them (a character beyond the BMP therefore becomes two).
-void AppendThroughIconv(std::string& out, std::u16string_view text) {
-  if (text.empty()) return;
-  const IconvHandle& encoder = EncoderTo932();
-  const std::size_t start = out.size();
-  // At most two bytes per unit.
-  out.resize(start + text.size() * 2);
-  char* outPos = out.data() + start;
-  if (!encoder.valid()) {
-    for (char16_t unit : text) *outPos++ = unit < 0x80 ? static_cast<char>(unit) : kDefaultAnsiChar;
-    out.resize(static_cast<std::size_t>(outPos - out.data()));
-    return;
-  }
-  encoder.Reset();
-  char* in = const_cast<char*>(reinterpret_cast<const char*>(text.data()));
-  std::size_t inLeft = text.size() * sizeof(char16_t);
-  std::size_t outLeft = out.size() - start;
-  while (inLeft > 0) {
-    if (::iconv(encoder.get(), &in, &inLeft, &outPos, &outLeft) != static_cast<std::size_t>(-1))
-      break;
-    if (errno != EILSEQ && errno != EINVAL) break;
-    if (outLeft < 1 || inLeft < sizeof(char16_t)) break;
-    *outPos++ = kDefaultAnsiChar;
-    --outLeft;
-    in += sizeof(char16_t);
-    inLeft -= sizeof(char16_t);
-    encoder.Reset();
-  }
-  out.resize(static_cast<std::size_t>(outPos - out.data()));
-}
-
-}  // namespace
 
 std::string Utf16ToAnsi(std::u16string_view text) {
   std::string out;
