@@ -1,7 +1,7 @@
 // Round trip through the writer: a generated transfer file is read, written
 // back by the re-emission and read again; the second store must hold the
 // same entities in the same order, apart from what the writer leaves out on
-// purpose and what the command file cannot carry (see Expected* below).
+// purpose and what the command file cannot carry (see ExpectedBuilder).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -31,15 +31,20 @@ bool Same(double x1, double y1, double x2, double y2) {
   return std::fabs(x1 - x2) < kZero && std::fabs(y1 - y2) < kZero;
 }
 
+// A solid's RGB value is sent only with colour 10; otherwise the second store
+// holds whatever value was current.
+int32_t SentRgb(const TJwwEntAttr& att, int32_t color) { return att.Col == 10 ? color : 0; }
+
 // ---------------------------------------------------------------------------
 // Descriptions: every field of a record in one comparable, readable text.
 // A field that does not survive the trip is left out on both sides.
 // ---------------------------------------------------------------------------
 
+// Attributes that a kind's emitter does not send, so that the second store
+// holds whatever the entity before it left.
 struct Omit {
-  bool ltp = false;    // kinds whose emitter sends no line type
-  bool wid = false;    // kinds whose emitter sends no width
-  bool color = false;  // a solid's RGB value, sent only for colour 10
+  bool ltp = false;
+  bool wid = false;
 };
 
 class Describer {
@@ -49,16 +54,8 @@ class Describer {
   Describer& Att(const TJwwEntAttr& a, Omit omit = {}) {
     // IPNo is never written back: the command file has no indicated points.
     out_ << " att(" << a.LGrp << ',' << a.Lay << ',' << a.Col << ',';
-    if (omit.ltp)
-      out_ << '-';
-    else
-      out_ << a.Ltp;
-    out_ << ',';
-    if (omit.wid)
-      out_ << '-';
-    else
-      out_ << a.Wid;
-    out_ << ',' << a.Attr << ')';
+    Field(omit.ltp, a.Ltp) << ',';
+    Field(omit.wid, a.Wid) << ',' << a.Attr << ')';
     return *this;
   }
   Describer& Reals(std::initializer_list<double> values) {
@@ -76,6 +73,11 @@ class Describer {
   std::string Take() const { return out_.str(); }
 
  private:
+  std::ostream& Field(bool omitted, int32_t value) {
+    if (omitted) return out_ << '-';
+    return out_ << value;
+  }
+
   std::ostringstream out_;
 };
 
@@ -95,7 +97,7 @@ std::string DescribeSolid3(const TJwwEntAttr& att, int32_t color, double x1, dou
                            double y2, double x3, double y3) {
   return Describer("sl3")
       .Att(att, {true, true})
-      .Int(att.Col == 10 ? color : 0)
+      .Int(SentRgb(att, color))
       .Reals({x1, y1, x2, y2, x3, y3})
       .Take();
 }
@@ -104,7 +106,7 @@ template <typename Solid>
 std::string DescribeArcSolid(const char* kind, const Solid& s, Omit omit, double last) {
   return Describer(kind)
       .Att(s.att, omit)
-      .Int(s.att.Col == 10 ? s.Color : 0)
+      .Int(SentRgb(s.att, s.Color))
       .Reals({s.cx, s.cy, s.cr, s.he, s.ka, s.sa, s.da, last})
       .Take();
 }
@@ -165,7 +167,7 @@ Descriptions Actual(const TJGdata& d) {
         const auto& s = d.EntSld2[n];
         out.push_back(Describer("sl2")
                           .Att(s.att, {true})
-                          .Int(s.att.Col == 10 ? s.Color : 0)
+                          .Int(SentRgb(s.att, s.Color))
                           .Reals({s.x1, s.y1, s.x2, s.y2})
                           .Take());
         break;
@@ -179,7 +181,7 @@ Descriptions Actual(const TJGdata& d) {
         const auto& s = d.EntSld4[n];
         out.push_back(Describer("sl4")
                           .Att(s.att, {true, true})
-                          .Int(s.att.Col == 10 ? s.Color : 0)
+                          .Int(SentRgb(s.att, s.Color))
                           .Reals({s.x1, s.y1, s.x2, s.y2, s.x3, s.y3, s.x4, s.y4})
                           .Take());
         break;
@@ -274,7 +276,7 @@ class ExpectedBuilder {
     if (Same(x4, y4, x3, y3)) return Solid3(att, c, x1, y1, x2, y2, x3, y3);
     out_.push_back(Describer("sl4")
                        .Att(Written(att), {true, true})
-                       .Int(att.Col == 10 ? c : 0)
+                       .Int(SentRgb(att, c))
                        .Reals({x1, y1, x2, y2, x3, y3, x4, y4})
                        .Take());
   }
@@ -330,7 +332,7 @@ class ExpectedBuilder {
         if (Same(s.x1, s.y1, s.x2, s.y2)) return Skipped(s.att);
         return Push(Describer("sl2")
                         .Att(Written(s.att), {true})
-                        .Int(s.att.Col == 10 ? s.Color : 0)
+                        .Int(SentRgb(s.att, s.Color))
                         .Reals({s.x1, s.y1, s.x2, s.y2}));
       }
       case ykSolid3: {
