@@ -185,6 +185,17 @@ TEST(ReaderDispatch, LongerKeywordsComeFirst) {
   EXPECT_EQ(d.IPointN, 0);
 }
 
+TEST(ReaderDispatch, LinesStartingOutsideAsciiReachOnlyTheGeneralRules) {
+  TJGdata d;
+  TJGdataInspector in(d);
+  // U+00E3 and U+0163 share their low seven bits with "c": neither is "ci".
+  ReadLines(d, {u"\u00E3i 1 2 3", u"\u0163i 1 2 3", u"図 1 2 3", u"図file=a b"});
+  ASSERT_EQ(d.EntLineN, 3);
+  EXPECT_EQ(d.EntCircN, 0);
+  EXPECT_EQ(d.EntLine[2].y1, 1);
+  EXPECT_EQ(d.ZumenFile, u"=a b");
+}
+
 TEST(ReaderDispatch, KeywordsAreCaseSensitive) {
   TJGdata d;
   TJGdataInspector in(d);
