@@ -205,6 +205,19 @@ TEST_F(TextFileTest, AMissingOrUnreadableFileIsAbsent) {
   EXPECT_FALSE(LoadTextFile(fs::path()));
 }
 
+TEST_F(TextFileTest, LoadingAFileThatIsOpenForWritingElsewhere) {
+  std::ofstream writer(File("in.txt"), std::ios::binary);
+  writer << "hd\r\n" << std::flush;
+  const auto content = LoadTextFile(File("in.txt"));
+#ifdef _WIN32
+  // Reading denies others write access, which a writer already holds.
+  EXPECT_FALSE(content);
+#else
+  ASSERT_TRUE(content);
+  EXPECT_EQ(content->text, u"hd\r\n");
+#endif
+}
+
 TEST_F(TextFileTest, LoadsTheHostSamplesExactlyAsWrittenBack) {
   const fs::path samples = SE2ARC_SHARED_SAMPLES_DIR;
   if (!fs::is_directory(samples)) GTEST_SKIP() << "no host samples";
