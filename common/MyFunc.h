@@ -78,6 +78,8 @@ std::u16string RemoveSpaces(std::u16string_view s);
 
 // UTF-16 to and from UTF-8 (invalid sequences become U+FFFD).
 std::string ToUtf8(std::u16string_view s);
+// Appends the UTF-8 form of `s` to `out`.
+void AppendUtf8(std::string& out, std::u16string_view s);
 std::u16string FromUtf8(std::string_view s);
 
 // ---------------------------------------------------------------------------

@@ -91,15 +91,13 @@ std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian) {
   return text;
 }
 
-std::string EncodeUtf16(std::u16string_view text, bool bigEndian) {
-  std::string bytes(text.size() * 2, '\0');
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto high = static_cast<char>(text[i] >> 8);
-    const auto low = static_cast<char>(text[i] & 0xFF);
-    bytes[2 * i] = bigEndian ? high : low;
-    bytes[2 * i + 1] = bigEndian ? low : high;
+void AppendUtf16(std::string& out, std::u16string_view text, bool bigEndian) {
+  for (const char16_t unit : text) {
+    const auto high = static_cast<char>(unit >> 8);
+    const auto low = static_cast<char>(unit & 0xFF);
+    out.push_back(bigEndian ? high : low);
+    out.push_back(bigEndian ? low : high);
   }
-  return bytes;
 }
 
 // ---------------------------------------------------------------------------
@@ -162,17 +160,14 @@ std::u16string DecodeAnsi(std::string_view bytes) {
   return text;
 }
 
-std::string EncodeAnsi(std::u16string_view text) {
-  std::string bytes;
-  bytes.reserve(text.size());
+void AppendAnsi(std::string& out, std::u16string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
-    for (; i < text.size() && text[i] < 0x80; ++i) bytes.push_back(static_cast<char>(text[i]));
+    for (; i < text.size() && text[i] < 0x80; ++i) out.push_back(static_cast<char>(text[i]));
     const std::size_t runStart = i;
     while (i < text.size() && text[i] >= 0x80) ++i;
-    if (i > runStart) bytes += Platform::Utf16ToAnsi(text.substr(runStart, i - runStart));
+    if (i > runStart) out += Platform::Utf16ToAnsi(text.substr(runStart, i - runStart));
   }
-  return bytes;
 }
 
 // ---------------------------------------------------------------------------
@@ -193,28 +188,48 @@ std::u16string Decode(std::string_view bytes, TextEncoding encoding) {
   return DecodeAnsi(CutAtNul(bytes));
 }
 
+// Encodes line by line straight into the byte buffer: the file can be large,
+// and a UTF-16 copy of it all would double the memory that the save needs.
 std::string Encode(std::span<const std::u16string> lines, TextEncoding encoding) {
   constexpr std::u16string_view kLineEnd = u"\r\n";
   std::size_t units = 0;
   for (const auto& line : lines) units += line.size() + kLineEnd.size();
 
-  std::u16string text;
-  text.reserve(units);
-  for (const auto& line : lines) {
-    text += line;
-    text += kLineEnd;
-  }
+  const auto append = [encoding](std::string& out, std::u16string_view text) {
+    switch (encoding) {
+      case TextEncoding::Utf8:
+        return AppendUtf8(out, text);
+      case TextEncoding::Utf16LE:
+        return AppendUtf16(out, text, false);
+      case TextEncoding::Utf16BE:
+        return AppendUtf16(out, text, true);
+      case TextEncoding::Ansi:
+        return AppendAnsi(out, text);
+    }
+  };
+  std::string bytes;
   switch (encoding) {
     case TextEncoding::Utf8:
-      return std::string(kUtf8Mark) + ToUtf8(text);
+      bytes.reserve(kUtf8Mark.size() + units + units / 8);
+      bytes += kUtf8Mark;
+      break;
     case TextEncoding::Utf16LE:
-      return std::string(kUtf16LEMark) + EncodeUtf16(text, false);
+      bytes.reserve(kUtf16LEMark.size() + 2 * units);
+      bytes += kUtf16LEMark;
+      break;
     case TextEncoding::Utf16BE:
-      return std::string(kUtf16BEMark) + EncodeUtf16(text, true);
+      bytes.reserve(kUtf16BEMark.size() + 2 * units);
+      bytes += kUtf16BEMark;
+      break;
     case TextEncoding::Ansi:
+      bytes.reserve(units + units / 8);
       break;
   }
-  return EncodeAnsi(text);
+  for (const auto& line : lines) {
+    append(bytes, line);
+    append(bytes, kLineEnd);
+  }
+  return bytes;
 }
 
 }  // namespace
