@@ -53,7 +53,7 @@ class LineTokens {
 
   // Blanks separate tokens; a double quote or an equals sign ends separating.
   static constexpr uint64_t kBlanks = (uint64_t{1} << u' ') | (uint64_t{1} << u'\t');
-  static constexpr uint64_t kSpecial = kBlanks | (uint64_t{1} << u'"') | (uint64_t{1} << u'=');
+  static constexpr uint64_t kTokenEnds = kBlanks | (uint64_t{1} << u'"') | (uint64_t{1} << u'=');
   static bool In(uint64_t set, char16_t c) { return c < 64 && ((set >> c) & 1) != 0; }
 
   void Cut(std::u16string_view line) {
@@ -62,7 +62,7 @@ class LineTokens {
     for (int32_t i = 0;; ++i) {
       while (pos < size && In(kBlanks, line[pos])) ++pos;
       const std::size_t start = pos;
-      while (pos < size && !In(kSpecial, line[pos])) ++pos;
+      while (pos < size && !In(kTokenEnds, line[pos])) ++pos;
       if (pos < size && !In(kBlanks, line[pos])) {
         const std::size_t prefixEnd = line[pos] == u'=' ? pos + 1 : pos;
         StoreRest(i, line, start, prefixEnd, pos + 1);
