@@ -4,6 +4,7 @@
 //
 // Both directions are built on <charconv>, so they never depend on the C
 // locale and give the same bytes in every build.
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
@@ -71,36 +72,127 @@ bool AccumulateDigits(std::u16string_view digits, int base, int64_t limit, int64
   return true;
 }
 
-// Length of the run of decimal digits starting at `i`.
-std::size_t DigitRun(std::u16string_view s, std::size_t i) {
-  std::size_t n = 0;
-  while (i + n < s.size() && IsDecimalDigit(s[i + n])) ++n;
-  return n;
+// A real token read in one pass: the grammar is checked while its digits are
+// gathered, so that the common token needs no second look.
+//
+// value = mantissa * 10^exponent as long as `exact` holds: at most 19
+// significant digits (they fit a uint64), at most a thousand fraction digits
+// and an exponent below 10^5 (the sum fits an int32). Otherwise only `valid`
+// counts and the text is read again by the standard library.
+struct ScannedReal {
+  bool valid = false;
+  bool exact = true;
+  uint64_t mantissa = 0;
+  int32_t exponent = 0;
+};
+
+constexpr std::size_t kMaxMantissaDigits = 19;
+constexpr std::size_t kMaxFractionDigits = 1000;
+constexpr uint32_t kExponentCap = 100000;
+
+// The value of a decimal digit, or a number above 9 for anything else.
+constexpr unsigned DigitValue(char16_t c) { return static_cast<unsigned>(c) - u'0'; }
+
+// Appends the run of decimal digits at `i` to `value` (wrapping past 2^64,
+// which the caller detects by the count); returns the index after the run.
+std::size_t AccumulateDigitRun(std::u16string_view s, std::size_t i, uint64_t& value) {
+  for (unsigned d; i < s.size() && (d = DigitValue(s[i])) <= 9; ++i) value = value * 10 + d;
+  return i;
 }
 
-// Whether `s` is exactly: digits ["." digits] [("E"|"e") [sign] digits].
-bool IsUnsignedRealSyntax(std::u16string_view s) {
-  std::size_t i = DigitRun(s, 0);
-  if (i == 0) return false;
-  if (i < s.size() && s[i] == u'.') {
-    const std::size_t fraction = DigitRun(s, i + 1);
-    if (fraction == 0) return false;
-    i += 1 + fraction;
+// Leading zeros of the digits in [0, integerEnd) and then [fractionStart, fractionEnd).
+std::size_t LeadingZeros(std::u16string_view s, std::size_t integerEnd, std::size_t fractionStart,
+                         std::size_t fractionEnd) {
+  std::size_t zeros = 0;
+  while (zeros < integerEnd && s[zeros] == u'0') ++zeros;
+  if (zeros < integerEnd) return zeros;
+  for (std::size_t i = fractionStart; i < fractionEnd && s[i] == u'0'; ++i) ++zeros;
+  return zeros;
+}
+
+// Reads `s` as: digits ["." digits] [("E"|"e") [sign] digits].
+ScannedReal ScanUnsignedReal(std::u16string_view s) {
+  ScannedReal r;
+  const std::size_t size = s.size();
+  // Leading zeros add nothing to the mantissa, so every digit is simply
+  // accumulated; only a long text needs them counted.
+  uint64_t mantissa = 0;  // a local, so that it stays in a register
+  const std::size_t integerEnd = AccumulateDigitRun(s, 0, mantissa);
+  if (integerEnd == 0) return r;
+  std::size_t fractionStart = integerEnd;
+  std::size_t i = integerEnd;
+  if (i < size && s[i] == u'.') {
+    fractionStart = i + 1;
+    i = AccumulateDigitRun(s, fractionStart, mantissa);
+    if (i == fractionStart) return r;
   }
-  if (i < s.size() && (s[i] == u'E' || s[i] == u'e')) {
+  r.mantissa = mantissa;
+  const std::size_t fractionDigits = i - fractionStart;
+  const std::size_t digits = integerEnd + fractionDigits;
+  if (digits > kMaxMantissaDigits &&
+      digits - LeadingZeros(s, integerEnd, fractionStart, i) > kMaxMantissaDigits) {
+    r.exact = false;
+  }
+  if (fractionDigits > kMaxFractionDigits) r.exact = false;
+  if (r.exact) r.exponent = -static_cast<int32_t>(fractionDigits);
+
+  if (i < size && (s[i] == u'E' || s[i] == u'e')) {
     ++i;
-    if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) ++i;
-    const std::size_t exponent = DigitRun(s, i);
-    if (exponent == 0) return false;
-    i += exponent;
+    bool negativeExponent = false;
+    if (i < size && (s[i] == u'+' || s[i] == u'-')) negativeExponent = s[i++] == u'-';
+    const std::size_t exponentStart = i;
+    uint32_t written = 0;
+    for (unsigned d; i < size && (d = DigitValue(s[i])) <= 9; ++i) {
+      written = std::min(written * 10 + d, kExponentCap);
+    }
+    if (i == exponentStart) return r;
+    if (written == kExponentCap) r.exact = false;
+    const auto exponent = static_cast<int32_t>(written);
+    r.exponent += negativeExponent ? -exponent : exponent;
   }
-  return i == s.size();
+  r.valid = i == size;
+  return r;
 }
 
-// Parses an ASCII number that has already passed IsUnsignedRealSyntax.
-double ParseCheckedReal(const char* first, const char* last) {
+// 10^0 .. 10^22: the powers of ten that a double holds exactly.
+constexpr std::array<double, 23> kExactPowersOfTen = [] {
+  std::array<double, 23> powers{};
+  double power = 1;
+  for (double& p : powers) {
+    p = power;
+    power *= 10;
+  }
+  return powers;
+}();
+constexpr int32_t kMaxExactPowerOfTen = 22;
+constexpr uint64_t kMaxExactMantissa = uint64_t{1} << 53;
+
+// The value when one IEEE operation gives it correctly rounded: a mantissa
+// below 2^53 and a power of ten up to 10^22 are both exact doubles, and a
+// single multiplication or division of exact operands rounds only once.
+std::optional<double> ExactReal(const ScannedReal& r) {
+  if (!r.exact || r.mantissa > kMaxExactMantissa) return std::nullopt;
+  if (r.exponent < -kMaxExactPowerOfTen || r.exponent > kMaxExactPowerOfTen) return std::nullopt;
+  const auto m = static_cast<double>(r.mantissa);
+  if (r.exponent >= 0) return m * kExactPowersOfTen[static_cast<std::size_t>(r.exponent)];
+  return m / kExactPowersOfTen[static_cast<std::size_t>(-r.exponent)];
+}
+
+// Reads a text that has passed ScanUnsignedReal through the standard library.
+double ParseCheckedReal(std::u16string_view body) {
+  // The scan leaves only ASCII, so narrowing is exact. Tokens longer than the
+  // stack buffer are rare enough to take the heap.
+  std::array<char, 64> small;
+  std::string large;
+  char* ascii = small.data();
+  if (body.size() > small.size()) {
+    large.resize(body.size());
+    ascii = large.data();
+  }
+  for (std::size_t i = 0; i < body.size(); ++i) ascii[i] = static_cast<char>(body[i]);
+  const char* last = ascii + body.size();
   double value = 0;
-  const auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
+  const auto [ptr, ec] = std::from_chars(ascii, last, value, std::chars_format::general);
   if (ec != std::errc() || ptr != last) return 0;
   return value;
 }
@@ -313,19 +405,10 @@ int32_t StrToIntNum(std::u16string_view s) {
 double StrToRealNum(std::u16string_view s) {
   bool negative = false;
   const std::u16string_view body = s.substr(SkipSpacesAndSign(s, negative));
-  if (!IsUnsignedRealSyntax(body)) return 0;
-
-  // The syntax check leaves only ASCII, so narrowing is exact. Tokens longer
-  // than the stack buffer are rare enough to take the heap.
-  std::array<char, 64> small;
-  std::string large;
-  char* ascii = small.data();
-  if (body.size() > small.size()) {
-    large.resize(body.size());
-    ascii = large.data();
-  }
-  for (std::size_t i = 0; i < body.size(); ++i) ascii[i] = static_cast<char>(body[i]);
-  const double value = ParseCheckedReal(ascii, ascii + body.size());
+  const ScannedReal scanned = ScanUnsignedReal(body);
+  if (!scanned.valid) return 0;
+  const std::optional<double> exact = ExactReal(scanned);
+  const double value = exact ? *exact : ParseCheckedReal(body);
   return negative ? -value : value;
 }
 

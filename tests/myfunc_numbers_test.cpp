@@ -414,6 +414,82 @@ TEST(RealRoundTrip, TheKeptDigitsAreThoseOfTheLibrarysEighteenDigitFigure) {
   }
 }
 
+// A random text of the real grammar, built to cross the borders of quick
+// reading: 19 significant digits, mantissas around 2^53, exponents around
+// 10^22, leading zeros, long fractions and exponents, both signs.
+std::string RandomRealText(std::mt19937_64& random) {
+  const auto pick = [&random](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  const auto digits = [&](int count) {
+    std::string d;
+    for (int k = 0; k < count; ++k) d += static_cast<char>('0' + pick(0, 9));
+    return d;
+  };
+  constexpr const char* kSigns[] = {"", "", "+", "-"};
+  std::string text = kSigns[pick(0, 3)];
+  if (pick(0, 3) == 0) text += std::string(static_cast<std::size_t>(pick(1, 3)), '0');
+  if (pick(0, 4) == 0) {
+    // Around 2^53 = 9007199254740992, where the mantissa stops being exact.
+    text += std::to_string(9007199254740992 + pick(-3, 3));
+  } else {
+    text += digits(pick(1, 12));
+  }
+  if (pick(0, 1) == 0) {
+    text += '.';
+    if (pick(0, 3) == 0) text += std::string(static_cast<std::size_t>(pick(1, 25)), '0');
+    text += digits(pick(1, 14));
+  }
+  if (pick(0, 1) == 0) {
+    text += pick(0, 1) == 0 ? 'e' : 'E';
+    text += kSigns[pick(1, 3)];
+    text += std::to_string(pick(0, 4) == 0 ? pick(0, 400) : pick(0, 30));
+  }
+  return text;
+}
+
+// What the standard library makes of the same text, sign handled as the
+// reader does and a value out of range read as 0.
+double LibraryReading(const std::string& text) {
+  std::string_view body = text;
+  const bool negative = body.starts_with('-');
+  if (negative || body.starts_with('+')) body.remove_prefix(1);
+  double value = 0;
+  const auto [ptr, ec] = std::from_chars(body.data(), body.data() + body.size(), value);
+  if (ec != std::errc() || ptr != body.data() + body.size()) value = 0;
+  return negative ? -value : value;
+}
+
+TEST(StrToRealNum, ReadsEveryTextAsTheStandardLibraryDoes) {
+  std::mt19937_64 random(20261217);
+  std::vector<std::string> texts = {
+      "9007199254740993",      // 2^53 + 1: not exact, rounds to even
+      "9007199254740993e-22",  // the same at the smallest exact power
+      "1e22",
+      "1e23",                  // 10^23 is no exact double
+      "1234567890123456789",   // 19 digits
+      "12345678901234567891",  // 20 digits
+      "0.1",
+      "0.0000000000000000000000000000001",
+      "123456789012345678901234567890e-20",
+      "00000000000000000000000000012.5",
+      "1e99999",
+      "1e100000",
+      "0e100000",
+      "1e-400",
+      "2.2250738585072011e-308",  // below the smallest normal double
+      "4.9406564584124654e-324",
+  };
+  for (int i = 0; i < 200000; ++i) texts.push_back(RandomRealText(random));
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    const double read = StrToRealNum(FromUtf8(text));
+    const double expected = LibraryReading(text);
+    EXPECT_EQ(std::bit_cast<uint64_t>(read), std::bit_cast<uint64_t>(expected))
+        << std::hexfloat << read << " != " << expected;
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Regional settings
 // ---------------------------------------------------------------------------
