@@ -40,9 +40,8 @@ int Convert(const std::filesystem::path& in, const std::filesystem::path& out, s
     std::fprintf(err, "jwc-convert: %s: cannot write\n", Printable(out).c_str());
     return kConvertFailed;
   }
-  std::fprintf(err, "jwc-convert: %d circumference solids: %d circles, %d arcs\n",
-               result.counts.circles + result.counts.arcs, result.counts.circles,
-               result.counts.arcs);
+  std::fprintf(err, "jwc-convert: circumference solids converted: %d to circles, %d to arcs\n",
+               result.counts.circles, result.counts.arcs);
   return kConvertWritten;
 }
 

@@ -60,7 +60,7 @@ TEST_F(ConvertCommandTest, WritesTheSameFileAsTheOkButton) {
   const fs::path out = folder / "out.txt";
   fs::copy_file(GoldenDir() / "small_drawing.in.txt", in);
   EXPECT_EQ(Run({in, out}), Se2arc::kConvertWritten);
-  EXPECT_EQ(messages, "jwc-convert: 4 circumference solids: 1 circles, 3 arcs\n");
+  EXPECT_EQ(messages, "jwc-convert: circumference solids converted: 1 to circles, 3 to arcs\n");
   EXPECT_EQ(ReadBytes(out), ReadBytes(GoldenDir() / "small_drawing.out.txt"));
   EXPECT_EQ(ReadBytes(in), ReadBytes(GoldenDir() / "small_drawing.in.txt"));
 }
