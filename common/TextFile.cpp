@@ -188,6 +188,45 @@ std::u16string Decode(std::string_view bytes, TextEncoding encoding) {
   return DecodeAnsi(CutAtNul(bytes));
 }
 
+// The encoded file, written through a cursor: the buffer is sized once for
+// the expected length, so that most lines need neither a capacity check per
+// byte nor a fresh allocation, and grows only when the estimate falls short.
+class ByteSink {
+ public:
+  explicit ByteSink(std::size_t expected) {
+    bytes_.reserve(expected);
+    Platform::PreferLargePages(bytes_.data(), expected);
+    bytes_.resize(expected);
+  }
+
+  // Room for `n` more bytes at the cursor.
+  char* Room(std::size_t n) {
+    if (bytes_.size() - used_ < n) bytes_.resize(std::max(2 * bytes_.size(), used_ + n));
+    return bytes_.data() + used_;
+  }
+  void Advance(std::size_t n) { used_ += n; }
+  void Append(std::string_view text) {
+    std::memcpy(Room(text.size()), text.data(), text.size());
+    Advance(text.size());
+  }
+
+  std::string Take() && {
+    bytes_.resize(used_);
+    return std::move(bytes_);
+  }
+
+ private:
+  std::string bytes_;
+  std::size_t used_ = 0;
+};
+
+// Length of the run of ASCII code units at the start of `text`.
+std::size_t AsciiPrefix(std::u16string_view text) {
+  std::size_t n = 0;
+  while (n < text.size() && text[n] < kFirstNonAscii) ++n;
+  return n;
+}
+
 // Encodes line by line straight into the byte buffer: the file can be large,
 // and a UTF-16 copy of it all would double the memory that the save needs.
 std::string Encode(std::span<const std::u16string> lines, TextEncoding encoding) {
@@ -195,41 +234,62 @@ std::string Encode(std::span<const std::u16string> lines, TextEncoding encoding)
   std::size_t units = 0;
   for (const auto& line : lines) units += line.size() + kLineEnd.size();
 
-  const auto append = [encoding](std::string& out, std::u16string_view text) {
-    switch (encoding) {
-      case TextEncoding::Utf8:
-        return AppendUtf8(out, text);
-      case TextEncoding::Utf16LE:
-        return AppendUtf16(out, text, false);
-      case TextEncoding::Utf16BE:
-        return AppendUtf16(out, text, true);
-      case TextEncoding::Ansi:
-        return AppendAnsi(out, text);
-    }
-  };
-  std::string bytes;
+  std::string_view mark;
+  std::size_t expected = units + units / 8;
   switch (encoding) {
     case TextEncoding::Utf8:
-      bytes.reserve(kUtf8Mark.size() + units + units / 8);
-      bytes += kUtf8Mark;
+      mark = kUtf8Mark;
       break;
     case TextEncoding::Utf16LE:
-      bytes.reserve(kUtf16LEMark.size() + 2 * units);
-      bytes += kUtf16LEMark;
+      mark = kUtf16LEMark;
+      expected = 2 * units;
       break;
     case TextEncoding::Utf16BE:
-      bytes.reserve(kUtf16BEMark.size() + 2 * units);
-      bytes += kUtf16BEMark;
+      mark = kUtf16BEMark;
+      expected = 2 * units;
       break;
     case TextEncoding::Ansi:
-      bytes.reserve(units + units / 8);
       break;
   }
+  ByteSink sink(mark.size() + expected);
+  sink.Append(mark);
+
+  // ASCII is the same single byte in UTF-8 and in the ANSI code page, and a
+  // split before a non-ASCII unit never cuts a character; so the ASCII start
+  // of a line (mostly all of it) is narrowed straight into the buffer.
+  const bool asciiIsOneByte = encoding == TextEncoding::Utf8 || encoding == TextEncoding::Ansi;
+  std::string scratch;
+  const auto put = [&](std::u16string_view text) {
+    if (asciiIsOneByte) {
+      const std::size_t ascii = AsciiPrefix(text);
+      char* out = sink.Room(ascii);
+      for (std::size_t i = 0; i < ascii; ++i) out[i] = static_cast<char>(text[i]);
+      sink.Advance(ascii);
+      text.remove_prefix(ascii);
+      if (text.empty()) return;
+    }
+    scratch.clear();
+    switch (encoding) {
+      case TextEncoding::Utf8:
+        AppendUtf8(scratch, text);
+        break;
+      case TextEncoding::Utf16LE:
+        AppendUtf16(scratch, text, false);
+        break;
+      case TextEncoding::Utf16BE:
+        AppendUtf16(scratch, text, true);
+        break;
+      case TextEncoding::Ansi:
+        AppendAnsi(scratch, text);
+        break;
+    }
+    sink.Append(scratch);
+  };
   for (const auto& line : lines) {
-    append(bytes, line);
-    append(bytes, kLineEnd);
+    put(line);
+    put(kLineEnd);
   }
-  return bytes;
+  return std::move(sink).Take();
 }
 
 }  // namespace
