@@ -188,6 +188,91 @@ std::u16string Decode(std::string_view bytes, TextEncoding encoding) {
   return DecodeAnsi(CutAtNul(bytes));
 }
 
+// ---------------------------------------------------------------------------
+// Decoding a block at a time
+// ---------------------------------------------------------------------------
+
+// Where the next block of an 8-bit encoding ends: just after the first LF
+// byte at or after `from` + `blockBytes` - 1, or at the end. A LF is never a
+// lead byte, so the byte after it begins a character in both encodings, and
+// the converters start afresh at every character start: the blocks decode
+// to exactly the whole text.
+std::size_t EightBitBlockEnd(std::string_view bytes, std::size_t from, std::size_t blockBytes) {
+  const std::size_t i = from + std::max<std::size_t>(blockBytes, 1) - 1;
+  if (i >= bytes.size()) return bytes.size();
+  const void* lf = std::memchr(bytes.data() + i, '\n', bytes.size() - i);
+  if (lf == nullptr) return bytes.size();
+  return static_cast<std::size_t>(static_cast<const char*>(lf) - bytes.data()) + 1;
+}
+
+// Hands complete lines to `onLine` as the blocks of text arrive, keeping the
+// start of a line that runs on into the next block.
+class LineAssembler {
+ public:
+  explicit LineAssembler(const std::function<void(std::u16string_view)>& onLine)
+      : onLine_(onLine) {}
+
+  void Add(std::u16string_view block) {
+    if (pending_.empty()) {
+      pending_.assign(block.substr(TakeLines(block, 0)));
+      return;
+    }
+    // Only the new text can hold a line end, or the pending last unit (a CR
+    // whose LF may follow); so a long line is scanned once, however many
+    // blocks it spans.
+    const std::size_t scanFrom = pending_.size() - 1;
+    pending_.append(block);
+    pending_.erase(0, TakeLines(pending_, scanFrom));
+  }
+
+  void Finish() {
+    ForEachLine(pending_, onLine_);
+    pending_.clear();
+  }
+
+ private:
+  // Delivers every line of `text` whose end is certain, looking for line
+  // ends from `scanFrom`; returns where the rest begins. A CR as the last
+  // unit may be the first half of a CR LF, so it waits for the next block.
+  std::size_t TakeLines(std::u16string_view text, std::size_t scanFrom) {
+    std::size_t start = 0;
+    std::size_t pos = scanFrom;
+    for (;;) {
+      const std::size_t end = FindLineEnd(text, pos);
+      if (end == text.size()) break;
+      if (text[end] == u'\r' && end + 1 == text.size()) break;
+      onLine_(text.substr(start, end - start));
+      const bool crLf = text[end] == u'\r' && text[end + 1] == u'\n';
+      start = pos = end + (crLf ? 2 : 1);
+    }
+    return start;
+  }
+
+  const std::function<void(std::u16string_view)>& onLine_;
+  std::u16string pending_;
+};
+
+void DecodeLinesInBlocks(std::string_view bytes, TextEncoding encoding, std::size_t blockBytes,
+                         LineAssembler& lines) {
+  if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) {
+    const bool bigEndian = encoding == TextEncoding::Utf16BE;
+    const std::size_t step = std::max<std::size_t>(blockBytes / 2, 1) * 2;
+    for (std::size_t i = 0; i < bytes.size(); i += step) {
+      const std::string_view block = bytes.substr(i, step);
+      const std::u16string text = DecodeUtf16(block, bigEndian);
+      lines.Add(text);
+      if (text.size() < block.size() / 2) break;  // a NUL ends the text
+    }
+    return;
+  }
+  bytes = CutAtNul(bytes);
+  for (std::size_t i = 0; i < bytes.size();) {
+    const std::size_t end = EightBitBlockEnd(bytes, i, blockBytes);
+    lines.Add(Decode(bytes.substr(i, end - i), encoding));
+    i = end;
+  }
+}
+
 // The encoded file, written through a cursor: the buffer is sized once for
 // the expected length, so that most lines need neither a capacity check per
 // byte nor a fresh allocation, and grows only when the estimate falls short.
@@ -309,6 +394,24 @@ std::optional<TextFileContent> LoadTextFile(const std::filesystem::path& fn) {
     return content;
   } catch (const std::exception&) {
     // Only an allocation can fail here; the file then reads as unreadable.
+    return std::nullopt;
+  }
+}
+
+std::optional<TextEncoding> ForEachLineInFile(
+    const std::filesystem::path& fn, const std::function<void(std::u16string_view)>& onLine,
+    std::size_t blockBytes) {
+  try {
+    const std::optional<std::string> bytes = Platform::ReadWholeFile(fn);
+    if (!bytes) return std::nullopt;
+    std::string_view body = *bytes;
+    const TextEncoding encoding = TakeByteOrderMark(body);
+    LineAssembler lines(onLine);
+    DecodeLinesInBlocks(body, encoding, blockBytes, lines);
+    lines.Finish();
+    return encoding;
+  } catch (const std::exception&) {
+    // As for LoadTextFile: only an allocation can fail here.
     return std::nullopt;
   }
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -51,6 +52,17 @@ void ForEachLine(std::u16string_view text, OnLine&& onLine) {
     start = end + 1;
   }
 }
+
+// Bytes decoded at a time by ForEachLineInFile.
+inline constexpr std::size_t kLineBlockBytes = std::size_t{1} << 20;
+
+// Loads a file as LoadTextFile does and calls `onLine` for every line of its
+// text, split as SplitLines does, decoding a block of about `blockBytes`
+// bytes at a time: a large file never exists as one UTF-16 text. Returns the
+// encoding; empty on a missing or unreadable file (or when memory runs out).
+std::optional<TextEncoding> ForEachLineInFile(
+    const std::filesystem::path& fn, const std::function<void(std::u16string_view)>& onLine,
+    std::size_t blockBytes = kLineBlockBytes);
 
 // Encodes the lines (UTF-8 with a byte-order mark, or the ANSI code page with
 // the code page's default character for what it cannot hold; UTF-16 with its

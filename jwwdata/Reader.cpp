@@ -358,10 +358,12 @@ void AddSolid(TJGdata& d, const SolidCorners& c, int32_t color) {
 bool TJGdata::OpenTempFile(const std::filesystem::path& fn) {
   MojiCode = false;
   if (!MyFunc::FileThere(fn)) return false;
-  const std::optional<MyFunc::TextFileContent> content = MyFunc::LoadTextFile(fn);
-  if (!content) return false;
-  MojiCode = content->encoding == MyFunc::TextEncoding::Utf8;
-  MyFunc::ForEachLine(content->text, [this](std::u16string_view line) { ParseTempLine(line); });
+  // Line by line as the file is decoded: the lines need no whole text. The
+  // encoding is known before the first line, but no rule reads it.
+  const std::optional<MyFunc::TextEncoding> encoding =
+      MyFunc::ForEachLineInFile(fn, [this](std::u16string_view line) { ParseTempLine(line); });
+  if (!encoding) return false;
+  MojiCode = *encoding == MyFunc::TextEncoding::Utf8;
   return true;
 }
 

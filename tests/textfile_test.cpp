@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -285,6 +286,70 @@ TEST_F(TextFileTest, LoadedTextSplitsIntoTheFilesLines) {
   ASSERT_TRUE(content);
   EXPECT_EQ(SplitLines(content->text),
             (std::vector<std::u16string_view>{u"hd", u"lg0", u"ly1", u"ｱｲ"}));
+}
+
+// The lines of a file read a block at a time, as owned texts.
+std::vector<std::u16string> LinesInBlocks(const fs::path& fn, std::size_t blockBytes,
+                                          std::optional<TextEncoding>& encoding) {
+  std::vector<std::u16string> lines;
+  encoding = ForEachLineInFile(
+      fn, [&lines](std::u16string_view line) { lines.emplace_back(line); }, blockBytes);
+  return lines;
+}
+
+// Reading a block at a time must give exactly the lines of the whole text,
+// wherever the block edges fall: between CR and LF, after a lead byte whose
+// trail byte is a LF, inside a long line, before a NUL.
+TEST_F(TextFileTest, ReadingInBlocksGivesTheLinesOfTheWholeText) {
+  const std::string utf8Mark = "\xEF\xBB\xBF", le = "\xFF\xFE", be = "\xFE\xFF";
+  std::vector<std::string> files = {
+      "",
+      "hd\r\nlg0\rly1\n\xB1\xB2\r\n",
+      "a\r\r\n\n\rb",
+      "a\x81\nb\nc\x81\r\nd\r",  // lead bytes that take a line end along
+      "\x83\x5C\n\x83\x5C\n\x83\x41Z\r\n",
+      std::string("ab\ncd\0ef\ngh", 11),
+      utf8Mark + "\xE5\x86\x86\r\n\xE5\x86\ny\xE5\r\n",
+      le + std::string("a\0\r\0\n\0b\0\r\0", 10),
+      le + std::string("a\0\n\0b\0\0\0c\0\n\0", 12),
+      be + std::string("\0a\0\r\0\n\0b\0", 9),
+      std::string(3000, 'x') + "\r\n" + std::string(2000, 'y'),
+  };
+  // Random files over an alphabet rich in line ends and lead bytes.
+  std::mt19937 random(1217);
+  const std::string alphabet = "ab\r\n\r\n \x81\x83\x5C\xB1\xE5\x86";
+  const std::string marks[] = {"", "", utf8Mark, le, be};
+  for (int f = 0; f < 300; ++f) {
+    std::string bytes = marks[random() % std::size(marks)];
+    const std::size_t length = random() % 40;
+    for (std::size_t i = 0; i < length; ++i) bytes += alphabet[random() % alphabet.size()];
+    if (random() % 10 == 0) bytes.insert(bytes.size() / 2, 1, '\0');
+    files.push_back(bytes);
+  }
+
+  for (const std::string& bytes : files) {
+    WriteBytes(File("in.txt"), bytes);
+    const auto whole = LoadTextFile(File("in.txt"));
+    ASSERT_TRUE(whole);
+    const std::vector<std::u16string_view> split = SplitLines(whole->text);
+    const std::vector<std::u16string> expected(split.begin(), split.end());
+    for (std::size_t blockBytes : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{5},
+                                   std::size_t{8}, kLineBlockBytes}) {
+      SCOPED_TRACE(testing::Message()
+                   << "file " << testing::PrintToString(bytes) << ", blocks of " << blockBytes);
+      std::optional<TextEncoding> encoding;
+      EXPECT_EQ(LinesInBlocks(File("in.txt"), blockBytes, encoding), expected);
+      EXPECT_EQ(encoding, whole->encoding);
+    }
+  }
+}
+
+TEST_F(TextFileTest, ReadingAMissingFileInBlocksGivesNoLines) {
+  std::optional<TextEncoding> encoding = TextEncoding::Utf8;
+  EXPECT_TRUE(LinesInBlocks(File("missing.txt"), kLineBlockBytes, encoding).empty());
+  EXPECT_FALSE(encoding);
+  EXPECT_TRUE(LinesInBlocks(folder_, kLineBlockBytes, encoding).empty());
+  EXPECT_FALSE(encoding);
 }
 
 // ---------------------------------------------------------------------------
