@@ -328,6 +328,9 @@ DecimalDigits RoundedDigits(double magnitude) {
 // Longest form: "-" + "0." + 3 zeros + 15 digits, or "-d.dddddddddddddd" + "E-324".
 constexpr std::size_t kRealTextCapacity = 32;
 
+// Magnitudes of whole numbers written like integers: below 10^15.
+constexpr double kWholeNumberLimit = 1e15;
+
 // Writes the real form of `x` into `out` and returns its length.
 std::size_t FormatReal(double x, char* out) {
   std::size_t n = 0;
@@ -343,6 +346,13 @@ std::size_t FormatReal(double x, char* out) {
   if (x == 0) {
     out[n++] = '0';
     return n;
+  }
+  if (std::fabs(x) < kWholeNumberLimit && x == static_cast<double>(static_cast<int64_t>(x))) {
+    // A whole number of at most 15 digits keeps every digit and takes the
+    // plain notation, so its text is the integer's: the common coordinate
+    // of a drawing skips the rounding altogether.
+    const auto result = std::to_chars(out, out + kRealTextCapacity, static_cast<int64_t>(x));
+    return static_cast<std::size_t>(result.ptr - out);
   }
   if (x < 0) out[n++] = '-';
   const DecimalDigits f = RoundedDigits(std::fabs(x));

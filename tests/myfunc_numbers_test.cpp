@@ -90,6 +90,8 @@ TEST(RealToStrNum, ChoosesNotationByTheRoundedMagnitude) {
       {123456789012345.6, u"123456789012346"},
       // Integers of fewer than 16 digits, and their zero padding.
       {1e14, u"100000000000000"},
+      {-123456789012345.0, u"-123456789012345"},
+      {4503599627370496.0, u"4.5035996273705E15"},
       {-42.0, u"-42"},
       {120.0, u"120"},
       // Plain fractions with leading zeros.
