@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <memory>
 
 #include "MyFunc.h"
 #include "Platform.h"
@@ -72,22 +73,27 @@ std::u16string LargeText(std::size_t units) {
 // UTF-16
 // ---------------------------------------------------------------------------
 
-// Code units up to the first U+0000. An odd last byte cannot form a unit and
-// is dropped; lone surrogates are kept as they are.
-std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian) {
+// Code units up to the first U+0000, written to `out` (room for one unit per
+// two bytes); returns how many. An odd last byte cannot form a unit and is
+// dropped; lone surrogates are kept as they are.
+std::size_t DecodeUtf16Into(std::string_view bytes, bool bigEndian, char16_t* out) {
   const std::size_t units = bytes.size() / 2;
-  std::u16string text = LargeText(units);
-  std::size_t length = 0;
   const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+  std::size_t length = 0;
   for (; length < units; ++length) {
     const unsigned first = b[2 * length];
     const unsigned second = b[2 * length + 1];
     const auto unit =
         static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
     if (unit == 0) break;
-    text[length] = unit;
+    out[length] = unit;
   }
-  text.resize(length);
+  return length;
+}
+
+std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian) {
+  std::u16string text = LargeText(bytes.size() / 2);
+  text.resize(DecodeUtf16Into(bytes, bigEndian, text.data()));
   return text;
 }
 
@@ -140,23 +146,28 @@ std::size_t FindAsciiCharacter(std::string_view bytes, std::size_t from) {
   return std::min(i, bytes.size());
 }
 
-std::u16string DecodeAnsi(std::string_view bytes) {
-  // No byte gives more than one UTF-16 unit.
-  std::u16string text = LargeText(bytes.size());
+// Decodes into `out`, which has room for one unit per byte (no byte gives
+// more); returns the units written.
+std::size_t DecodeAnsiInto(std::string_view bytes, char16_t* out) {
   std::size_t length = 0;
   std::size_t i = 0;
   while (i < bytes.size()) {
-    const std::size_t ascii = WidenAsciiPrefix(bytes.substr(i), text.data() + length);
+    const std::size_t ascii = WidenAsciiPrefix(bytes.substr(i), out + length);
     i += ascii;
     length += ascii;
     if (i == bytes.size()) break;
     const std::size_t runEnd = FindAsciiCharacter(bytes, i);
     const std::u16string converted = Platform::AnsiToUtf16(bytes.substr(i, runEnd - i));
-    text.replace(length, converted.size(), converted);
+    std::copy(converted.begin(), converted.end(), out + length);
     length += converted.size();
     i = runEnd;
   }
-  text.resize(length);
+  return length;
+}
+
+std::u16string DecodeAnsi(std::string_view bytes) {
+  std::u16string text = LargeText(bytes.size());
+  text.resize(DecodeAnsiInto(bytes, text.data()));
   return text;
 }
 
@@ -252,23 +263,48 @@ class LineAssembler {
   std::u16string pending_;
 };
 
+// A buffer for one block of decoded text, kept from block to block. It is
+// never cleared: every decoder writes the units it reports.
+class BlockBuffer {
+ public:
+  char16_t* Room(std::size_t units) {
+    if (units > capacity_) {
+      units_ = std::make_unique_for_overwrite<char16_t[]>(units);
+      capacity_ = units;
+    }
+    return units_.get();
+  }
+
+ private:
+  std::unique_ptr<char16_t[]> units_;
+  std::size_t capacity_ = 0;
+};
+
 void DecodeLinesInBlocks(std::string_view bytes, TextEncoding encoding, std::size_t blockBytes,
                          LineAssembler& lines) {
+  BlockBuffer buffer;
   if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) {
     const bool bigEndian = encoding == TextEncoding::Utf16BE;
     const std::size_t step = std::max<std::size_t>(blockBytes / 2, 1) * 2;
     for (std::size_t i = 0; i < bytes.size(); i += step) {
       const std::string_view block = bytes.substr(i, step);
-      const std::u16string text = DecodeUtf16(block, bigEndian);
-      lines.Add(text);
-      if (text.size() < block.size() / 2) break;  // a NUL ends the text
+      char16_t* text = buffer.Room(block.size() / 2);
+      const std::size_t units = DecodeUtf16Into(block, bigEndian, text);
+      lines.Add({text, units});
+      if (units < block.size() / 2) break;  // a NUL ends the text
     }
     return;
   }
   bytes = CutAtNul(bytes);
   for (std::size_t i = 0; i < bytes.size();) {
     const std::size_t end = EightBitBlockEnd(bytes, i, blockBytes);
-    lines.Add(Decode(bytes.substr(i, end - i), encoding));
+    const std::string_view block = bytes.substr(i, end - i);
+    if (encoding == TextEncoding::Utf8) {
+      lines.Add(FromUtf8(block));
+    } else {
+      char16_t* text = buffer.Room(block.size());
+      lines.Add({text, DecodeAnsiInto(block, text)});
+    }
     i = end;
   }
 }
