@@ -307,19 +307,27 @@ constexpr std::array<char, 200> kDigitPairs = [] {
   return pairs;
 }();
 
+// Writes the `count` low decimal digits of `value` to `out`, the last digit
+// at out[count - 1], two digits per division.
+void WriteDigits(uint32_t value, char* out, std::size_t count) {
+  for (; count >= 2; count -= 2) {
+    const std::size_t pair = 2 * static_cast<std::size_t>(value % 100);
+    value /= 100;
+    out[count - 2] = kDigitPairs[pair];
+    out[count - 1] = kDigitPairs[pair + 1];
+  }
+  if (count == 1) out[0] = static_cast<char>('0' + value % 10);
+}
+
 DecimalDigits RoundedDigits(double magnitude) {
   const std::optional<Figure> exact = ExactFigure18(magnitude);
   const Figure figure = KeptFigure(exact ? *exact : TextFigure18(magnitude));
   DecimalDigits d;
   d.exponent = figure.exponent;
-  uint64_t rest = figure.digits;
-  for (std::size_t end = kKeptDigits; end > 1; end -= 2) {
-    const std::size_t pair = 2 * static_cast<std::size_t>(rest % 100);
-    rest /= 100;
-    d.digits[end - 2] = kDigitPairs[pair];
-    d.digits[end - 1] = kDigitPairs[pair + 1];
-  }
-  d.digits[0] = static_cast<char>('0' + rest);
+  // Split at 10^8 so that each half is written in 32-bit arithmetic.
+  constexpr uint64_t kTen8 = 100000000;
+  WriteDigits(static_cast<uint32_t>(figure.digits / kTen8), d.digits.data(), kKeptDigits - 8);
+  WriteDigits(static_cast<uint32_t>(figure.digits % kTen8), d.digits.data() + kKeptDigits - 8, 8);
   d.count = kKeptDigits;
   while (d.digits[static_cast<std::size_t>(d.count) - 1] == '0') --d.count;
   return d;
