@@ -10,6 +10,7 @@
 
 #include "JwwGaibu.h"
 #include "MyFunc.h"
+#include "Platform.h"
 
 namespace JwwGaibu {
 
@@ -43,11 +44,17 @@ int32_t OrderCount(const std::vector<TJwwEntNo>& order, int32_t count) {
 
 // Room for a walk's lines before it starts, so that the queue does not move
 // its lines again and again while it grows. Two lines per entity covers most
-// drawings; slots that stay unused cost address space, not memory.
+// drawings; slots that stay unused cost address space, not memory. The slots
+// of a large walk are filled one after another, so large pages spare most of
+// their page faults.
 void ReserveQueue(std::vector<std::u16string>& mem, int32_t queued, int32_t entities) {
   constexpr std::size_t kLinesPerEntity = 2, kFrameLines = 3;  // "bz" and the closing layer
-  mem.reserve(static_cast<std::size_t>(std::max(queued, 0)) +
-              kLinesPerEntity * static_cast<std::size_t>(entities) + kFrameLines);
+  const std::size_t slots = static_cast<std::size_t>(std::max(queued, 0)) +
+                            kLinesPerEntity * static_cast<std::size_t>(entities) + kFrameLines;
+  if (slots <= mem.capacity()) return;
+  mem.reserve(slots);
+  MyFunc::Platform::PreferLargePages(mem.data() + mem.size(),
+                                     (slots - mem.size()) * sizeof(std::u16string));
 }
 
 void SendLayer(TJGdata& d, const TJwwEntAttr& att, int32_t lgrp, int32_t lay) {
