@@ -22,10 +22,12 @@
 #include <bit>
 #include <climits>
 #include <cmath>
+#include <iterator>
 
 #include "JwwGaibu.h"
 #include "LineTokens.h"
 #include "MyFunc.h"
+#include "Platform.h"
 #include "TextFile.h"
 
 namespace JwwGaibu {
@@ -219,11 +221,31 @@ int32_t ReadNextEntityPoint(std::u16string_view t0) {
 // Entities
 // ---------------------------------------------------------------------------
 
+// The most entries the growth rule's next step can ask a list to hold.
+constexpr std::size_t kGrowthStep = 1000;
+
+// Makes room for the growth rule's next step before it is taken. The list's
+// size stays the rule's; only its capacity is chosen here: doubled, as the
+// vector would, but in a fresh buffer that is given the large-page hint
+// before the entries move in, which spares most page faults of a large file.
+template <typename T>
+void PrepareGrowth(std::vector<T>& list, int32_t count) {
+  const std::size_t needed = static_cast<std::size_t>(std::max(count, 0)) + kGrowthStep;
+  if (needed <= list.capacity()) return;
+  std::vector<T> grown;
+  grown.reserve(std::max(2 * list.capacity(), needed));
+  MyFunc::Platform::PreferLargePages(grown.data(), grown.capacity() * sizeof(T));
+  grown.insert(grown.end(), std::make_move_iterator(list.begin()),
+               std::make_move_iterator(list.end()));
+  list.swap(grown);
+}
+
 // Steps 1 to 3 of adding an entity: the order entry, the new record by the
 // growth rule, its attributes from the working fields.
 template <typename T>
 T& AddEntity(TJGdata& d, TJwwKind kind, std::vector<T>& list, int32_t& count) {
   d.SetEntNo(kind, count);
+  PrepareGrowth(list, count);
   T& entity = AddByGrowthRule(list, count);
   d.SetEntAttr(entity.att);
   return entity;
