@@ -391,10 +391,13 @@ std::size_t FormatReal(double x, char* out) {
   return n;
 }
 
+// Widens a number's text (at most kRealTextCapacity characters) onto `out`:
+// widened on the stack first, so that the string grows by one append rather
+// than by a fill that is then overwritten.
 void AppendAscii(std::u16string& out, const char* text, std::size_t length) {
-  const std::size_t start = out.size();
-  out.resize(start + length);
-  for (std::size_t i = 0; i < length; ++i) out[start + i] = static_cast<char16_t>(text[i]);
+  std::array<char16_t, kRealTextCapacity> wide;
+  for (std::size_t i = 0; i < length; ++i) wide[i] = static_cast<char16_t>(text[i]);
+  out.append(wide.data(), length);
 }
 
 std::u16string Widen(const char* text, std::size_t length) {
@@ -455,7 +458,7 @@ std::u16string RealToStrNum(double x) {
 }
 
 void AppendRealNum(std::u16string& out, double x) {
-  std::array<char, kRealTextCapacity> text{};
+  std::array<char, kRealTextCapacity> text;  // FormatReal writes what it reports
   AppendAscii(out, text.data(), FormatReal(x, text.data()));
 }
 
