@@ -327,6 +327,7 @@ class ByteSink {
   }
   void Advance(std::size_t n) { used_ += n; }
   void Append(std::string_view text) {
+    if (text.empty()) return;  // an empty view may hold no pointer for memcpy
     std::memcpy(Room(text.size()), text.data(), text.size());
     Advance(text.size());
   }
