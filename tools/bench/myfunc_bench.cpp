@@ -161,6 +161,23 @@ void BM_LoadCp932FileAndWalkLines(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadCp932FileAndWalkLines)->Unit(benchmark::kMillisecond);
 
+// The same file decoded a block at a time, as the transfer-file reader reads it.
+void BM_ReadCp932FileLineByLine(benchmark::State& state) {
+  static const LargeCp932File file;
+  for (auto _ : state) {
+    std::size_t lines = 0;
+    const auto encoding =
+        MyFunc::ForEachLineInFile(file.path(), [&lines](std::u16string_view) { ++lines; });
+    if (!encoding) {
+      state.SkipWithError("the generated file could not be read");
+      return;
+    }
+    benchmark::DoNotOptimize(lines);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(file.size()));
+}
+BENCHMARK(BM_ReadCp932FileLineByLine)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
