@@ -16,6 +16,10 @@
 #include <exception>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "MyFunc.h"
 #include "Platform.h"
 
@@ -454,12 +458,24 @@ std::optional<TextEncoding> ForEachLineInFile(
 }
 
 std::size_t FindLineEnd(std::u16string_view text, std::size_t from) {
+  std::size_t i = from;
+#if defined(__SSE2__)
+  // Eight code units per compare where the processor has 128-bit registers
+  // (every x86-64 one): each unit equal to CR or LF sets two mask bits.
+  const __m128i cr = _mm_set1_epi16(u'\r');
+  const __m128i lf = _mm_set1_epi16(u'\n');
+  for (; i + 8 <= text.size(); i += 8) {
+    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+    const auto hits = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(units, cr), _mm_cmpeq_epi16(units, lf))));
+    if (hits != 0) return i + static_cast<std::size_t>(std::countr_zero(hits)) / 2;
+  }
+#endif
   // Four code units per 64-bit word: a lane equal to CR or LF becomes a zero
   // lane after the exclusive or, and the lowest flagged zero lane is exact.
   constexpr uint64_t kLanes = 0x0001000100010001u;
   constexpr uint64_t kLaneHighBits = 0x8000800080008000u;
   const auto zeroLanes = [](uint64_t v) { return (v - kLanes) & ~v & kLaneHighBits; };
-  std::size_t i = from;
   if constexpr (std::endian::native == std::endian::little) {
     for (; i + 4 <= text.size(); i += 4) {
       uint64_t word = 0;

@@ -269,7 +269,8 @@ TEST(SplitLines, SplitsAtEveryKindOfLineEnd) {
 TEST(SplitLines, FindsLineEndsAtEveryPositionOfLongLines) {
   // Units that share a byte with CR or LF are no line ends.
   const std::u16string filler = u"a\x0D0A\x0A0D\x010D\xFF0A\x000B\x0C";
-  for (std::size_t length = 0; length < 12; ++length) {
+  // Lengths past two blocks of eight units and a word of four.
+  for (std::size_t length = 0; length < 24; ++length) {
     std::u16string line;
     for (std::size_t i = 0; i < length; ++i) line += filler[i % filler.size()];
     for (std::u16string_view end : {u"\r\n", u"\r", u"\n"}) {
