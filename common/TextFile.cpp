@@ -346,10 +346,22 @@ class ByteSink {
   std::size_t used_ = 0;
 };
 
-// Length of the run of ASCII code units at the start of `text`.
-std::size_t AsciiPrefix(std::u16string_view text) {
+// Narrows the ASCII units at the start of `text` into `out` (room for every
+// unit) and returns how many there were. Where the processor has 128-bit
+// registers, eight units are tested and packed at once.
+std::size_t NarrowAsciiPrefix(std::u16string_view text, char* out) {
   std::size_t n = 0;
-  while (n < text.size() && text[n] < kFirstNonAscii) ++n;
+#if defined(__SSE2__)
+  const __m128i nonAsciiBits = _mm_set1_epi16(static_cast<short>(0xFF80));
+  const __m128i zero = _mm_setzero_si128();
+  for (; n + 8 <= text.size(); n += 8) {
+    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + n));
+    const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(units, nonAsciiBits), zero);
+    if (_mm_movemask_epi8(ascii) != 0xFFFF) break;
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + n), _mm_packus_epi16(units, units));
+  }
+#endif
+  for (; n < text.size() && text[n] < kFirstNonAscii; ++n) out[n] = static_cast<char>(text[n]);
   return n;
 }
 
@@ -387,9 +399,7 @@ std::string Encode(std::span<const std::u16string> lines, TextEncoding encoding)
   std::string scratch;
   const auto put = [&](std::u16string_view text) {
     if (asciiIsOneByte) {
-      const std::size_t ascii = AsciiPrefix(text);
-      char* out = sink.Room(ascii);
-      for (std::size_t i = 0; i < ascii; ++i) out[i] = static_cast<char>(text[i]);
+      const std::size_t ascii = NarrowAsciiPrefix(text, sink.Room(text.size()));
       sink.Advance(ascii);
       text.remove_prefix(ascii);
       if (text.empty()) return;

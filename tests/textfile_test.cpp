@@ -390,6 +390,24 @@ TEST_F(TextFileTest, SavesTheCodePageWithoutMark) {
   }
 }
 
+// The ASCII start of a line is narrowed in blocks; the first unit outside
+// ASCII must end the block wherever it stands, in both 8-bit encodings.
+TEST_F(TextFileTest, SavesTheFirstCharacterOutsideAsciiAtEveryPosition) {
+  for (std::size_t length = 1; length < 20; ++length) {
+    for (std::size_t at = 0; at < length; ++at) {
+      SCOPED_TRACE(testing::Message() << "length " << length << ", at " << at);
+      std::vector<std::u16string> lines = {std::u16string(length, u'x')};
+      lines[0][at] = u'é';  // code page 932 writes its nearest fit, "e"
+      std::string ansi(length, 'x');
+      ansi[at] = 'e';
+      ASSERT_TRUE(SaveTextFile(File("out.txt"), lines, TextEncoding::Ansi));
+      EXPECT_EQ(ReadBytes(File("out.txt")), ansi + "\r\n");
+      ASSERT_TRUE(SaveTextFile(File("out.txt"), lines, TextEncoding::Utf8));
+      EXPECT_EQ(ReadBytes(File("out.txt")), "\xEF\xBB\xBF" + ToUtf8(lines[0]) + "\r\n");
+    }
+  }
+}
+
 TEST_F(TextFileTest, BytesOfNoCharacterComeBackUnchanged) {
   const std::string bytes = "a\x80Z\xA0\xFD\xFE\xFF\x81\x45\r\n";
   const auto content = Load(bytes);
