@@ -122,11 +122,21 @@ void AppendUtf16(std::string& out, std::u16string_view text, bool bigEndian) {
 constexpr unsigned char kFirstNonAscii = 0x80;
 
 // Widens the ASCII bytes at the start of `bytes` into `out` and returns how
-// many there were. Eight bytes are tested at once.
+// many there were. Sixteen bytes are tested and widened at once where the
+// processor has 128-bit registers, eight elsewhere.
 std::size_t WidenAsciiPrefix(std::string_view bytes, char16_t* out) {
   constexpr uint64_t kHighBits = 0x8080808080808080u;
   const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
   std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 16 <= bytes.size(); i += 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    if (_mm_movemask_epi8(chunk) != 0) break;  // a byte with its high bit set
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(chunk, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(chunk, zero));
+  }
+#endif
   for (; i + 8 <= bytes.size(); i += 8) {
     uint64_t word = 0;
     std::memcpy(&word, in + i, 8);
