@@ -326,18 +326,15 @@ void DecodeLinesInBlocks(std::string_view bytes, TextEncoding encoding, std::siz
 // The encoded file, written through a cursor: the buffer is sized once for
 // the expected length, so that most lines need neither a capacity check per
 // byte nor a fresh allocation, and grows only when the estimate falls short.
+// It is never cleared, so the room the file does not use is never touched.
 class ByteSink {
  public:
-  explicit ByteSink(std::size_t expected) {
-    bytes_.reserve(expected);
-    Platform::PreferLargePages(bytes_.data(), expected);
-    bytes_.resize(expected);
-  }
+  explicit ByteSink(std::size_t expected) { Reallocate(std::max<std::size_t>(expected, 1)); }
 
   // Room for `n` more bytes at the cursor.
   char* Room(std::size_t n) {
-    if (bytes_.size() - used_ < n) bytes_.resize(std::max(2 * bytes_.size(), used_ + n));
-    return bytes_.data() + used_;
+    if (capacity_ - used_ < n) Reallocate(std::max(2 * capacity_, used_ + n));
+    return bytes_.get() + used_;
   }
   void Advance(std::size_t n) { used_ += n; }
   void Append(std::string_view text) {
@@ -346,13 +343,19 @@ class ByteSink {
     Advance(text.size());
   }
 
-  std::string Take() && {
-    bytes_.resize(used_);
-    return std::move(bytes_);
-  }
+  std::string_view Bytes() const { return {bytes_.get(), used_}; }
 
  private:
-  std::string bytes_;
+  void Reallocate(std::size_t capacity) {
+    auto bytes = std::make_unique_for_overwrite<char[]>(capacity);
+    Platform::PreferLargePages(bytes.get(), capacity);
+    if (used_ > 0) std::memcpy(bytes.get(), bytes_.get(), used_);
+    bytes_ = std::move(bytes);
+    capacity_ = capacity;
+  }
+
+  std::unique_ptr<char[]> bytes_;
+  std::size_t capacity_ = 0;
   std::size_t used_ = 0;
 };
 
@@ -377,7 +380,7 @@ std::size_t NarrowAsciiPrefix(std::u16string_view text, char* out) {
 
 // Encodes line by line straight into the byte buffer: the file can be large,
 // and a UTF-16 copy of it all would double the memory that the save needs.
-std::string Encode(std::span<const std::u16string> lines, TextEncoding encoding) {
+ByteSink Encode(std::span<const std::u16string> lines, TextEncoding encoding) {
   constexpr std::u16string_view kLineEnd = u"\r\n";
   std::size_t units = 0;
   for (const auto& line : lines) units += line.size() + kLineEnd.size();
@@ -435,7 +438,7 @@ std::string Encode(std::span<const std::u16string> lines, TextEncoding encoding)
     put(line);
     put(kLineEnd);
   }
-  return std::move(sink).Take();
+  return sink;
 }
 
 }  // namespace
@@ -517,7 +520,7 @@ std::vector<std::u16string_view> SplitLines(std::u16string_view text) {
 bool SaveTextFile(const std::filesystem::path& fn, std::span<const std::u16string> lines,
                   TextEncoding encoding) {
   try {
-    return Platform::ReplaceFileContent(fn, Encode(lines, encoding));
+    return Platform::ReplaceFileContent(fn, Encode(lines, encoding).Bytes());
   } catch (const std::exception&) {
     return false;
   }
