@@ -1,5 +1,5 @@
-// File and keyboard routines of MyFunc: thin, never-throwing front ends to
-// the platform layer, and the replaceable Esc-key probe for tests.
+// File, keyboard and memory routines of MyFunc: thin, never-throwing front
+// ends to the platform layer, and the replaceable Esc-key probe for tests.
 #include <utility>
 
 #include "MyFunc.h"
@@ -26,6 +26,8 @@ void DeleteFileQuiet(const std::filesystem::path& name) {
   if (name.empty()) return;
   Platform::RemoveFile(name);
 }
+
+void PreferLargePages(void* data, std::size_t bytes) { Platform::PreferLargePages(data, bytes); }
 
 bool EscKeyDown() {
   const auto& probe = EscKeyProbe();

@@ -99,6 +99,10 @@ bool FileThere(const std::filesystem::path& name);
 // Deletes the file; a failure is ignored.
 void DeleteFileQuiet(const std::filesystem::path& name);
 
+// Asks for large pages behind a large buffer that is about to be filled,
+// where page faults cost more than filling it. Only a hint.
+void PreferLargePages(void* data, std::size_t bytes);
+
 // Whether the Esc key is down at this moment, without message processing.
 // Always false where there is no keyboard state (the POSIX build).
 bool EscKeyDown();

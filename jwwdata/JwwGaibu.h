@@ -334,7 +334,7 @@ class TJGdata {
                 double ada, double ari);
 
  private:
-  friend class TJGdataInspector;  // white-box access for the unit tests
+  friend class TJGdataProbe;  // white-box access for the unit tests
 
   // Working attribute fields: current attributes while reading, the record of
   // the last written attributes while writing, the attributes of the next

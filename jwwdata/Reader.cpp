@@ -27,7 +27,6 @@
 #include "JwwGaibu.h"
 #include "LineTokens.h"
 #include "MyFunc.h"
-#include "Platform.h"
 #include "TextFile.h"
 
 namespace JwwGaibu {
@@ -170,6 +169,17 @@ T* LayerEntry(std::vector<T>& list, int32_t group, int32_t layer) {
   return index < list.size() ? &list[index] : nullptr;
 }
 
+// An attribute line sets the working value; the first line of its kind also
+// fixes the host's current setting and clears the flag that says no such line
+// has been read yet.
+void TakeAttribute(bool& unread, int32_t& current, int32_t& working, int32_t v) {
+  if (unread) {
+    current = v;
+    unread = false;
+  }
+  working = v;
+}
+
 // "lgn"/"lyn": the rest of t0, then every further token after one space.
 std::u16string JoinName(const LineTokens& t) {
   std::u16string name = MyFunc::SubText(t[0], 3);
@@ -234,7 +244,7 @@ void PrepareGrowth(std::vector<T>& list, int32_t count) {
   if (needed <= list.capacity()) return;
   std::vector<T> grown;
   grown.reserve(std::max(2 * list.capacity(), needed));
-  MyFunc::Platform::PreferLargePages(grown.data(), grown.capacity() * sizeof(T));
+  MyFunc::PreferLargePages(grown.data(), grown.capacity() * sizeof(T));
   grown.insert(grown.end(), std::make_move_iterator(list.begin()),
                std::make_move_iterator(list.end()));
   list.swap(grown);
@@ -473,11 +483,7 @@ void TJGdata::ParseTempLine(std::u16string_view line) {
       {Test::BeginsWith, u"lg", kAnyCount,
        [](TJGdata& d, const LineTokens& t) {
          const int32_t v = LayerDigit(t[0]);
-         if (d.w_FlgLGrp) {
-           d.CurLGrp = v;
-           d.w_FlgLGrp = false;
-         }
-         d.w_LGrp = v;
+         TakeAttribute(d.w_FlgLGrp, d.CurLGrp, d.w_LGrp, v);
          if (t.Count() >= 2) {
            if (auto* state = GroupEntry(d.LGrpStat, d.w_LGrp)) *state = Int(t, 1);
          }
@@ -486,11 +492,7 @@ void TJGdata::ParseTempLine(std::u16string_view line) {
       {Test::BeginsWith, u"ly", kAnyCount,
        [](TJGdata& d, const LineTokens& t) {
          const int32_t v = LayerDigit(t[0]);
-         if (d.w_FlgLay) {
-           d.CurLay = v;
-           d.w_FlgLay = false;
-         }
-         d.w_Lay = v;
+         TakeAttribute(d.w_FlgLay, d.CurLay, d.w_Lay, v);
          if (t.Count() >= 2) {
            if (auto* state = LayerEntry(d.LayStat, d.w_LGrp, d.w_Lay)) *state = Int(t, 1);
          }
@@ -499,32 +501,20 @@ void TJGdata::ParseTempLine(std::u16string_view line) {
       {Test::BeginsWith, u"lc", kAnyCount,
        [](TJGdata& d, const LineTokens& t) {
          const int32_t v = NumberAfterKeyword(t);
-         if (d.w_FlgCol) {
-           d.CurCol = v;
-           d.w_FlgCol = false;
-         }
-         d.w_Col = v;
+         TakeAttribute(d.w_FlgCol, d.CurCol, d.w_Col, v);
          if (v == 10 && t.Count() >= 2) d.w_SlCol = Int(t, 1);
          d.w_CrvFl = false;
        }},
       {Test::BeginsWith, u"lt", kAnyCount,
        [](TJGdata& d, const LineTokens& t) {
          const int32_t v = NumberAfterKeyword(t);
-         if (d.w_FlgLtp) {
-           d.CurLtp = v;
-           d.w_FlgLtp = false;
-         }
-         d.w_Ltp = v;
+         TakeAttribute(d.w_FlgLtp, d.CurLtp, d.w_Ltp, v);
          d.w_CrvFl = false;
        }},
       {Test::BeginsWith, u"lw", kAnyCount,
        [](TJGdata& d, const LineTokens& t) {
          const int32_t v = NumberAfterKeyword(t);
-         if (d.w_FlgWid) {
-           d.CurWid = v;
-           d.w_FlgWid = false;
-         }
-         d.w_Wid = v;
+         TakeAttribute(d.w_FlgWid, d.CurWid, d.w_Wid, v);
          d.WidF = true;
          d.w_CrvFl = false;
        }},

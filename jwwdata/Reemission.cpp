@@ -10,7 +10,6 @@
 
 #include "JwwGaibu.h"
 #include "MyFunc.h"
-#include "Platform.h"
 
 namespace JwwGaibu {
 
@@ -53,8 +52,8 @@ void ReserveQueue(std::vector<std::u16string>& mem, int32_t queued, int32_t enti
                             kLinesPerEntity * static_cast<std::size_t>(entities) + kFrameLines;
   if (slots <= mem.capacity()) return;
   mem.reserve(slots);
-  MyFunc::Platform::PreferLargePages(mem.data() + mem.size(),
-                                     (slots - mem.size()) * sizeof(std::u16string));
+  MyFunc::PreferLargePages(mem.data() + mem.size(),
+                           (slots - mem.size()) * sizeof(std::u16string));
 }
 
 void SendLayer(TJGdata& d, const TJwwEntAttr& att, int32_t lgrp, int32_t lay) {

@@ -6,12 +6,12 @@
 #include <string_view>
 
 #include "JwwGaibu.h"
-#include "TJGdataInspector.h"
+#include "TJGdataProbe.h"
 
 namespace JwwGaibu {
 
 inline void ReadLines(TJGdata& d, std::initializer_list<std::u16string_view> lines) {
-  TJGdataInspector in(d);
+  TJGdataProbe in(d);
   for (const std::u16string_view line : lines) in.ParseTempLine(line);
 }
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "JwwGaibu.h"
-#include "TJGdataInspector.h"
+#include "TJGdataProbe.h"
 
 namespace JwwGaibu {
 namespace {
@@ -51,7 +51,7 @@ std::vector<int32_t> AllCounts(const TJGdata& d) {
 
 // Every working field the appenders read; none of them may change.
 auto WorkingFields(TJGdata& d) {
-  TJGdataInspector in(d);
+  TJGdataProbe in(d);
   return std::make_tuple(in.w_FlgLGrp(), in.w_FlgLay(), in.w_FlgCol(), in.w_FlgLtp(), in.w_FlgWid(),
                          in.w_FlgMjs(), in.w_FlgMbs(), in.w_FlgFont(), in.w_FlgPCol(),
                          in.w_FlgSCol(), in.w_IPNo(), in.w_LGrp(), in.w_Lay(), in.w_Col(),
@@ -63,7 +63,7 @@ auto WorkingFields(TJGdata& d) {
 // Working attributes that differ from every default, so that a field taken
 // from the wrong place shows.
 void ChooseDistinctAttributes(TJGdata& d) {
-  TJGdataInspector in(d);
+  TJGdataProbe in(d);
   in.w_IPNo() = 9;
   d.A_LGrp(2);
   d.A_Lay(3);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "JwwGaibu.h"
-#include "TJGdataInspector.h"
+#include "TJGdataProbe.h"
 
 namespace JwwGaibu {
 namespace {
@@ -27,7 +27,7 @@ class AttributeCommands : public ::testing::Test {
   }
 
   TJGdata d;
-  TJGdataInspector in{d};
+  TJGdataProbe in{d};
 };
 
 TEST_F(AttributeCommands, FirstCommandOfEachKindIsWrittenThenSuppressed) {

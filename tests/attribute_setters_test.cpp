@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "JwwGaibu.h"
-#include "TJGdataInspector.h"
+#include "TJGdataProbe.h"
 
 namespace JwwGaibu {
 namespace {
@@ -38,7 +38,7 @@ TEST(AttributeSetters, LineColourIsMappedInModeOneAndShownByTheTable) {
   for (const auto& row : kColourRows) {
     SCOPED_TRACE(testing::Message() << "col " << row.col << " mode " << row.mode);
     TJGdata d;
-    TJGdataInspector in(d);
+    TJGdataProbe in(d);
     d.CurCol = row.curCol;
     in.w_PtCol() = 77;
     d.A_Col(row.col, row.mode);
@@ -52,7 +52,7 @@ TEST(AttributeSetters, PointColourIsMappedInModeOneAndShownByTheTable) {
   for (const auto& row : kColourRows) {
     SCOPED_TRACE(testing::Message() << "col " << row.col << " mode " << row.mode);
     TJGdata d;
-    TJGdataInspector in(d);
+    TJGdataProbe in(d);
     d.CurCol = row.curCol;
     in.w_Col() = 77;
     d.A_PCol(row.col, row.mode);
@@ -70,7 +70,7 @@ TEST(AttributeSetters, LineTypeIsMappedInModeOneOnly) {
            {12, 1, 13}, {19, 1, 31}, {9, 1, 9}, {0, 1, 4}, {12, 0, 12}, {0, 0, 0}, {-3, 0, -3}}) {
     SCOPED_TRACE(testing::Message() << "ltp " << row.ltp << " mode " << row.mode);
     TJGdata d;
-    TJGdataInspector in(d);
+    TJGdataProbe in(d);
     d.CurLtp = 4;
     d.aCol = 99;
     d.A_Ltp(row.ltp, row.mode);
@@ -93,7 +93,7 @@ TEST(AttributeSetters, WidthTakesTheCurrentWidthForMinusOneAndClampsToZero) {
                                           {17, 5, 17}}) {
     SCOPED_TRACE(testing::Message() << "wid " << row.wid << " CurWid " << row.curWid);
     TJGdata d;
-    TJGdataInspector in(d);
+    TJGdataProbe in(d);
     d.CurWid = row.curWid;
     ASSERT_FALSE(d.WidF);  // stored even though the file carried no widths
     in.w_Wid() = 123;
@@ -109,7 +109,7 @@ TEST(AttributeSetters, BasePointOutsideZeroToEightBecomesZero) {
   for (const auto& row : std::vector<Row>{{9, 0}, {-1, 0}, {8, 8}, {0, 0}, {4, 4}}) {
     SCOPED_TRACE(row.mbs);
     TJGdata d;
-    TJGdataInspector in(d);
+    TJGdataProbe in(d);
     in.w_Mbs() = 5;
     d.A_Mbs(row.mbs);
     EXPECT_EQ(in.w_Mbs(), row.expected);
@@ -130,7 +130,7 @@ TEST(AttributeSetters, FontEmptyOrExactlyAngleBracketsTakesTheCurrentFont) {
        }) {
     SCOPED_TRACE(testing::Message() << "font of " << row.fnt.size() << " units");
     TJGdata d;
-    TJGdataInspector in(d);
+    TJGdataProbe in(d);
     d.CurFont = row.curFont;
     d.A_Font(row.fnt);
     EXPECT_EQ(in.w_Font(), row.expected);
@@ -160,7 +160,7 @@ TEST(AttributeSetters, TextKindOutOfRangeIsReplacedByTheCurrentKind) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     TJGdata d;
-    TJGdataInspector in(d);
+    TJGdataProbe in(d);
     d.CurMjs = row.curMjs;
     d.CurMjsW = 6;
     d.CurMjsH = 7;
@@ -195,7 +195,7 @@ TEST(AttributeSetters, SolidColourIsClampedAndLeavesTheLineColourAlone) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     TJGdata d;
-    TJGdataInspector in(d);
+    TJGdataProbe in(d);
     in.w_Col() = 3;
     in.w_SlCol() = 42;
     d.aCol = 9;
@@ -215,7 +215,7 @@ TEST(AttributeSetters, AttributeFlagsKeepFiveBitsAndSixteenWinsOverEight) {
        std::vector<Row>{{24, 16}, {8, 8}, {255, 23}, {32, 0}, {31, 23}, {7, 7}, {0, 0}, {-1, 23}}) {
     SCOPED_TRACE(row.att);
     TJGdata d;
-    TJGdataInspector in(d);
+    TJGdataProbe in(d);
     in.w_Attr() = 5;
     d.A_Attr(row.att);
     EXPECT_EQ(in.w_Attr(), row.expected);
@@ -224,7 +224,7 @@ TEST(AttributeSetters, AttributeFlagsKeepFiveBitsAndSixteenWinsOverEight) {
 
 TEST(AttributeSetters, LayerGroupAndLayerAreStoredWithoutRangeCheck) {
   TJGdata d;
-  TJGdataInspector in(d);
+  TJGdataProbe in(d);
   d.A_LGrp(3);
   d.A_Lay(12);
   EXPECT_EQ(in.w_LGrp(), 3);
@@ -301,7 +301,7 @@ TEST(AttributeSetters, NoSetterWritesALineOrTouchesAMustSendFlag) {
   for (bool flags : {true, false}) {
     SCOPED_TRACE(flags ? "flags set" : "flags clear");
     TJGdata d;
-    TJGdataInspector in(d);
+    TJGdataProbe in(d);
     d.WidF = true;
     in.SetAllFlags(flags);
     for (const auto& set : setters) set(d);

@@ -8,7 +8,7 @@
 
 #include "JwwGaibu.h"
 #include "ReadLines.h"
-#include "TJGdataInspector.h"
+#include "TJGdataProbe.h"
 
 namespace JwwGaibu {
 namespace {
@@ -25,7 +25,7 @@ class ReaderEntities : public testing::Test {
   }
 
   TJGdata d;
-  TJGdataInspector in{d};
+  TJGdataProbe in{d};
 };
 
 TEST_F(ReaderEntities, CircleAndArc) {
@@ -126,7 +126,7 @@ TEST_F(ReaderEntities, TextOfAFreeOrUnknownKindTakesTheFreeSize) {
   for (const std::u16string_view kindLine : {u"cn0 2.5 3 0.5 9", u"cn11", u"cn-1"}) {
     SCOPED_TRACE(std::string(kindLine.begin(), kindLine.end()));
     TJGdata fresh;
-    TJGdataInspector fin(fresh);
+    TJGdataProbe fin(fresh);
     ReadLines(fresh, {u"cn0 2.5 3 0.5 9", kindLine, u"cs 0 0 1 0 \"x"});
     ASSERT_EQ(fresh.EntTextN, 1);
     const TJwwEntText& t = fresh.EntText[0];
@@ -301,7 +301,7 @@ TEST_F(ReaderEntities, CoincidingCornersMakeASmallerSolid) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.line.begin(), c.line.end()));
     TJGdata fresh;
-    TJGdataInspector(fresh).w_SlCol() = 42;
+    TJGdataProbe(fresh).w_SlCol() = 42;
     ReadLines(fresh, {c.line});
     ASSERT_EQ(fresh.EntN, 1);
     EXPECT_EQ(fresh.EntNo[0], (TJwwEntNo{c.kind, 0}));
@@ -337,7 +337,7 @@ TEST_F(ReaderEntities, EverySolidEndsABlockAndTheOneEntityFields) {
 
 TEST(ReaderGrowth, ListsGrowInBlocksOfAThousandAsEntitiesAreRead) {
   TJGdata d;
-  TJGdataInspector in(d);
+  TJGdataProbe in(d);
   for (int k = 0; k < 1001; ++k) {
     const auto digit = static_cast<char16_t>(u'0' + k % 10);
     std::u16string line(1, digit);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "JwwGaibu.h"
-#include "TJGdataInspector.h"
+#include "TJGdataProbe.h"
 
 namespace JwwGaibu {
 namespace {
@@ -24,7 +24,7 @@ TEST(ReaderFile, EveryEncodingGivesTheSameDrawing) {
   for (const auto& [name, utf8] : files) {
     SCOPED_TRACE(name);
     TJGdata d;
-    TJGdataInspector in(d);
+    TJGdataProbe in(d);
     ASSERT_TRUE(d.OpenTempFile(kData / name));
     EXPECT_EQ(d.MojiCode, utf8);
     EXPECT_EQ(in.w_LGrp(), 1);  // the mark did not stick to the first keyword
@@ -99,7 +99,7 @@ TEST(ReaderFile, ASmallHostFileOfEveryLineKind) {
 
 TEST(ReaderFile, ReadingLeavesTheEndStateForSInitToReset) {
   TJGdata d;
-  TJGdataInspector in(d);
+  TJGdataProbe in(d);
   ASSERT_TRUE(d.OpenTempFile(kData / "every-line-kind.txt"));
   EXPECT_EQ(in.w_Col(), 3);
   EXPECT_EQ(in.w_SlCol(), 255);

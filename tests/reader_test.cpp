@@ -9,7 +9,7 @@
 
 #include "JwwGaibu.h"
 #include "ReadLines.h"
-#include "TJGdataInspector.h"
+#include "TJGdataProbe.h"
 
 namespace JwwGaibu {
 namespace {
@@ -70,7 +70,7 @@ TEST(ReaderTokens, TabsAfterTheQuoteAreDropped) {
 TEST(ReaderTokens, AQuoteInsideATokenJoinsItsTwoSides) {
   // The font line: "cn", the quote, "$" and the name, one token without the quote.
   TJGdata d;
-  TJGdataInspector in(d);
+  TJGdataProbe in(d);
   ReadLines(d, {u"cn\"$<ＭＳ 明朝>"});
   EXPECT_EQ(in.w_Font(), u"<ＭＳ 明朝>");
   ReadLines(d, {u"cn\"$<a\tb c>"});
@@ -96,7 +96,7 @@ TEST(ReaderTokens, SurrogatePairsAndOtherWideCharactersStayInTheirToken) {
 TEST(ReaderTokens, BlankAndQuoteOnlyLinesChangeNothing) {
   for (const std::u16string_view line : {u"", u" ", u"\t \t", u"\"", u"  \"  "}) {
     TJGdata d;
-    TJGdataInspector in(d);
+    TJGdataProbe in(d);
     in.w_CrvFl() = true;
     ReadLines(d, {line});
     EXPECT_EQ(d.EntN, 0);
@@ -175,7 +175,7 @@ TEST(ReaderDispatch, LinesNoRuleTakesAreIgnored) {
 
 TEST(ReaderDispatch, LongerKeywordsComeFirst) {
   TJGdata d;
-  TJGdataInspector in(d);
+  TJGdataProbe in(d);
   ReadLines(d, {u"lg3", u"lgnGroup", u"cn\"$<F>", u"hhp4"});
   EXPECT_EQ(in.w_LGrp(), 3);  // "lgn" did not change the group
   EXPECT_EQ(d.LGrpName[3], u"Group");
@@ -187,7 +187,7 @@ TEST(ReaderDispatch, LongerKeywordsComeFirst) {
 
 TEST(ReaderDispatch, LinesStartingOutsideAsciiReachOnlyTheGeneralRules) {
   TJGdata d;
-  TJGdataInspector in(d);
+  TJGdataProbe in(d);
   // U+00E3 and U+0163 share their low seven bits with "c": neither is "ci".
   ReadLines(d, {u"\u00E3i 1 2 3", u"\u0163i 1 2 3", u"図 1 2 3", u"図file=a b"});
   ASSERT_EQ(d.EntLineN, 3);
@@ -198,7 +198,7 @@ TEST(ReaderDispatch, LinesStartingOutsideAsciiReachOnlyTheGeneralRules) {
 
 TEST(ReaderDispatch, KeywordsAreCaseSensitive) {
   TJGdata d;
-  TJGdataInspector in(d);
+  TJGdataProbe in(d);
   ReadLines(d, {u"LC5", u"Z1", u"FILE=x", u"bl 1 2 n m"});
   EXPECT_EQ(in.w_Col(), 1);
   EXPECT_EQ(in.w_Attr(), 0);
@@ -268,7 +268,7 @@ TEST(ReaderSettings, ColourValuesFillTheSlotsInOrder) {
 
 TEST(ReaderAttributes, LayerGroupIsTheHexDigitAfterLg) {
   TJGdata d;
-  TJGdataInspector in(d);
+  TJGdataProbe in(d);
   ReadLines(d, {u"lgA 2"});
   EXPECT_EQ(in.w_LGrp(), 10);
   EXPECT_EQ(d.LGrpStat[10], 2);
@@ -289,7 +289,7 @@ TEST(ReaderAttributes, LayerGroupIsTheHexDigitAfterLg) {
 
 TEST(ReaderAttributes, LayerStateGoesUnderTheCurrentGroup) {
   TJGdata d;
-  TJGdataInspector in(d);
+  TJGdataProbe in(d);
   ReadLines(d, {u"lg3", u"lyb 7", u"ly2"});
   EXPECT_EQ(d.LayStat[3 * 16 + 11], 7);
   EXPECT_EQ(d.CurLay, 11);
@@ -311,7 +311,7 @@ TEST(ReaderAttributes, WorkingGroupOutsideTheListsStoresNoNameOrState) {
   for (const int32_t group : {16, 20, -1, INT_MAX, INT_MIN}) {
     SCOPED_TRACE(group);
     TJGdata d;
-    TJGdataInspector in(d);
+    TJGdataProbe in(d);
     in.w_LGrp() = group;
     ReadLines(d, {u"lgnName", u"lynName", u"ly5 9"});
     EXPECT_EQ(d.LGrpName, std::vector<std::u16string>(16));
@@ -324,7 +324,7 @@ TEST(ReaderAttributes, WorkingLayerOutsideTheListsStoresNoName) {
   for (const int32_t layer : {16, -1, INT_MAX, INT_MIN}) {
     SCOPED_TRACE(layer);
     TJGdata d;
-    TJGdataInspector in(d);
+    TJGdataProbe in(d);
     ReadLines(d, {u"lg2"});
     in.w_Lay() = layer;
     ReadLines(d, {u"lynName"});
@@ -334,7 +334,7 @@ TEST(ReaderAttributes, WorkingLayerOutsideTheListsStoresNoName) {
 
 TEST(ReaderAttributes, SolidColourComesWithColourTen) {
   TJGdata d;
-  TJGdataInspector in(d);
+  TJGdataProbe in(d);
   ReadLines(d, {u"lc10 16711680"});
   EXPECT_EQ(in.w_Col(), 10);
   EXPECT_EQ(in.w_SlCol(), 16711680);
@@ -349,7 +349,7 @@ TEST(ReaderAttributes, SolidColourComesWithColourTen) {
 
 TEST(ReaderAttributes, TheFirstLineOfAKindFixesTheCurrentSetting) {
   TJGdata d;
-  TJGdataInspector in(d);
+  TJGdataProbe in(d);
   ReadLines(d, {u"lt3", u"lw17", u"lt4", u"lw25", u"pn6"});
   EXPECT_EQ(d.CurLtp, 3);
   EXPECT_EQ(in.w_Ltp(), 4);
@@ -364,7 +364,7 @@ TEST(ReaderAttributes, TheFirstLineOfAKindFixesTheCurrentSetting) {
 
 TEST(ReaderAttributes, FreeTextSizeNeedsAllFourValues) {
   TJGdata d;
-  TJGdataInspector in(d);
+  TJGdataProbe in(d);
   ReadLines(d, {u"cn0 2.5 3 0.5 4"});
   EXPECT_EQ(in.w_Mjs(), 0);
   EXPECT_EQ(in.w_MjsW(), 2.5);
@@ -388,7 +388,7 @@ TEST(ReaderAttributes, FreeTextSizeNeedsAllFourValues) {
 
 TEST(ReaderAttributes, TheCurrentFontIsTheFirstNonEmptyFontName) {
   TJGdata d;
-  TJGdataInspector in(d);
+  TJGdataProbe in(d);
   ReadLines(d, {u"cn\"$"});
   EXPECT_TRUE(d.CurFont.empty());
   EXPECT_EQ(in.w_Font(), u"");
@@ -403,7 +403,7 @@ TEST(ReaderAttributes, BasePointIsTheThirdCharacterWithin0To8) {
   for (const auto& [line, base] : cases) {
     SCOPED_TRACE(std::string(line.begin(), line.end()));
     TJGdata d;
-    TJGdataInspector in(d);
+    TJGdataProbe in(d);
     in.w_Mbs() = 3;
     ReadLines(d, {line});
     EXPECT_EQ(in.w_Mbs(), base);
@@ -412,7 +412,7 @@ TEST(ReaderAttributes, BasePointIsTheThirdCharacterWithin0To8) {
 
 TEST(ReaderAttributes, AttributeBitsStaySetWhenRepeated) {
   TJGdata d;
-  TJGdataInspector in(d);
+  TJGdataProbe in(d);
   ReadLines(d, {u"z2", u"z2"});
   EXPECT_EQ(in.w_Attr(), 2);
   ReadLines(d, {u"z1", u"z5", u"z3", u"z4"});
@@ -431,7 +431,7 @@ TEST(ReaderAttributes, AttributeLinesEndAPolylineBlockExceptTheBitsAndNames) {
   for (const auto& [line, stillInBlock] : cases) {
     SCOPED_TRACE(std::string(line.begin(), line.end()));
     TJGdata d;
-    TJGdataInspector in(d);
+    TJGdataProbe in(d);
     ReadLines(d, {u"pl", line});
     EXPECT_EQ(in.w_CrvFl(), stillInBlock);
   }
@@ -443,7 +443,7 @@ TEST(ReaderAttributes, AttributeLinesEndAPolylineBlockExceptTheBitsAndNames) {
 
 TEST(ReaderMarkers, PolylineAndDimensionMarkersExcludeEachOther) {
   TJGdata d;
-  TJGdataInspector in(d);
+  TJGdataProbe in(d);
   ReadLines(d, {u"pl"});
   EXPECT_EQ(in.w_CrvNo(), 1);
   EXPECT_TRUE(in.w_CrvFl());
@@ -505,7 +505,7 @@ TEST(ReaderIndicatedPoints, NextEntityPointIsTheNumberBeforeTheMark) {
   for (const auto& [line, number] : cases) {
     SCOPED_TRACE(std::string(line.begin(), line.end()));
     TJGdata d;
-    TJGdataInspector in(d);
+    TJGdataProbe in(d);
     in.w_IPNo() = 42;
     ReadLines(d, {line});
     EXPECT_EQ(in.w_IPNo(), number);

@@ -12,7 +12,7 @@
 
 #include "JwwGaibu.h"
 #include "MyFunc.h"
-#include "TJGdataInspector.h"
+#include "TJGdataProbe.h"
 
 namespace JwwGaibu {
 namespace {
@@ -407,7 +407,7 @@ TEST_F(Reemission, GroupedBlocksAreOrderedByNumberAndTestEscOncePerBlock) {
 // number from 1 to the largest, scans the whole order list for each, and
 // looks ahead for the next line of the same block.
 void LiteralGroupedWalk(TJGdata& d, const std::array<int32_t, 8>& a) {
-  TJGdataInspector in(d);
+  TJGdataProbe in(d);
   const auto isLineOf = [&](int32_t i, int32_t c) {
     const auto& e = d.EntNo[static_cast<std::size_t>(i)];
     return e.yn == ykLine && d.EntLine[static_cast<std::size_t>(e.no)].CrvNo == c;

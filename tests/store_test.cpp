@@ -2,14 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "JwwGaibu.h"
-#include "TJGdataInspector.h"
+#include "TJGdataProbe.h"
 
 namespace JwwGaibu {
 namespace {
 
 TEST(Store, NewStoreHoldsTheDefaults) {
   TJGdata d;
-  TJGdataInspector in(d);
+  TJGdataProbe in(d);
   EXPECT_EQ(d.EntN, 0);
   EXPECT_TRUE(d.EntNo.empty());
   EXPECT_EQ(d.EntLineN, 0);
@@ -57,7 +57,7 @@ TEST(Store, AddingToAListSizedExactlyToItsCountStillWorks) {
 
 TEST(Store, SetEntAttrCopiesEveryWorkingAttribute) {
   TJGdata d;
-  TJGdataInspector in(d);
+  TJGdataProbe in(d);
   in.w_IPNo() = 7;
   in.w_LGrp() = 3;
   in.w_Lay() = 4;
@@ -76,7 +76,7 @@ TEST(Store, SetEntAttrCopiesEveryWorkingAttribute) {
 
 TEST(Store, SInitResetsTheWriterRecordButNotTheEntityState) {
   TJGdata d;
-  TJGdataInspector in(d);
+  TJGdataProbe in(d);
   in.SetAllFlags(false);
   in.w_Attr() = 3;
   in.w_IPNo() = 5;

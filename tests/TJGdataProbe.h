@@ -7,9 +7,9 @@
 
 namespace JwwGaibu {
 
-class TJGdataInspector {
+class TJGdataProbe {
  public:
-  explicit TJGdataInspector(TJGdata& store) : d(store) {}
+  explicit TJGdataProbe(TJGdata& store) : d(store) {}
 
 #define SE2ARC_FIELD(name) \
   auto& name() { return d.name; }
