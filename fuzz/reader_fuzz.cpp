@@ -13,7 +13,7 @@
 #include <string>
 
 #include "JwwGaibu.h"
-#include "TJGdataInspector.h"
+#include "TJGdataProbe.h"
 #include "TextFile.h"
 
 namespace {
@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     units[i] = static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8));
   }
   TJGdata fromUnits;
-  JwwGaibu::TJGdataInspector in(fromUnits);
+  JwwGaibu::TJGdataProbe in(fromUnits);
   MyFunc::ForEachLine(units, [&in](std::u16string_view line) { in.ParseTempLine(line); });
   CheckInvariants(fromUnits);
   return 0;
