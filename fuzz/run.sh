@@ -26,7 +26,9 @@ work=$(mktemp -d)
 mkdir -p "$work/corpus" "$work/findings"
 cp fuzz/corpus/* "$work/corpus/"
 
-"$fuzzer" "$work/corpus" \
+# A fixed seed makes a bounded run repeatable: what it finds in CI, it finds
+# again on a developer's machine.
+"$fuzzer" "$work/corpus" -seed=1 \
   -max_total_time="$seconds" -max_len=4096 -timeout=5 -rss_limit_mb=2048 \
   -artifact_prefix="$work/findings/" -print_final_stats=1 2>"$work/log"
 code=$?
