@@ -13,6 +13,8 @@
 #include <cmath>
 #include <utility>
 
+#include "EntityLists.h"
+#include "GeometryTests.h"
 #include "JwwGaibu.h"
 #include "MyFunc.h"
 
@@ -20,38 +22,19 @@ namespace JwwGaibu {
 
 namespace {
 
+using namespace Geometry;
+
 // ---------------------------------------------------------------------------
 // Geometric tests
 // ---------------------------------------------------------------------------
 
-constexpr double kZeroTolerance = 1e-10;
-
-// Both differences strictly below the tolerance.
-bool Coincide(double x1, double y1, double x2, double y2) {
-  return std::fabs(x1 - x2) < kZeroTolerance && std::fabs(y1 - y2) < kZeroTolerance;
-}
-
-// Signed on purpose: a negative radius is too small as well.
-bool TooSmallRadius(double r) { return r <= kZeroTolerance; }
-
-// For flatness, scale and vector components.
-bool IsZero(double v) { return std::fabs(v) <= kZeroTolerance; }
-
-bool IsZeroVector(double x, double y) { return IsZero(x) && IsZero(y); }
-
 bool AnyTwoCoincide(double x1, double y1, double x2, double y2, double x3, double y3) {
-  return Coincide(x1, y1, x2, y2) || Coincide(x2, y2, x3, y3) || Coincide(x3, y3, x1, y1);
+  return SamePoint(x1, y1, x2, y2) || SamePoint(x2, y2, x3, y3) || SamePoint(x3, y3, x1, y1);
 }
 
 // The inner radius of "so" and "sg" solids must lie strictly inside the outer
 // one, by more than the tolerance.
-bool InnerRadiusRejected(double r, double ri) {
-  return ri <= kZeroTolerance || ri >= r - kZeroTolerance;
-}
-
-bool IsSolidCCode(int32_t cod) { return cod == 0 || cod == 5 || cod == 100 || cod == -1; }
-
-bool IsSolidDCode(int32_t cod) { return cod == 0 || cod == 100; }
+bool InnerRadiusRejected(double r, double ri) { return ri <= kZero || ri >= r - kZero; }
 
 bool RoundSolidRejected(double ar, double ah) { return TooSmallRadius(ar) || IsZero(ah); }
 
@@ -63,40 +46,15 @@ bool RingSolidRejected(double ar, double ah, double ari) {
 // Replacements
 // ---------------------------------------------------------------------------
 
-constexpr int32_t kFallbackMarkCode = -3;
 constexpr int32_t kDimensionTextKeyword = 2;  // "cs"
-
-int32_t ValidMarkCode(int32_t cod) { return cod < -7 || cod > 11 ? kFallbackMarkCode : cod; }
 
 int32_t ValidTextKeyword(int32_t no) { return no < 0 || no > 9 ? 0 : no; }
 
 double OneIfZero(double v) { return IsZero(v) ? 1.0 : v; }
 
-bool IsBlank(std::u16string_view text) { return MyFunc::RemoveSpaces(text).empty(); }
-
-// The length of the dimension line rounded half up to a multiple of the
-// tolerance. The rounding stays in floating point (std::trunc): a long line
-// gives a quotient far beyond any integer type, and an infinite or NaN length
-// passes through unchanged, to be written "INF" or "NAN".
-std::u16string MeasuredLength(double x1, double y1, double x2, double y2) {
-  const double length = MyFunc::PointDistance(x1, y1, x2, y2);
-  return MyFunc::RealToStrNum(std::trunc(length / kZeroTolerance + 0.5) * kZeroTolerance);
-}
-
 // ---------------------------------------------------------------------------
 // Appending one record
 // ---------------------------------------------------------------------------
-
-// The store's one way to add an entity: the order-list entry first (it names
-// the index the record is about to get), then the record by the growth rule
-// with the working attributes. The record's other fields start zeroed.
-template <typename Record>
-Record& AppendRecord(TJGdata& d, TJwwKind kind, std::vector<Record>& list, int32_t& count) {
-  d.SetEntNo(kind, count);
-  Record& record = AddByGrowthRule(list, count);
-  d.SetEntAttr(record.att);
-  return record;
-}
 
 // Runs a plain appender and, when it added a record, gives that record `at`.
 template <typename Record, typename Append>
@@ -107,39 +65,6 @@ bool AppendWithAttr(const TJwwEntAttr& at, std::vector<Record>& list, const int3
   if (count <= before) return false;
   list[static_cast<std::size_t>(count - 1)].att = at;
   return true;
-}
-
-// The working text settings a new text or dimension value takes.
-struct TextSettings {
-  int32_t mbs;
-  int32_t mjs;
-  double mw, mh, md;
-  int32_t col;
-  const std::u16string& font;
-};
-
-bool IsTableKind(int32_t cn) { return cn >= 1 && cn <= 10; }
-
-// Kinds 1 to 10 take their sizes and colour from the text-kind table, every
-// other kind from the working free size. The colour replaces the line colour
-// that SetEntAttr put into att.
-void ApplyTextSettings(TJwwEntText& text, const TextSettings& s,
-                       const std::array<TJwwMojisyu, 11>& mojisyu) {
-  text.cc = s.mbs;
-  text.cn = s.mjs;
-  if (IsTableKind(text.cn)) {
-    const TJwwMojisyu& kind = mojisyu[static_cast<std::size_t>(text.cn)];
-    text.mw = kind.MjsW;
-    text.mh = kind.MjsH;
-    text.md = kind.MjsD;
-    text.att.Col = kind.MjsC;
-  } else {
-    text.mw = s.mw;
-    text.mh = s.mh;
-    text.md = s.md;
-    text.att.Col = s.col;
-  }
-  text.fo = s.font;
 }
 
 // "sc" and "se" solids share one record layout and differ in the codes they
@@ -177,8 +102,8 @@ void FillSolidD(TJwwEntSldD& solid, int32_t color, double ax, double ay, double 
 // ---------------------------------------------------------------------------
 
 void TJGdata::A_Line(double ax1, double ay1, double ax2, double ay2) {
-  if (Coincide(ax1, ay1, ax2, ay2)) return;
-  TJwwEntLine& line = AppendRecord(*this, ykLine, EntLine, EntLineN);
+  if (SamePoint(ax1, ay1, ax2, ay2)) return;
+  TJwwEntLine& line = AddEntity(*this, ykLine, EntLine, EntLineN);
   line.x1 = ax1;
   line.y1 = ay1;
   line.x2 = ax2;
@@ -186,14 +111,14 @@ void TJGdata::A_Line(double ax1, double ay1, double ax2, double ay2) {
 }
 
 void TJGdata::A_Ten(double ax, double ay) {
-  TJwwEntPnt& point = AppendRecord(*this, ykPoint, EntPnt, EntPntN);
+  TJwwEntPnt& point = AddEntity(*this, ykPoint, EntPnt, EntPntN);
   point.att.Col = w_PtCol;
   point.px = ax;
   point.py = ay;
 }
 
 void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int32_t acod) {
-  TJwwEntMark& mark = AppendRecord(*this, ykMark, EntMark, EntMarkN);
+  TJwwEntMark& mark = AddEntity(*this, ykMark, EntMark, EntMarkN);
   mark.att.Col = w_PtCol;
   mark.px = ax;
   mark.py = ay;
@@ -204,7 +129,7 @@ void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int32_t aco
 
 void TJGdata::A_Circle(double ax, double ay, double ar) {
   if (TooSmallRadius(ar)) return;
-  TJwwEntCircle& circle = AppendRecord(*this, ykCircle, EntCirc, EntCircN);
+  TJwwEntCircle& circle = AddEntity(*this, ykCircle, EntCirc, EntCircN);
   circle.cx = ax;
   circle.cy = ay;
   circle.cr = ar;
@@ -215,7 +140,7 @@ void TJGdata::A_Circle(double ax, double ay, double ar) {
 void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, double ah,
                     double aka) {
   if (TooSmallRadius(ar)) return;
-  TJwwEntArc& arc = AppendRecord(*this, ykArc, EntArc, EntArcN);
+  TJwwEntArc& arc = AddEntity(*this, ykArc, EntArc, EntArcN);
   arc.cx = ax;
   arc.cy = ay;
   arc.cr = ar;
@@ -227,10 +152,10 @@ void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, dou
 
 void TJGdata::A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2,
                      std::u16string_view am) {
-  if (IsZeroVector(ax2, ay2) || IsBlank(am)) return;
-  TJwwEntText& text = AppendRecord(*this, ykText, EntText, EntTextN);
+  if (IsZeroVector(ax2, ay2) || IsBlankText(am)) return;
+  TJwwEntText& text = AddEntity(*this, ykText, EntText, EntTextN);
   text.no = ValidTextKeyword(ano);
-  ApplyTextSettings(text, TextSettings{w_Mbs, w_Mjs, w_MjsW, w_MjsH, w_MjsD, w_MjsC, w_Font},
+  ApplyTextSettings(text, TextSettings{w_Mbs, w_Mjs, {w_MjsW, w_MjsH, w_MjsD, w_MjsC}, w_Font},
                     Mojisyu);
   text.x1 = ax1;
   text.y1 = ay1;
@@ -243,10 +168,10 @@ void TJGdata::A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2
 // given text is kept exactly, blanks included.
 void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
                     double tx2, double ty2, std::u16string_view m) {
-  if (Coincide(lx1, ly1, lx2, ly2) || IsZeroVector(tx2, ty2)) return;
-  std::u16string value = IsBlank(m) ? MeasuredLength(lx1, ly1, lx2, ly2) : std::u16string(m);
+  if (SamePoint(lx1, ly1, lx2, ly2) || IsZeroVector(tx2, ty2)) return;
+  std::u16string value = IsBlankText(m) ? MeasuredLengthText(lx1, ly1, lx2, ly2) : std::u16string(m);
 
-  TJwwEntDim& dim = AppendRecord(*this, ykDim, EntDim, EntDimN);
+  TJwwEntDim& dim = AddEntity(*this, ykDim, EntDim, EntDimN);
   SetEntAttr(dim.lin.att);
   dim.lin.CrvNo = 0;
   dim.lin.x1 = lx1;
@@ -256,7 +181,7 @@ void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
 
   SetEntAttr(dim.txt.att);
   dim.txt.no = kDimensionTextKeyword;
-  ApplyTextSettings(dim.txt, TextSettings{w_Mbs, w_Mjs, w_MjsW, w_MjsH, w_MjsD, w_MjsC, w_Font},
+  ApplyTextSettings(dim.txt, TextSettings{w_Mbs, w_Mjs, {w_MjsW, w_MjsH, w_MjsD, w_MjsC}, w_Font},
                     Mojisyu);
   dim.txt.x1 = tx1;
   dim.txt.y1 = ty1;
@@ -267,8 +192,8 @@ void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
 
 // Solids carry the line colour in att.Col and the solid colour in Color.
 void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2) {
-  if (Coincide(ax1, ay1, ax2, ay2)) return;
-  TJwwEntSld2& solid = AppendRecord(*this, ykSolid2, EntSld2, EntSld2N);
+  if (SamePoint(ax1, ay1, ax2, ay2)) return;
+  TJwwEntSld2& solid = AddEntity(*this, ykSolid2, EntSld2, EntSld2N);
   solid.Color = w_SlCol;
   solid.x1 = ax1;
   solid.y1 = ay1;
@@ -278,7 +203,7 @@ void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2) {
 
 void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3) {
   if (AnyTwoCoincide(ax1, ay1, ax2, ay2, ax3, ay3)) return;
-  TJwwEntSld3& solid = AppendRecord(*this, ykSolid3, EntSld3, EntSld3N);
+  TJwwEntSld3& solid = AddEntity(*this, ykSolid3, EntSld3, EntSld3N);
   solid.Color = w_SlCol;
   solid.x1 = ax1;
   solid.y1 = ay1;
@@ -293,14 +218,14 @@ void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax
 // one leaves no area worth keeping.
 void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3,
                        double ax4, double ay4) {
-  if (Coincide(ax1, ay1, ax2, ay2)) return A_Solid3(ax1, ay1, ax3, ay3, ax4, ay4);
-  if (Coincide(ax3, ay3, ax1, ay1)) return;
-  if (Coincide(ax4, ay4, ax1, ay1)) return A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
-  if (Coincide(ax3, ay3, ax2, ay2)) return A_Solid3(ax1, ay1, ax2, ay2, ax4, ay4);
-  if (Coincide(ax4, ay4, ax2, ay2)) return;
-  if (Coincide(ax4, ay4, ax3, ay3)) return A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
+  if (SamePoint(ax1, ay1, ax2, ay2)) return A_Solid3(ax1, ay1, ax3, ay3, ax4, ay4);
+  if (SamePoint(ax3, ay3, ax1, ay1)) return;
+  if (SamePoint(ax4, ay4, ax1, ay1)) return A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
+  if (SamePoint(ax3, ay3, ax2, ay2)) return A_Solid3(ax1, ay1, ax2, ay2, ax4, ay4);
+  if (SamePoint(ax4, ay4, ax2, ay2)) return;
+  if (SamePoint(ax4, ay4, ax3, ay3)) return A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
 
-  TJwwEntSld4& solid = AppendRecord(*this, ykSolid4, EntSld4, EntSld4N);
+  TJwwEntSld4& solid = AddEntity(*this, ykSolid4, EntSld4, EntSld4N);
   solid.Color = w_SlCol;
   solid.x1 = ax1;
   solid.y1 = ay1;
@@ -315,7 +240,7 @@ void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax
 void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, int32_t acod) {
   if (RoundSolidRejected(ar, ah) || !IsSolidCCode(acod)) return;
-  FillSolidC(AppendRecord(*this, ykSolidC, EntSldC, EntSldCN), w_SlCol, ax, ay, ar, ah, aka, asa,
+  FillSolidC(AddEntity(*this, ykSolidC, EntSldC, EntSldCN), w_SlCol, ax, ay, ar, ah, aka, asa,
              ada, acod);
 }
 
@@ -324,21 +249,21 @@ void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, d
 void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, int32_t acod) {
   if (RoundSolidRejected(ar, ah) || !IsSolidDCode(acod)) return;
-  FillSolidC(AppendRecord(*this, ykSolidE, EntSldE, EntSldEN), w_SlCol, ax, ay, ar, ah, aka, asa,
+  FillSolidC(AddEntity(*this, ykSolidE, EntSldE, EntSldEN), w_SlCol, ax, ay, ar, ah, aka, asa,
              ada, acod);
 }
 
 void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, double ari) {
   if (RingSolidRejected(ar, ah, ari)) return;
-  FillSolidD(AppendRecord(*this, ykSolidO, EntSldO, EntSldON), w_SlCol, ax, ay, ar, ah, aka, asa,
+  FillSolidD(AddEntity(*this, ykSolidO, EntSldO, EntSldON), w_SlCol, ax, ay, ar, ah, aka, asa,
              ada, ari);
 }
 
 void TJGdata::A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, double ari) {
   if (RingSolidRejected(ar, ah, ari)) return;
-  FillSolidD(AppendRecord(*this, ykSolidG, EntSldG, EntSldGN), w_SlCol, ax, ay, ar, ah, aka, asa,
+  FillSolidD(AddEntity(*this, ykSolidG, EntSldG, EntSldGN), w_SlCol, ax, ay, ar, ah, aka, asa,
              ada, ari);
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "GeometryTests.h"
 #include "JwwGaibu.h"
 #include "MyFunc.h"
 
@@ -16,23 +17,7 @@ namespace JwwGaibu {
 
 namespace {
 
-// Zero tolerance of every geometric test below.
-constexpr double kZero = 1E-10;
-
-// Strictly closer than the tolerance in both coordinates. NaN is never close,
-// so an entity with a NaN coordinate is passed on rather than dropped.
-bool SamePoint(double x1, double y1, double x2, double y2) {
-  return std::fabs(x1 - x2) < kZero && std::fabs(y1 - y2) < kZero;
-}
-
-// Signed on purpose: a negative radius counts as no radius at all.
-bool IsRadius(double r) { return r > kZero; }
-
-bool IsNonZero(double v) { return std::fabs(v) > kZero; }
-
-bool IsZeroVector(double x, double y) { return std::fabs(x) <= kZero && std::fabs(y) <= kZero; }
-
-bool IsBlankText(std::u16string_view m) { return MyFunc::RemoveSpaces(m).empty(); }
+using namespace Geometry;
 
 // The keyword of each text code, as the reader stores it.
 constexpr std::u16string_view kTextKeywords[] = {u"ch", u"cv", u"cs", u"cr", u"co",
@@ -44,11 +29,6 @@ std::u16string_view TextKeyword(int32_t no) {
   return no >= 0 && no < count ? kTextKeywords[no] : kTextKeywords[0];
 }
 
-// The measured length rounded half-up to a multiple of 1E-10. The rounding
-// stays in doubles: the quotient of a huge or infinite length does not fit any
-// integer type, and NaN has no integer value.
-double RoundedLength(double d) { return std::trunc(d / kZero + 0.5) * kZero; }
-
 // The straight line has no keyword: it is its four coordinates.
 std::u16string StraightLine(double x1, double y1, double x2, double y2) {
   return CommandLine().Reals({x1, y1, x2, y2}).Take();
@@ -59,7 +39,7 @@ std::u16string TextLine(int32_t no, double x1, double y1, double x2, double y2,
   return CommandLine(TextKeyword(no)).Reals({x1, y1, x2, y2}).Text(m).Take();
 }
 
-bool IsRingInside(double r, double ri) { return IsRadius(ri) && ri < r - kZero; }
+bool IsRingInside(double r, double ri) { return HasRadius(ri) && ri < r - kZero; }
 
 // The segments in use: the count, but never beyond the buffer (the fields are
 // public and a caller may have set them apart).
@@ -81,18 +61,18 @@ void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
 void TJGdata::S_Ten(double x, double y) { SendMem(CommandLine(u"pt").Real(x).Real(y).Take()); }
 
 void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
-  if (cod < -7 || cod > 11) cod = -3;
+  cod = ValidMarkCode(cod);
   if (!IsNonZero(bai)) bai = 1;
   SendMem(CommandLine(u"pt").Reals({x, y, bai, ang}).Int(cod).Take());
 }
 
 void TJGdata::S_Circle(double x, double y, double r) {
-  if (!IsRadius(r)) return;
+  if (!HasRadius(r)) return;
   SendMem(CommandLine(u"ci").Real(x).Real(y).Real(r).Take());
 }
 
 void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) {
-  if (!IsRadius(r) || !IsNonZero(h)) return;
+  if (!HasRadius(r) || !IsNonZero(h)) return;
   SendMem(CommandLine(u"ci").Reals({x, y, r, sa, ea, h, ka}).Take());
 }
 
@@ -111,7 +91,7 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
   if (SamePoint(lx1, ly1, lx2, ly2) || IsZeroVector(tx2, ty2)) return;
   std::u16string measured;
   if (IsBlankText(m)) {
-    measured = MyFunc::RealToStrNum(RoundedLength(MyFunc::PointDistance(lx1, ly1, lx2, ly2)));
+    measured = MeasuredLengthText(lx1, ly1, lx2, ly2);
     m = measured;
   }
   SendMem(u"msg");
@@ -149,27 +129,25 @@ void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, do
 
 void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,
                        int32_t cod) {
-  const bool knownCode = cod == 0 || cod == 5 || cod == 100 || cod == -1;
-  if (!IsRadius(r) || !IsNonZero(h) || !knownCode) return;
+  if (!HasRadius(r) || !IsNonZero(h) || !IsSolidCCode(cod)) return;
   SendMem(CommandLine(u"sc").Reals({x, y, r, h, ka, sa, da}).Int(cod).Take());
 }
 
 void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
                        int32_t cod) {
-  const bool knownCode = cod == 0 || cod == 100;
-  if (!IsRadius(r) || !IsNonZero(h) || !knownCode) return;
+  if (!HasRadius(r) || !IsNonZero(h) || !IsSolidDCode(cod)) return;
   SendMem(CommandLine(u"se").Reals({x, y, r, h, ka, sa, da}).Int(cod).Take());
 }
 
 void TJGdata::S_SolidO(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
-  if (!IsRadius(r) || !IsRingInside(r, ri) || !IsNonZero(h)) return;
+  if (!HasRadius(r) || !IsRingInside(r, ri) || !IsNonZero(h)) return;
   SendMem(CommandLine(u"so").Reals({x, y, r, h, ka, sa, da, ri}).Take());
 }
 
 void TJGdata::S_SolidG(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
-  if (!IsRadius(r) || !IsRingInside(r, ri) || !IsNonZero(h)) return;
+  if (!HasRadius(r) || !IsRingInside(r, ri) || !IsNonZero(h)) return;
   SendMem(CommandLine(u"sg").Reals({x, y, r, h, ka, sa, da, ri}).Take());
 }
 

@@ -22,8 +22,8 @@
 #include <bit>
 #include <climits>
 #include <cmath>
-#include <iterator>
 
+#include "EntityLists.h"
 #include "JwwGaibu.h"
 #include "LineTokens.h"
 #include "MyFunc.h"
@@ -231,64 +231,17 @@ int32_t ReadNextEntityPoint(std::u16string_view t0) {
 // Entities
 // ---------------------------------------------------------------------------
 
-// The most entries the growth rule's next step can ask a list to hold.
-constexpr std::size_t kGrowthStep = 1000;
-
-// Makes room for the growth rule's next step before it is taken. The list's
-// size stays the rule's; only its capacity is chosen here: doubled, as the
-// vector would, but in a fresh buffer that is given the large-page hint
-// before the entries move in, which spares most page faults of a large file.
-template <typename T>
-void PrepareGrowth(std::vector<T>& list, int32_t count) {
-  const std::size_t needed = static_cast<std::size_t>(std::max(count, 0)) + kGrowthStep;
-  if (needed <= list.capacity()) return;
-  std::vector<T> grown;
-  grown.reserve(std::max(2 * list.capacity(), needed));
-  MyFunc::PreferLargePages(grown.data(), grown.capacity() * sizeof(T));
-  grown.insert(grown.end(), std::make_move_iterator(list.begin()),
-               std::make_move_iterator(list.end()));
-  list.swap(grown);
-}
-
-// Steps 1 to 3 of adding an entity: the order entry, the new record by the
-// growth rule, its attributes from the working fields.
-template <typename T>
-T& AddEntity(TJGdata& d, TJwwKind kind, std::vector<T>& list, int32_t& count) {
-  d.SetEntNo(kind, count);
-  PrepareGrowth(list, count);
-  T& entity = AddByGrowthRule(list, count);
-  d.SetEntAttr(entity.att);
-  return entity;
-}
-
 // The text keywords; the place of one in this list is the text's `no`.
 constexpr std::u16string_view kTextKeywords = u"ch cv cs cr co cp ct ck cz c2";
 
-// The text attributes in force when a text line is read.
-struct TextStyle {
-  int32_t basePoint;
-  int32_t kind;
-  TJwwMojisyu freeSize;
-  const std::u16string& font;
-};
-
-void FillText(TJwwEntText& txt, int32_t no, const TextStyle& style,
+void FillText(TJwwEntText& txt, int32_t no, const TextSettings& settings,
               const std::array<TJwwMojisyu, 11>& kinds, const LineTokens& t) {
   txt.no = no;
-  txt.cc = style.basePoint;
-  txt.cn = style.kind;
-  const bool tableKind = style.kind >= 1 && style.kind <= 10;
-  const TJwwMojisyu& size =
-      tableKind ? kinds[static_cast<std::size_t>(style.kind)] : style.freeSize;
-  txt.mw = size.MjsW;
-  txt.mh = size.MjsH;
-  txt.md = size.MjsD;
-  txt.att.Col = size.MjsC;
+  ApplyTextSettings(txt, settings, kinds);
   txt.x1 = Real(t, 1);
   txt.y1 = Real(t, 2);
   txt.x2 = Real(t, 3);
   txt.y2 = Real(t, 4);
-  txt.fo = style.font;
   txt.st = t[5];
 }
 
@@ -414,8 +367,8 @@ void TJGdata::ParseTempLine(std::u16string_view line) {
     d.w_CrvFl = false;
     d.w_DimFl = false;
   };
-  static constexpr auto textStyle = [](const TJGdata& d) {
-    return TextStyle{d.w_Mbs, d.w_Mjs, {d.w_MjsW, d.w_MjsH, d.w_MjsD, d.w_MjsC}, d.w_Font};
+  static constexpr auto textSettings = [](const TJGdata& d) {
+    return TextSettings{d.w_Mbs, d.w_Mjs, {d.w_MjsW, d.w_MjsH, d.w_MjsD, d.w_MjsC}, d.w_Font};
   };
   static constexpr auto addSolid = [](TJGdata& d, const LineTokens& t) {
     AddSolid(d, ChooseSolidCorners(t), d.w_SlCol);
@@ -612,10 +565,10 @@ void TJGdata::ParseTempLine(std::u16string_view line) {
            dim.lin = d.EntSunLine;
            dim.lin.CrvNo = 0;
            d.SetEntAttr(dim.txt.att);
-           FillText(dim.txt, 2, textStyle(d), d.Mojisyu, t);
+           FillText(dim.txt, 2, textSettings(d), d.Mojisyu, t);
          } else {
            auto& txt = AddEntity(d, ykText, d.EntText, d.EntTextN);
-           FillText(txt, KeywordIndex(t[0], kTextKeywords), textStyle(d), d.Mojisyu, t);
+           FillText(txt, KeywordIndex(t[0], kTextKeywords), textSettings(d), d.Mojisyu, t);
          }
          endEntity(d);
        }},

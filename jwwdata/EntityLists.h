@@ -1,0 +1,73 @@
+// What the reader and the appenders share when they add an entity: the one
+// sequence that adds a record, and the text settings a new text takes.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "JwwGaibu.h"
+#include "MyFunc.h"
+
+namespace JwwGaibu {
+
+// The most entries the growth rule's next step can ask a list to hold.
+inline constexpr std::size_t kGrowthStep = 1000;
+
+// Makes room for the growth rule's next step before it is taken. The list's
+// size stays the rule's; only its capacity is chosen here: doubled, as the
+// vector would, but in a fresh buffer that is given the large-page hint
+// before the entries move in, which spares most page faults of a large file.
+template <typename T>
+void PrepareGrowth(std::vector<T>& list, int32_t count) {
+  const std::size_t needed = static_cast<std::size_t>(std::max(count, 0)) + kGrowthStep;
+  if (needed <= list.capacity()) return;
+  std::vector<T> grown;
+  grown.reserve(std::max(2 * list.capacity(), needed));
+  MyFunc::PreferLargePages(grown.data(), grown.capacity() * sizeof(T));
+  grown.insert(grown.end(), std::make_move_iterator(list.begin()),
+               std::make_move_iterator(list.end()));
+  list.swap(grown);
+}
+
+// The order-list entry first (it names the index the record is about to
+// get), then the record by the growth rule, zeroed, with the working
+// attributes.
+template <typename T>
+T& AddEntity(TJGdata& d, TJwwKind kind, std::vector<T>& list, int32_t& count) {
+  d.SetEntNo(kind, count);
+  PrepareGrowth(list, count);
+  T& entity = AddByGrowthRule(list, count);
+  d.SetEntAttr(entity.att);
+  return entity;
+}
+
+// The working text settings in force for a new text or dimension value.
+struct TextSettings {
+  int32_t basePoint;
+  int32_t kind;
+  TJwwMojisyu freeSize;
+  const std::u16string& font;
+};
+
+// Text kinds 1 to 10 are entries of the text-kind table; 0 is a free size.
+inline bool IsTableKind(int32_t kind) { return kind >= 1 && kind <= 10; }
+
+// Kinds 1 to 10 take their sizes and colour from the text-kind table, every
+// other kind the free size. The colour replaces the line colour that
+// SetEntAttr put into att.
+inline void ApplyTextSettings(TJwwEntText& text, const TextSettings& s,
+                              const std::array<TJwwMojisyu, 11>& table) {
+  text.cc = s.basePoint;
+  text.cn = s.kind;
+  const TJwwMojisyu& size = IsTableKind(s.kind) ? table[static_cast<std::size_t>(s.kind)] : s.freeSize;
+  text.mw = size.MjsW;
+  text.mh = size.MjsH;
+  text.md = size.MjsD;
+  text.att.Col = size.MjsC;
+  text.fo = s.font;
+}
+
+}  // namespace JwwGaibu
