@@ -222,22 +222,60 @@ struct Figure {
   int exponent = 0;
 };
 
-__extension__ using UInt128 = unsigned __int128;
+// An unsigned 128-bit product in two 64-bit halves: every compiler and
+// target has 64-bit integers, not all of them a wider type.
+struct Wide128 {
+  uint64_t high = 0;
+  uint64_t low = 0;
+};
 
-constexpr std::array<UInt128, 23> kPowersOfTen = [] {
-  std::array<UInt128, 23> powers{};
-  UInt128 power = 1;
+// a * b, exact, from four 32-bit partial products.
+Wide128 MultiplyWide(uint64_t a, uint64_t b) {
+  const uint64_t aLow = a & 0xFFFFFFFFu;
+  const uint64_t aHigh = a >> 32;
+  const uint64_t bLow = b & 0xFFFFFFFFu;
+  const uint64_t bHigh = b >> 32;
+  const uint64_t lowLow = aLow * bLow;
+  const uint64_t highLow = aHigh * bLow;
+  const uint64_t lowHigh = aLow * bHigh;
+  const uint64_t middle = (lowLow >> 32) + (highLow & 0xFFFFFFFFu) + (lowHigh & 0xFFFFFFFFu);
+  return {aHigh * bHigh + (highLow >> 32) + (lowHigh >> 32) + (middle >> 32),
+          (middle << 32) | (lowLow & 0xFFFFFFFFu)};
+}
+
+// value >> shift for 0 < shift < 128.
+Wide128 ShiftRight(Wide128 value, int shift) {
+  if (shift >= 64) return {0, value.high >> (shift - 64)};
+  return {value.high >> shift, (value.low >> shift) | (value.high << (64 - shift))};
+}
+
+// value mod 2^bits for 0 < bits < 128.
+Wide128 LowBits(Wide128 value, int bits) {
+  if (bits >= 64) return {value.high & ((uint64_t{1} << (bits - 64)) - 1), value.low};
+  return {0, value.low & ((uint64_t{1} << bits) - 1)};
+}
+
+constexpr bool operator==(Wide128 a, Wide128 b) { return a.high == b.high && a.low == b.low; }
+constexpr bool operator>(Wide128 a, Wide128 b) {
+  return a.high != b.high ? a.high > b.high : a.low > b.low;
+}
+
+// 5^0 .. 5^22; 5^22 is below 2^52.
+constexpr std::array<uint64_t, 23> kPowersOfFive = [] {
+  std::array<uint64_t, 23> powers{};
+  uint64_t power = 1;
   for (auto& p : powers) {
     p = power;
-    power *= 10;
+    power *= 5;
   }
   return powers;
 }();
 
 // The 18-digit figure by exact integer arithmetic, for the magnitudes of
 // drawing coordinates: binary exponents -14 to 51 (about 6E-5 to 4.5E15).
-// There the mantissa times 10^k (k <= 22) fits in 128 bits and the binary
-// point lies inside the product. Empty outside that range.
+// magnitude * 10^k = mantissa * 5^k / 2^(shift - k) with k <= 22: the product
+// mantissa * 5^k stays below 2^105, and the binary point lies inside it or
+// at most one place to its right. Empty outside that range.
 std::optional<Figure> ExactFigure18(double magnitude) {
   const auto bits = std::bit_cast<uint64_t>(magnitude);
   const int binaryExponent = static_cast<int>(bits >> 52) - 1023;
@@ -250,11 +288,20 @@ std::optional<Figure> ExactFigure18(double magnitude) {
   // 680 in magnitude.
   const int decimalEstimate = (binaryExponent * 1233) >> 12;
   for (int k = kFigureDigits - 1 - decimalEstimate;; --k) {
-    const UInt128 scaled = UInt128{mantissa} * kPowersOfTen[static_cast<std::size_t>(k)];
-    auto digits = static_cast<uint64_t>(scaled >> shift);
+    const Wide128 scaled = MultiplyWide(mantissa, kPowersOfFive[static_cast<std::size_t>(k)]);
+    const int fractionBits = shift - k;
+    if (fractionBits <= 0) {
+      // A whole number: nothing to round. The estimate being one too small
+      // keeps it below 10^19, so the shift cannot overflow.
+      const uint64_t digits = scaled.low << -fractionBits;
+      if (digits >= kTen18) continue;
+      return Figure{digits, kFigureDigits - k};
+    }
+    uint64_t digits = ShiftRight(scaled, fractionBits).low;
     if (digits >= kTen18) continue;  // the estimate was one too small
-    const UInt128 remainder = scaled & ((UInt128{1} << shift) - 1);
-    const UInt128 half = UInt128{1} << (shift - 1);
+    const Wide128 remainder = LowBits(scaled, fractionBits);
+    const Wide128 half = fractionBits > 64 ? Wide128{uint64_t{1} << (fractionBits - 65), 0}
+                                           : Wide128{0, uint64_t{1} << (fractionBits - 1)};
     if (remainder > half || (remainder == half && (digits & 1) != 0)) ++digits;
     Figure figure{digits, kFigureDigits - k};
     if (figure.digits == kTen18) figure = {kTen17, figure.exponent + 1};
