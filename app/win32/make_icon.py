@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Draws the application icon se2arc.ico: a dark green arc over a filled
-light-blue circle on the window's money green, at 16 and 32 pixels, as 32-bit
-images. Deterministic; run it again after changing the drawing and commit the
-result."""
+light-blue circle on the window's money green, at 16, 24, 32 and 48 pixels as
+32-bit images and at 256 pixels as a PNG image (what Windows Explorer shows in
+its large views). Deterministic; run it again after changing the drawing and
+commit the result."""
 import math
 import struct
 import sys
+import zlib
 
 MONEY_GREEN = (192, 220, 192, 255)
 FILL = (187, 235, 244, 255)
@@ -40,13 +42,27 @@ def image(size):
     return header + b"".join(rows) + mask_row * size
 
 
+def png_chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+
+def png_image(size):
+    rows = b""
+    for y in range(size):  # top-down rows, each after filter byte 0
+        rows += b"\0" + b"".join(bytes(pixel(size, x, y)) for x in range(size))
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)  # 8-bit RGBA
+    return (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", header) +
+            png_chunk(b"IDAT", zlib.compress(rows, 9)) + png_chunk(b"IEND", b""))
+
+
 def main(path):
-    sizes = [16, 32]
-    images = [image(s) for s in sizes]
+    sizes = [16, 24, 32, 48, 256]
+    images = [png_image(s) if s == 256 else image(s) for s in sizes]
     out = struct.pack("<HHH", 0, 1, len(sizes))
     offset = 6 + 16 * len(sizes)
     for s, data in zip(sizes, images):
-        out += struct.pack("<BBBBHHII", s, s, 0, 0, 1, 32, len(data), offset)
+        # A width or height of 256 is written as 0.
+        out += struct.pack("<BBBBHHII", s % 256, s % 256, 0, 0, 1, 32, len(data), offset)
         offset += len(data)
     with open(path, "wb") as f:
         f.write(out + b"".join(images))
