@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # End-to-end run of the real Windows program under Wine on a virtual X
-# display: OK, Cancel, OK without solids (the message box) and a window
-# position from the settings file. Usage: tests/e2e/run.sh BUILD_DIR, where
-# BUILD_DIR is the windows-x64 build folder holding app/win32/se2arc.exe.
-# Screenshots and logs go to BUILD_DIR/e2e/. Prints PASS/FAIL per case and
-# "N passed, N failed" last; exits non-zero on any failure.
+# display: OK, Cancel, OK without solids (the message box), a window position
+# from the settings file, and a start as the host does it, through the batch
+# file under cmd from a folder whose path has Japanese characters and a space.
+# Usage: tests/e2e/run.sh BUILD_DIR, where BUILD_DIR is a Windows build folder
+# holding app/win32/se2arc.exe (the shipped one is windows-x86).
+# Screenshots of the main window and the message box (main-window.png,
+# message-box.png) and logs go to BUILD_DIR/e2e/. Prints PASS/FAIL per case
+# and "N passed, N failed" last; exits non-zero on any failure.
 set -uo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 [[ $# -eq 1 ]] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
 build=$(cd "$1" && pwd) || exit 2
 exe="$build/app/win32/se2arc.exe"
+bat="$here/../../app/se2arc.bat"
 [[ -f $exe ]] || { echo "FAIL: $exe not found" >&2; echo "0 passed, 1 failed"; exit 1; }
 
 golden_in="$here/../golden/small_drawing.in.txt"
@@ -21,8 +25,10 @@ mkdir -p "$artefacts"
 
 export WINEPREFIX="$artefacts/wineprefix"
 export WINEDEBUG=-all
-# Wine runs with LC_ALL=ja_JP.UTF-8 (code page 932 even where the Linux
-# locale is not generated); only Wine gets it, so the shell does not warn.
+# Wine runs with LC_ALL=ja_JP.UTF-8 (code page 932); only Wine gets it, so
+# the shell does not warn. Wine needs the Linux locale itself for Japanese
+# file names: it is generated into the artefacts folder, not the system.
+export LOCPATH="$artefacts/locale"
 title_pattern='q736'  # the ASCII part of the Japanese caption
 bom=$'\xEF\xBB\xBF'
 
@@ -66,14 +72,20 @@ if ! wait_for 10 xdpyinfo >/dev/null 2>&1; then
   echo "FAIL: Xvfb did not start"; echo "0 passed, 1 failed"; exit 1
 fi
 
+if [[ ! -d $LOCPATH/ja_JP.UTF-8 ]]; then
+  mkdir -p "$LOCPATH"
+  localedef -i ja_JP -f UTF-8 "$LOCPATH/ja_JP.UTF-8" >"$artefacts/localedef.log" 2>&1
+fi
 if [[ ! -f $WINEPREFIX/system.reg ]]; then
   timeout 180 env LC_ALL=ja_JP.UTF-8 wineboot -i >"$artefacts/wineboot.log" 2>&1
 fi
 wineserver -p 2>/dev/null  # stays up between the cases
+# Japanese text falls back to IPAGothic, whose metrics are close to the
+# Japanese UI fonts of Windows (the memo shows its nine lines as there).
 registry=(
-  'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink|Tahoma|REG_MULTI_SZ|NotoSansCJK-Regular.ttc,Noto Sans CJK JP'
+  'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink|Tahoma|REG_MULTI_SZ|ipag.ttf,IPAGothic'
   'HKCU\Software\Wine\X11 Driver|Decorated|REG_SZ|N'
-  'HKCU\Software\Wine\Fonts\Replacements|MS Shell Dlg|REG_SZ|Noto Sans CJK JP'
+  'HKCU\Software\Wine\Fonts\Replacements|MS Shell Dlg|REG_SZ|IPAGothic'
 )
 for entry in "${registry[@]}"; do
   IFS='|' read -r key name type data <<<"$entry"
@@ -130,6 +142,22 @@ press() {  # window id, key
   xdotool key --window "$1" "$2" 2>>"$artefacts/xdotool.log"
 }
 
+# A screenshot of the smallest part of the screen that holds both windows.
+shoot_both() {  # window id, window id, file
+  local x1 y1 x2 y2 w1 h1 w2 h2
+  read -r x1 y1 w1 h1 < <(geometry_size "$1")
+  read -r x2 y2 w2 h2 < <(geometry_size "$2")
+  local left=$((x1 < x2 ? x1 : x2)) top=$((y1 < y2 ? y1 : y2))
+  local right=$((x1 + w1 > x2 + w2 ? x1 + w1 : x2 + w2))
+  local bottom=$((y1 + h1 > y2 + h2 ? y1 + h1 : y2 + h2))
+  import -window root -crop "$((right - left))x$((bottom - top))+$left+$top" +repage "$3"
+}
+
+geometry_size() {  # window id -> "X Y WIDTH HEIGHT"
+  xdotool getwindowgeometry --shell "$1" 2>>"$artefacts/xdotool.log" |
+    awk -F= '/^X=/{x=$2} /^Y=/{y=$2} /^WIDTH=/{w=$2} /^HEIGHT=/{h=$2} END{print x, y, w, h}'
+}
+
 # --- Cases -------------------------------------------------------------------
 
 frame_dx=
@@ -142,7 +170,7 @@ case_ok_converts() {
   if ! start_app "$dir"; then report "$name" 1 "no window"; stop_app; return; fi
   local main=${windows[0]}
   sleep 1
-  import -window root "$artefacts/main-window.png"
+  import -window "$main" "$artefacts/main-window.png"
   read -r x y < <(geometry "$main")
   # The window starts at (50, 50) without a settings file; what X reports
   # beyond that is Wine's own frame offset, used by the position case.
@@ -198,7 +226,7 @@ case_no_solid_message() {
   local box
   for id in "${windows[@]}"; do [[ $id != "$main" ]] && box=$id; done
   sleep 0.5
-  import -window root "$artefacts/message-box.png"
+  shoot_both "$main" "$box" "$artefacts/message-box.png"
   if ! app_running; then report "$name" 1 "program ended instead of staying open"; return; fi
   press "$box" Return
   if ! wait_for 10 count_is 1; then report "$name" 1 "message box did not close on Enter"; stop_app; return; fi
@@ -239,10 +267,38 @@ case_position_from_settings() {
   report "$name" 0
 }
 
+case_host_start_through_batch_file() {
+  local name="se2arc.bat under cmd from C:\\jww\\外部 変形\\se2arc\\ waits for the program, which converts"
+  local folder='C:\jww\外部 変形\se2arc'
+  local dir="$WINEPREFIX/drive_c/jww/外部 変形/se2arc"
+  rm -rf "$WINEPREFIX/drive_c/jww"
+  mkdir -p "$dir"
+  cp "$exe" "$dir/se2arc.exe"
+  cp "$bat" "$dir/se2arc.bat"
+  cp "$golden_in" "$dir/JWC_TEMP.TXT"
+  # The host runs the batch file and waits for it to end.
+  (exec env LC_ALL=ja_JP.UTF-8 wine cmd /c "$folder\se2arc.bat" >>"$artefacts/wine.log" 2>&1) &
+  app_pid=$!
+  if ! wait_for 30 count_is 1; then report "$name" 1 "no window"; stop_app; return; fi
+  sleep 1
+  if ! app_running; then report "$name" 1 "cmd ended while the window was open"; stop_app; return; fi
+  press "${windows[0]}" Return
+  if ! wait_for 20 app_ended; then report "$name" 1 "cmd still running after Enter"; stop_app; return; fi
+  stop_app
+  if ! cmp -s "$dir/JWC_TEMP.TXT" "$golden_out"; then
+    cp "$dir/JWC_TEMP.TXT" "$artefacts/bat-JWC_TEMP.TXT"
+    report "$name" 1 "JWC_TEMP.TXT differs from the golden file (kept as bat-JWC_TEMP.TXT)"
+    return
+  fi
+  if [[ ! -f $dir/se2arc.dat ]]; then report "$name" 1 "no se2arc.dat beside the program"; return; fi
+  report "$name" 0
+}
+
 case_ok_converts
 case_cancel_keeps_everything
 case_no_solid_message
 case_position_from_settings
+case_host_start_through_batch_file
 
 echo "$passed passed, $failed failed"
 [[ $failed -eq 0 ]]
