@@ -517,6 +517,22 @@ TEST_F(TextFileTest, DeleteFileQuietDeletesFilesAndIgnoresEverythingElse) {
   DeleteFileQuiet(fs::path());
 }
 
+// Where a file's size exceeds what a 32-bit program can address, the size
+// must not be cut to its low 32 bits: 4 GiB + 16 bytes would read as 16.
+TEST_F(TextFileTest, AFileBeyondTheAddressSpaceReadsAsUnreadable) {
+  if constexpr (sizeof(std::size_t) > 4) {
+    GTEST_SKIP() << "a 64-bit program addresses every file size";
+  } else {
+    const fs::path big = File("big.txt");
+    WriteBytes(big, "a");
+    std::error_code error;
+    fs::resize_file(big, (std::uintmax_t{1} << 32) + 16, error);  // sparse where it can be
+    if (error) GTEST_SKIP() << "no room for a file of 4 GiB: " << error.message();
+    EXPECT_FALSE(Platform::ReadWholeFile(big).has_value());
+    fs::remove(big);
+  }
+}
+
 TEST(ExecutablePath, NamesThisTestProgram) {
   const fs::path exe = Platform::ExecutablePath();
   EXPECT_TRUE(FileThere(exe));
