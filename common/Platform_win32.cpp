@@ -80,6 +80,11 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& fn) {
     if (!file.valid()) return std::nullopt;
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file.get(), &size) || size.QuadPart < 0) return std::nullopt;
+    // A 32-bit program cannot hold a file of 4 GB or more; its size must not
+    // be cut to the low 32 bits.
+    if (static_cast<unsigned long long>(size.QuadPart) > std::string().max_size()) {
+      return std::nullopt;
+    }
 
     std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
     std::size_t filled = 0;
