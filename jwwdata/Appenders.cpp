@@ -6,6 +6,11 @@
 // fields: the appended entities reach the host only when the drawing is
 // written back.
 //
+// No exception leaves an appender. A count that a caller set outside its
+// list is taken as the nearest end of the list, and every allocation comes
+// before the record is added, so when memory runs out the call is refused
+// as degenerate geometry is, and the store stays as it was.
+//
 // The tests compare with plain <, <= and > as written below; a NaN argument
 // makes every such comparison false, so NaN is never "coincident", "too small"
 // or "zero" and is stored as given, without any undefined behaviour. The
@@ -101,23 +106,25 @@ void FillSolidD(TJwwEntSldD& solid, int32_t color, double ax, double ay, double 
 // Plain appenders: the working attributes
 // ---------------------------------------------------------------------------
 
-void TJGdata::A_Line(double ax1, double ay1, double ax2, double ay2) {
+void TJGdata::A_Line(double ax1, double ay1, double ax2, double ay2) try {
   if (SamePoint(ax1, ay1, ax2, ay2)) return;
   TJwwEntLine& line = AddEntity(*this, ykLine, EntLine, EntLineN);
   line.x1 = ax1;
   line.y1 = ay1;
   line.x2 = ax2;
   line.y2 = ay2;
+} catch (...) {
 }
 
-void TJGdata::A_Ten(double ax, double ay) {
+void TJGdata::A_Ten(double ax, double ay) try {
   TJwwEntPnt& point = AddEntity(*this, ykPoint, EntPnt, EntPntN);
   point.att.Col = w_PtCol;
   point.px = ax;
   point.py = ay;
+} catch (...) {
 }
 
-void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int32_t acod) {
+void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int32_t acod) try {
   TJwwEntMark& mark = AddEntity(*this, ykMark, EntMark, EntMarkN);
   mark.att.Col = w_PtCol;
   mark.px = ax;
@@ -125,20 +132,22 @@ void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int32_t aco
   mark.bai = OneIfZero(abai);
   mark.ang = aang;
   mark.cod = ValidMarkCode(acod);
+} catch (...) {
 }
 
-void TJGdata::A_Circle(double ax, double ay, double ar) {
+void TJGdata::A_Circle(double ax, double ay, double ar) try {
   if (TooSmallRadius(ar)) return;
   TJwwEntCircle& circle = AddEntity(*this, ykCircle, EntCirc, EntCircN);
   circle.cx = ax;
   circle.cy = ay;
   circle.cr = ar;
+} catch (...) {
 }
 
 // A zero flatness means a circular arc here, where the arc command would
 // refuse it.
 void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, double ah,
-                    double aka) {
+                    double aka) try {
   if (TooSmallRadius(ar)) return;
   TJwwEntArc& arc = AddEntity(*this, ykArc, EntArc, EntArcN);
   arc.cx = ax;
@@ -148,12 +157,16 @@ void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, dou
   arc.ea = aea;
   arc.he = OneIfZero(ah);
   arc.ka = aka;
+} catch (...) {
 }
 
 void TJGdata::A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2,
-                     std::u16string_view am) {
+                     std::u16string_view am) try {
   if (IsZeroVector(ax2, ay2) || IsBlankText(am)) return;
-  TJwwEntText& text = AddEntity(*this, ykText, EntText, EntTextN);
+  // The record is made whole before it is added: `am` may be the text of a
+  // record of this very list, which moves when the list grows.
+  TJwwEntText text;
+  SetEntAttr(text.att);
   text.no = ValidTextKeyword(ano);
   ApplyTextSettings(text, TextSettings{w_Mbs, w_Mjs, {w_MjsW, w_MjsH, w_MjsD, w_MjsC}, w_Font},
                     Mojisyu);
@@ -162,16 +175,19 @@ void TJGdata::A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2
   text.x2 = ax2;
   text.y2 = ay2;
   text.st = am;
+  AddEntity(*this, ykText, EntText, EntTextN) = std::move(text);
+} catch (...) {
 }
 
 // A blank value text becomes the measured length of the dimension line; a
 // given text is kept exactly, blanks included.
 void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
-                    double tx2, double ty2, std::u16string_view m) {
+                    double tx2, double ty2, std::u16string_view m) try {
   if (SamePoint(lx1, ly1, lx2, ly2) || IsZeroVector(tx2, ty2)) return;
-  std::u16string value = IsBlankText(m) ? MeasuredLengthText(lx1, ly1, lx2, ly2) : std::u16string(m);
-
-  TJwwEntDim& dim = AddEntity(*this, ykDim, EntDim, EntDimN);
+  // Made whole before it is added, as a text is.
+  TJwwEntDim dim;
+  dim.txt.st = IsBlankText(m) ? MeasuredLengthText(lx1, ly1, lx2, ly2) : std::u16string(m);
+  SetEntAttr(dim.att);
   SetEntAttr(dim.lin.att);
   dim.lin.CrvNo = 0;
   dim.lin.x1 = lx1;
@@ -187,11 +203,12 @@ void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
   dim.txt.y1 = ty1;
   dim.txt.x2 = tx2;
   dim.txt.y2 = ty2;
-  dim.txt.st = std::move(value);
+  AddEntity(*this, ykDim, EntDim, EntDimN) = std::move(dim);
+} catch (...) {
 }
 
 // Solids carry the line colour in att.Col and the solid colour in Color.
-void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2) {
+void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2) try {
   if (SamePoint(ax1, ay1, ax2, ay2)) return;
   TJwwEntSld2& solid = AddEntity(*this, ykSolid2, EntSld2, EntSld2N);
   solid.Color = w_SlCol;
@@ -199,9 +216,10 @@ void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2) {
   solid.y1 = ay1;
   solid.x2 = ax2;
   solid.y2 = ay2;
+} catch (...) {
 }
 
-void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3) {
+void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3) try {
   if (AnyTwoCoincide(ax1, ay1, ax2, ay2, ax3, ay3)) return;
   TJwwEntSld3& solid = AddEntity(*this, ykSolid3, EntSld3, EntSld3N);
   solid.Color = w_SlCol;
@@ -211,13 +229,14 @@ void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax
   solid.y2 = ay2;
   solid.x3 = ax3;
   solid.y3 = ay3;
+} catch (...) {
 }
 
 // The first coincidence found decides: a corner that repeats its neighbour is
 // dropped and the rest becomes a triangle; a corner that repeats the opposite
 // one leaves no area worth keeping.
 void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3,
-                       double ax4, double ay4) {
+                       double ax4, double ay4) try {
   if (SamePoint(ax1, ay1, ax2, ay2)) return A_Solid3(ax1, ay1, ax3, ay3, ax4, ay4);
   if (SamePoint(ax3, ay3, ax1, ay1)) return;
   if (SamePoint(ax4, ay4, ax1, ay1)) return A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
@@ -235,36 +254,41 @@ void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax
   solid.y3 = ay3;
   solid.x4 = ax4;
   solid.y4 = ay4;
+} catch (...) {
 }
 
 void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa,
-                       double ada, int32_t acod) {
+                       double ada, int32_t acod) try {
   if (RoundSolidRejected(ar, ah) || !IsSolidCCode(acod)) return;
-  FillSolidC(AddEntity(*this, ykSolidC, EntSldC, EntSldCN), w_SlCol, ax, ay, ar, ah, aka, asa,
-             ada, acod);
+  FillSolidC(AddEntity(*this, ykSolidC, EntSldC, EntSldCN), w_SlCol, ax, ay, ar, ah, aka, asa, ada,
+             acod);
+} catch (...) {
 }
 
 // Goes to the circumference solids, the list the conversion run turns into
 // circles and arcs.
 void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa,
-                       double ada, int32_t acod) {
+                       double ada, int32_t acod) try {
   if (RoundSolidRejected(ar, ah) || !IsSolidDCode(acod)) return;
-  FillSolidC(AddEntity(*this, ykSolidE, EntSldE, EntSldEN), w_SlCol, ax, ay, ar, ah, aka, asa,
-             ada, acod);
+  FillSolidC(AddEntity(*this, ykSolidE, EntSldE, EntSldEN), w_SlCol, ax, ay, ar, ah, aka, asa, ada,
+             acod);
+} catch (...) {
 }
 
 void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa,
-                       double ada, double ari) {
+                       double ada, double ari) try {
   if (RingSolidRejected(ar, ah, ari)) return;
-  FillSolidD(AddEntity(*this, ykSolidO, EntSldO, EntSldON), w_SlCol, ax, ay, ar, ah, aka, asa,
-             ada, ari);
+  FillSolidD(AddEntity(*this, ykSolidO, EntSldO, EntSldON), w_SlCol, ax, ay, ar, ah, aka, asa, ada,
+             ari);
+} catch (...) {
 }
 
 void TJGdata::A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa,
-                       double ada, double ari) {
+                       double ada, double ari) try {
   if (RingSolidRejected(ar, ah, ari)) return;
-  FillSolidD(AddEntity(*this, ykSolidG, EntSldG, EntSldGN), w_SlCol, ax, ay, ar, ah, aka, asa,
-             ada, ari);
+  FillSolidD(AddEntity(*this, ykSolidG, EntSldG, EntSldGN), w_SlCol, ax, ay, ar, ah, aka, asa, ada,
+             ari);
+} catch (...) {
 }
 
 // ---------------------------------------------------------------------------

@@ -149,10 +149,11 @@ void TJGdata::S_Mbs(int32_t mbs) {
 }
 
 void TJGdata::S_Font(std::u16string_view fnt) {
-  const std::u16string_view name = fnt.empty() || fnt == u"<>" ? std::u16string_view(CurFont) : fnt;
+  // A copy: `fnt` may be a line of the queue, which moves when it grows.
+  std::u16string name(fnt.empty() || fnt == u"<>" ? std::u16string_view(CurFont) : fnt);
   if (!w_FlgFont && name == w_Font) return;
   SendMem(Keyed(u"cn\"$", name));
-  w_Font = name;
+  w_Font = std::move(name);
   w_FlgFont = false;
 }
 

@@ -94,9 +94,12 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
     measured = MeasuredLengthText(lx1, ly1, lx2, ly2);
     m = measured;
   }
+  // The text line is made before anything is queued: `m` may be a line of
+  // the queue itself, which moves when the queue grows.
+  std::u16string text = TextLine(kDimTextCode, tx1, ty1, tx2, ty2, m);
   SendMem(u"msg");
   SendMem(StraightLine(lx1, ly1, lx2, ly2));
-  SendMem(TextLine(kDimTextCode, tx1, ty1, tx2, ty2, m));
+  SendMem(std::move(text));
 }
 
 // ---------------------------------------------------------------------------

@@ -34,11 +34,14 @@ void PrepareGrowth(std::vector<T>& list, int32_t count) {
 
 // The order-list entry first (it names the index the record is about to
 // get), then the record by the growth rule, zeroed, with the working
-// attributes.
+// attributes. Both lists have room before either changes, so that when
+// memory runs out nothing is added at all.
 template <typename T>
 T& AddEntity(TJGdata& d, TJwwKind kind, std::vector<T>& list, int32_t& count) {
-  d.SetEntNo(kind, count);
-  PrepareGrowth(list, count);
+  const int32_t index = CountInList(list, count);
+  PrepareGrowth(list, index);
+  PrepareGrowth(d.EntNo, CountInList(d.EntNo, d.EntN));
+  d.SetEntNo(kind, index);
   T& entity = AddByGrowthRule(list, count);
   d.SetEntAttr(entity.att);
   return entity;
@@ -62,7 +65,8 @@ inline void ApplyTextSettings(TJwwEntText& text, const TextSettings& s,
                               const std::array<TJwwMojisyu, 11>& table) {
   text.cc = s.basePoint;
   text.cn = s.kind;
-  const TJwwMojisyu& size = IsTableKind(s.kind) ? table[static_cast<std::size_t>(s.kind)] : s.freeSize;
+  const TJwwMojisyu& size =
+      IsTableKind(s.kind) ? table[static_cast<std::size_t>(s.kind)] : s.freeSize;
   text.mw = size.MjsW;
   text.mh = size.MjsH;
   text.md = size.MjsD;

@@ -12,7 +12,9 @@
 // Override arguments use -1 for "the entity's own value".
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -95,10 +97,10 @@ struct TJwwEntArc {
 };
 
 struct TJwwEntText {
-  TJwwEntAttr att;   // Col is the colour of the text kind
-  int32_t no = 0;    // keyword: 0 ch, 1 cv, 2 cs, 3 cr, 4 co, 5 cp, 6 ct, 7 ck, 8 cz, 9 c2
-  int32_t cc = 0;    // base point 0 .. 8
-  int32_t cn = 0;    // text kind 1 .. 10, 0 for a free size
+  TJwwEntAttr att;  // Col is the colour of the text kind
+  int32_t no = 0;   // keyword: 0 ch, 1 cv, 2 cs, 3 cr, 4 co, 5 cp, 6 ct, 7 ck, 8 cz, 9 c2
+  int32_t cc = 0;   // base point 0 .. 8
+  int32_t cn = 0;   // text kind 1 .. 10, 0 for a free size
   double mw = 0, mh = 0, md = 0;  // character width, height, spacing
   double x1 = 0, y1 = 0;          // position
   double x2 = 0, y2 = 0;          // direction vector
@@ -256,10 +258,8 @@ class TJGdata {
                 int32_t cod);
   void S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
                 int32_t cod);
-  void S_SolidO(double x, double y, double r, double h, double ka, double sa, double da,
-                double ri);
-  void S_SolidG(double x, double y, double r, double h, double ka, double sa, double da,
-                double ri);
+  void S_SolidO(double x, double y, double r, double h, double ka, double sa, double da, double ri);
+  void S_SolidG(double x, double y, double r, double h, double ka, double sa, double da, double ri);
   void S_PLineStart();
   void S_PLineEnd();
   void S_PLine();
@@ -267,10 +267,10 @@ class TJGdata {
   void S_PLineSet(double px1, double py1, double px2, double py2);
 
   // --- Re-emission of the stored drawing (Reemission.cpp) ------------------
-  void S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
-                int32_t a7, int32_t a8);
-  void S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
-                 int32_t a7, int32_t a8);
+  void S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6, int32_t a7,
+                int32_t a8);
+  void S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6, int32_t a7,
+                 int32_t a8);
   void StopJwwGaibu();  // discards every queued line
 
   // --- Attribute setters for appended entities (AttributeSetters.cpp) ------
@@ -305,8 +305,8 @@ class TJGdata {
               std::u16string_view am);
   void A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1, double tx2,
              double ty2, std::u16string_view m);
-  void A_Dim(TJwwEntAttr at, double lx1, double ly1, double lx2, double ly2, double tx1,
-             double ty1, double tx2, double ty2, std::u16string_view m);
+  void A_Dim(TJwwEntAttr at, double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
+             double tx2, double ty2, std::u16string_view m);
   void A_Solid2(double ax1, double ay1, double ax2, double ay2);
   void A_Solid2(TJwwEntAttr at, double ax1, double ay1, double ax2, double ay2);
   void A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3);
@@ -378,7 +378,7 @@ class TJGdata {
   std::u16string CurFont;
   std::vector<TJwwIndPoint> IPoints;  // 100 entries, 1 .. 99 used
   int32_t IPointN = 0;
-  bool WidF = false;  // the file held at least one "lw" line
+  bool WidF = false;                     // the file held at least one "lw" line
   std::vector<int32_t> LGrpStat;         // 16
   std::vector<std::u16string> LGrpName;  // 16
   std::vector<int32_t> LayStat;          // 256, group * 16 + layer
@@ -454,20 +454,33 @@ class TJGdata {
                 int32_t a6, int32_t a7, int32_t a8);
 };
 
+// The count of `list` as the store uses it. The counts are public fields; one
+// that a caller set below 0 or beyond the list's length is taken as the
+// nearest of the two, so that nothing is read or written outside the list.
+template <typename T>
+int32_t CountInList(const std::vector<T>& list, int32_t count) {
+  // Far below the largest count, so that a count and a growth step still fit.
+  constexpr std::size_t kLargestCount = INT32_MAX / 2;
+  const auto limit = static_cast<int32_t>(std::min(list.size(), kLargestCount));
+  return std::clamp(count, int32_t{0}, limit);
+}
+
 // Adds one entry to `list` by the growth rule and returns it: the count grows
 // by one; when the new count is one more than a multiple of 1000 the length
 // becomes count + 999; a list shorter than the new count (sized exactly by the
 // conversion run) is first lengthened to the next multiple of 1000. The new
-// entry is value-initialised.
+// entry is value-initialised. The count is taken by CountInList first, and
+// changes only once the list has room: a failed growth changes nothing.
 template <typename T>
 T& AddByGrowthRule(std::vector<T>& list, int32_t& count) {
-  ++count;
-  const auto needed = static_cast<std::size_t>(count);
-  if (count % 1000 == 1) {
+  const int32_t grown = CountInList(list, count) + 1;
+  const auto needed = static_cast<std::size_t>(grown);
+  if (grown % 1000 == 1) {
     list.resize(needed + 999);
   } else if (list.size() < needed) {
     list.resize((needed + 999) / 1000 * 1000);
   }
+  count = grown;
   T& entry = list[needed - 1];
   entry = T{};
   return entry;
