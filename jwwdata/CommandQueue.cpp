@@ -33,7 +33,17 @@ void RemoveTransferFile(const std::filesystem::path& fn) noexcept {
 
 }  // namespace
 
-void TJGdata::SendMem(std::u16string s) { AddByGrowthRule(t_Mem, t_MemN) = std::move(s); }
+// Every queued line is one line of the written file: a CR or LF inside it
+// would let a caller's text turn into commands for the host, and a NUL would
+// end what the host reads of the file, so each is written as a space. An
+// empty line would switch the host into another input mode; it is not
+// queued at all.
+void TJGdata::SendMem(std::u16string s) {
+  if (s.empty()) return;
+  std::replace_if(
+      s.begin(), s.end(), [](char16_t c) { return c == u'\r' || c == u'\n' || c == u'\0'; }, u' ');
+  AddByGrowthRule(t_Mem, t_MemN) = std::move(s);
+}
 
 void TJGdata::S_Comment(std::u16string_view s) {
   std::u16string line = u"h#";

@@ -82,7 +82,7 @@ TEST(CommandQueue, GrowsInBlocksOfAThousandAndKeepsTheOrder) {
 
 TEST(CommandQueue, QueuesLinesAsGivenAndDiscardsThemOnStop) {
   TJGdata d;
-  d.SendMem(u"");
+  d.SendMem(u"");  // an empty line is not queued
   d.SendMem(u" a \"");
   d.S_Comment(u"");
   d.S_Comment(u" 注意 ");
@@ -94,7 +94,7 @@ TEST(CommandQueue, QueuesLinesAsGivenAndDiscardsThemOnStop) {
   d.AreaY1 = 1E-5;
   d.AreaX2 = 1.0 / 3;
   d.S_Area();
-  EXPECT_EQ(Queued(d), (Lines{u"", u" a \"", u"h#", u"h# 注意 ", u"hn 0 0 0 0", u"hn 0 0 841 594",
+  EXPECT_EQ(Queued(d), (Lines{u" a \"", u"h#", u"h# 注意 ", u"hn 0 0 0 0", u"hn 0 0 841 594",
                               u"hn -1.5 1E-5 0.333333333333333 594"}));
   d.StopJwwGaibu();
   EXPECT_EQ(d.t_MemN, 0);
@@ -115,7 +115,7 @@ TEST(CommandQueue, SavedFileHoldsEveryLineWithCrLf) {
       {"quote at a line's end",
        {u"ch 0 0 1 0 \"a\"", u"0 0 1 1"},
        "ch 0 0 1 0 \"a\"\r\n0 0 1 1\r\n"},
-      {"empty line", {u"a", u"", u"b"}, "a\r\n\r\nb\r\n"},
+      {"line of one blank", {u"a", u" ", u"b"}, "a\r\n \r\nb\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
