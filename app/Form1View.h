@@ -26,6 +26,9 @@ class TForm1View {
   // The window's outer top-left corner in screen pixels.
   virtual TWindowPos Position() const = 0;
   virtual void SetPosition(TWindowPos pos) = 0;
+  // Whether any part of the window, with its top-left corner at `pos`, would
+  // lie on one of the monitors attached now.
+  virtual bool ShowsAnyPartAt(TWindowPos pos) const = 0;
   // Closes the window the way its close button does; the window calls
   // TForm1::FormClose on the way.
   virtual void Close() = 0;

@@ -27,6 +27,13 @@ void TForm1::FormShow() {
   ExePath = executable_.parent_path() / "";
   DatFile = std::filesystem::path(executable_).replace_extension(".dat");
   OpenDatFile();
+  // A position kept from a monitor that is gone (or any far-off one) would
+  // open the window where nobody sees it, while the host waits for it. A
+  // window partly off the screen stays where it was.
+  if (!view_.ShowsAnyPartAt(TWindowPos{Fmx, Fmy})) {
+    Fmx = kDefaultPosition;
+    Fmy = kDefaultPosition;
+  }
   view_.SetPosition(TWindowPos{Fmx, Fmy});
   view_.SetStatusCaption(u"");
   OKflag = false;

@@ -43,6 +43,15 @@ class FakeView final : public TForm1View {
   void ShowMessage(std::u16string_view text) override { messages.emplace_back(text); }
   TWindowPos Position() const override { return position; }
   void SetPosition(TWindowPos pos) override { position = pos; }
+  // A window of 463 × 263 pixels against the monitors below.
+  bool ShowsAnyPartAt(TWindowPos pos) const override {
+    for (const Monitor& m : monitors) {
+      if (pos.left + kWidth > m.left && pos.left < m.right && pos.top + kHeight > m.top &&
+          pos.top < m.bottom)
+        return true;
+    }
+    return false;
+  }
   void Close() override { ++closeRequests; }
 
   std::u16string countCaption;
@@ -50,6 +59,13 @@ class FakeView final : public TForm1View {
   std::vector<std::u16string> messages;
   TWindowPos position{-1000, -1000};
   int closeRequests = 0;
+
+  struct Monitor {
+    int32_t left, top, right, bottom;
+  };
+  static constexpr int32_t kWidth = 463;
+  static constexpr int32_t kHeight = 263;
+  std::vector<Monitor> monitors{{0, 0, 1920, 1080}};
 };
 
 std::string ReadBytes(const fs::path& file) {
@@ -128,7 +144,10 @@ TEST_F(FormTest, WindowPositionComesFromTheSettingsFile) {
       {"not a number", "abc\r\n80\r\n", {0, 80}},
       {"empty second line", "7\r\n\r\n", {7, 0}},
       {"empty file", "", {50, 50}},
-      {"byte-order mark, LF only, third line", "\xEF\xBB\xBF" "11\n22\n33\n", {11, 22}},
+      {"byte-order mark, LF only, third line",
+       "\xEF\xBB\xBF"
+       "11\n22\n33\n",
+       {11, 22}},
       {"no line end", "12\r\n34", {12, 34}},
   };
   for (const Case& c : cases) {
@@ -144,17 +163,54 @@ TEST_F(FormTest, WindowPositionComesFromTheSettingsFile) {
   }
 }
 
+// A window that would lie wholly off every monitor opens at the default
+// place; one partly on a monitor stays where the settings put it.
+TEST_F(FormTest, WindowOffEveryMonitorOpensAtTheDefaultPlace) {
+  using Monitor = FakeView::Monitor;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<Monitor> monitors;
+    TWindowPos expected;
+  };
+  const std::vector<Monitor> one{{0, 0, 1920, 1080}};
+  const std::vector<Monitor> two{{0, 0, 1920, 1080}, {1920, -200, 3840, 880}};
+  const Case cases[] = {
+      {"far off", "99999\r\n99999\r\n", one, {50, 50}},
+      {"far off to the upper left", "-99999\r\n-99999\r\n", one, {50, 50}},
+      {"partly above the screen", "120\r\n-30\r\n", one, {120, -30}},
+      {"one column left of the screen", "-462\r\n0\r\n", one, {-462, 0}},
+      {"just beyond the left edge", "-463\r\n0\r\n", one, {50, 50}},
+      {"just below the bottom edge", "0\r\n1080\r\n", one, {50, 50}},
+      {"on the second monitor", "2500\r\n-100\r\n", two, {2500, -100}},
+      {"second monitor gone", "2500\r\n-100\r\n", one, {50, 50}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(SettingsFile(), c.bytes);
+    view.monitors = c.monitors;
+    view.position = {-1000, -1000};
+    form.FormShow();
+    EXPECT_EQ(view.position, c.expected);
+    form.FormClose();
+  }
+}
+
 TEST_F(FormTest, SavedSettingsAreTwoCrLfLinesAfterAByteOrderMark) {
   form.FormShow();
   form.Fmx = 120;
   form.Fmy = -30;
   form.SaveDatFile();
-  EXPECT_EQ(ReadBytes(SettingsFile()), "\xEF\xBB\xBF" "120\r\n-30\r\n");
+  EXPECT_EQ(ReadBytes(SettingsFile()),
+            "\xEF\xBB\xBF"
+            "120\r\n-30\r\n");
 
   form.Fmx = 0;
   form.Fmy = 2147483647;
   form.SaveDatFile();
-  EXPECT_EQ(ReadBytes(SettingsFile()), "\xEF\xBB\xBF" "0\r\n2147483647\r\n");
+  EXPECT_EQ(ReadBytes(SettingsFile()),
+            "\xEF\xBB\xBF"
+            "0\r\n2147483647\r\n");
   form.FormClose();
 }
 
@@ -226,7 +282,9 @@ TEST_F(FormTest, OkConvertsSavesThePositionAndFreesTheStore) {
   EXPECT_EQ(ReadBytes(TransferFile()),
             "hd\r\nlg0\r\nly0\r\nlc2\r\nlt1\r\n0 0 10 0\r\n"
             "ci 5 5 1\r\nci 5 5 2 0 180 1 0\r\n");
-  EXPECT_EQ(ReadBytes(SettingsFile()), "\xEF\xBB\xBF" "321\r\n45\r\n");
+  EXPECT_EQ(ReadBytes(SettingsFile()),
+            "\xEF\xBB\xBF"
+            "321\r\n45\r\n");
   EXPECT_EQ(form.Fmx, 321);
   EXPECT_EQ(form.Fmy, 45);
   EXPECT_EQ(form.JG, nullptr);
@@ -238,7 +296,9 @@ TEST_F(FormTest, ClosingWithoutOkWritesNothing) {
   for (const bool byCancel : {true, false}) {
     SCOPED_TRACE(byCancel ? "Cancel" : "title bar");
     WriteTransferFile(kTwoSolids);
-    WriteBytes(SettingsFile(), "\xEF\xBB\xBF" "70\r\n80\r\n");
+    WriteBytes(SettingsFile(),
+               "\xEF\xBB\xBF"
+               "70\r\n80\r\n");
     const std::string transferBefore = ReadBytes(TransferFile());
 
     form.FormShow();
@@ -251,7 +311,9 @@ TEST_F(FormTest, ClosingWithoutOkWritesNothing) {
     form.FormClose();
 
     EXPECT_EQ(ReadBytes(TransferFile()), transferBefore);
-    EXPECT_EQ(ReadBytes(SettingsFile()), "\xEF\xBB\xBF" "70\r\n80\r\n");
+    EXPECT_EQ(ReadBytes(SettingsFile()),
+              "\xEF\xBB\xBF"
+              "70\r\n80\r\n");
     EXPECT_EQ(form.JG, nullptr);
     EXPECT_EQ(view.statuses, std::vector<std::u16string>{u""});
     view.statuses.clear();
@@ -294,15 +356,17 @@ TEST_F(FormTest, EscHeldDuringTheRunLeavesNoDeleteAndNoEntity) {
 }
 
 TEST_F(FormTest, Utf8TransferFileIsWrittenBackInUtf8) {
-  ASSERT_TRUE(MyFunc::SaveTextFile(TransferFile(),
-                                   std::vector<std::u16string>{u"hq", u"ch 0 0 1 0 \"円",
-                                                               u"se 0 0 1 1 0 0 1 100"},
-                                   MyFunc::TextEncoding::Utf8));
+  ASSERT_TRUE(MyFunc::SaveTextFile(
+      TransferFile(),
+      std::vector<std::u16string>{u"hq", u"ch 0 0 1 0 \"円", u"se 0 0 1 1 0 0 1 100"},
+      MyFunc::TextEncoding::Utf8));
   form.FormShow();
   form.Button1Click();
   CloseIfAsked();
   const std::string out = ReadBytes(TransferFile());
-  EXPECT_EQ(out.substr(0, 7), "\xEF\xBB\xBF" "hd\r\n");
+  EXPECT_EQ(out.substr(0, 7),
+            "\xEF\xBB\xBF"
+            "hd\r\n");
   EXPECT_NE(out.find("ch 0 0 1 0 \"\xE5\x86\x86\r\n"), std::string::npos) << out;
   EXPECT_NE(out.find("ci 0 0 1\r\n"), std::string::npos) << out;
 }

@@ -116,10 +116,9 @@ bool MainWindow::Show(int showCommand) {
 HWND MainWindow::CreateChild(HWND parent, const wchar_t* className, const wchar_t* text,
                              DWORD style, DWORD exStyle, int x, int y, int width, int height,
                              int id) {
-  HWND child = CreateWindowExW(exStyle, className, text, WS_CHILD | WS_VISIBLE | style, x, y,
-                               width, height, parent,
-                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_,
-                               nullptr);
+  HWND child = CreateWindowExW(exStyle, className, text, WS_CHILD | WS_VISIBLE | style, x, y, width,
+                               height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                               instance_, nullptr);
   SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
   return child;
 }
@@ -194,8 +193,15 @@ TWindowPos MainWindow::Position() const {
 }
 
 void MainWindow::SetPosition(TWindowPos pos) {
-  SetWindowPos(hwnd_, nullptr, pos.left, pos.top, 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(hwnd_, nullptr, pos.left, pos.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+bool MainWindow::ShowsAnyPartAt(TWindowPos pos) const {
+  RECT rect{};
+  GetWindowRect(hwnd_, &rect);
+  const RECT placed{pos.left, pos.top, pos.left + (rect.right - rect.left),
+                    pos.top + (rect.bottom - rect.top)};
+  return MonitorFromRect(&placed, MONITOR_DEFAULTTONULL) != nullptr;
 }
 
 void MainWindow::Close() { SendMessageW(hwnd_, WM_CLOSE, 0, 0); }

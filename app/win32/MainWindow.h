@@ -29,6 +29,7 @@ class MainWindow final : public TForm1View {
   void ShowMessage(std::u16string_view text) override;
   TWindowPos Position() const override;
   void SetPosition(TWindowPos pos) override;
+  bool ShowsAnyPartAt(TWindowPos pos) const override;
   void Close() override;
 
  private:

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # End-to-end run of the real Windows program under Wine on a virtual X
 # display: OK, Cancel, OK without solids (the message box), a window position
-# from the settings file, and a start as the host does it, through the batch
-# file under cmd from a folder whose path has Japanese characters and a space.
+# from the settings file and one off every monitor, and a start as the host
+# does it, through the batch file under cmd from a folder whose path has
+# Japanese characters and a space.
 # Usage: tests/e2e/run.sh BUILD_DIR, where BUILD_DIR is a Windows build folder
 # holding app/win32/se2arc.exe (the shipped one is windows-x86).
 # Screenshots of the main window and the message box (main-window.png,
@@ -294,10 +295,31 @@ case_host_start_through_batch_file() {
   report "$name" 0
 }
 
+case_far_off_position() {
+  local name="settings 99999 / 99999, off every monitor, open the window at (50, 50)"
+  if [[ -z $frame_dx ]]; then report "$name" 1 "no frame offset measured (first case failed early)"; return; fi
+  local dir
+  dir=$(new_work "$golden_in")
+  printf '%s99999\r\n99999\r\n' "$bom" >"$dir/se2arc.dat"
+  if ! start_app "$dir"; then report "$name" 1 "no window"; stop_app; return; fi
+  sleep 0.5
+  read -r x y < <(geometry "${windows[0]}")
+  press "${windows[0]}" Escape
+  wait_for 20 app_ended
+  stop_app
+  local want_x=$((50 + frame_dx)) want_y=$((50 + frame_dy))
+  if [[ $x -ne $want_x || $y -ne $want_y ]]; then
+    report "$name" 1 "window at ($x, $y), expected ($want_x, $want_y)"
+    return
+  fi
+  report "$name" 0
+}
+
 case_ok_converts
 case_cancel_keeps_everything
 case_no_solid_message
 case_position_from_settings
+case_far_off_position
 case_host_start_through_batch_file
 
 echo "$passed passed, $failed failed"
