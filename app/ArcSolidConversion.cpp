@@ -7,6 +7,7 @@
 
 namespace Se2arc {
 
+using JwwGaibu::CountInList;
 using JwwGaibu::TJGdata;
 using JwwGaibu::TJwwEntArc;
 using JwwGaibu::TJwwEntAttr;
@@ -45,9 +46,10 @@ TJwwEntArc ArcFromSolid(const TJwwEntSldC& solid) {
   arc.ea = Degrees(solid.sa) + Degrees(solid.da);
   arc.he = solid.he;
   arc.ka = Degrees(solid.ka);
-  // A clockwise span gives an end angle below zero; the host wants the arc
-  // counter-clockwise from start to end.
-  if (arc.ea < 0) std::swap(arc.sa, arc.ea);
+  // The host draws an arc counter-clockwise from its start to its end; a
+  // solid with a negative span runs clockwise from its start, so the same
+  // curve starts where the solid's span ends.
+  if (solid.da < 0) std::swap(arc.sa, arc.ea);
   return arc;
 }
 
@@ -63,7 +65,8 @@ bool BecomesCircle(const TJwwEntSldC& solid) {
 
 ConversionCounts CountCurves(const TJGdata& jg) {
   ConversionCounts counts;
-  for (int32_t i = 0; i < jg.EntSldEN; ++i) {
+  const int32_t solids = CountInList(jg.EntSldE, jg.EntSldEN);
+  for (int32_t i = 0; i < solids; ++i) {
     if (BecomesCircle(jg.EntSldE[i])) {
       ++counts.circles;
     } else {
@@ -73,12 +76,13 @@ ConversionCounts CountCurves(const TJGdata& jg) {
   return counts;
 }
 
-ConversionCounts ConvertCircumferenceSolids(TJGdata& jg, ConversionCounts counts) {
-  const int32_t solidCount = jg.EntSldEN;
+ConversionCounts ConvertCircumferenceSolids(TJGdata& jg) {
+  const ConversionCounts counts = CountCurves(jg);
+  const int32_t solidCount = CountInList(jg.EntSldE, jg.EntSldEN);
   // Each list grows once, to exactly its new count.
-  const int32_t baseCirc = jg.EntCircN;
-  const int32_t baseArc = jg.EntArcN;
-  const int32_t baseEnt = jg.EntN;
+  const int32_t baseCirc = CountInList(jg.EntCirc, jg.EntCircN);
+  const int32_t baseArc = CountInList(jg.EntArc, jg.EntArcN);
+  const int32_t baseEnt = CountInList(jg.EntNo, jg.EntN);
   jg.EntCircN = baseCirc + counts.circles;
   jg.EntCirc.resize(static_cast<std::size_t>(jg.EntCircN));
   jg.EntArcN = baseArc + counts.arcs;
@@ -119,9 +123,8 @@ ConversionResult RunArcSolidConversion(TJGdata& jg, const std::filesystem::path&
   Report(status, u"処理中です");
   Report(status, u"円周ソリッドのチェック中です");
   ConversionResult result;
-  result.counts = CountCurves(jg);
   Report(status, u"円周ソリッド→円　変更中です");
-  ConvertCircumferenceSolids(jg, result.counts);
+  result.counts = ConvertCircumferenceSolids(jg);
 
   // "hd" makes the host delete what it handed over; everything that stays is
   // in the re-emitted drawing that follows.

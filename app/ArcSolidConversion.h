@@ -30,8 +30,8 @@ ConversionCounts CountCurves(const JwwGaibu::TJGdata& jg);
 
 // Moves the circumference solids into EntCirc and EntArc (new entries at the
 // end of the order list, in the order of the solids) and marks the solids'
-// order entries as removed. `counts` must be CountCurves(jg); it is returned.
-ConversionCounts ConvertCircumferenceSolids(JwwGaibu::TJGdata& jg, ConversionCounts counts);
+// order entries as removed. Returns how many circles and arcs it made.
+ConversionCounts ConvertCircumferenceSolids(JwwGaibu::TJGdata& jg);
 
 // The whole run: converts, queues "hd" and the re-emitted drawing, and saves
 // the queue to `out`. Reports its progress through `status` when given.

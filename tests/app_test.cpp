@@ -419,18 +419,19 @@ TEST(ConversionRules, CircleOrArcAndTheArcsAngles) {
       {"code 5 an arc", Solid(5, 1, 0, kPi), false, 0, 180, 1, 0},
       {"code -1 an arc", Solid(-1, 1, 0, kPi), false, 0, 180, 1, 0},
       {"start π/6, span π/3", Solid(0, 1, kPi / 6, kPi / 3), false, 30, 90, 1, 0},
-      {"end below 0: start and end exchanged", Solid(0, 1, kPi / 6, -kPi / 3), false, -30, 30, 1,
-       0},
-      {"end exactly 0 stays", Solid(0, 1, kPi / 2, -kPi / 2), false, 90, 0, 1, 0},
-      {"tilt in degrees, flatness kept", Solid(0, 0.5, 0, kPi / 2, kPi / 4), false, 0, 90, 0.5,
-       45},
+      {"negative span: from its end to its start", Solid(0, 1, kPi / 6, -kPi / 3), false, -30, 30,
+       1, 0},
+      {"negative span ending at 0", Solid(0, 1, kPi / 2, -kPi / 2), false, 0, 90, 1, 0},
+      {"negative start, positive span", Solid(0, 1, -kPi / 2, kPi / 4), false, -90, -45, 1, 0},
+      {"negative start and span", Solid(0, 1, -kPi / 4, -kPi / 4), false, -90, -45, 1, 0},
+      {"full turn backwards", Solid(0, 1, kPi / 2, -2 * kPi), false, -270, 90, 1, 0},
+      {"tilt in degrees, flatness kept", Solid(0, 0.5, 0, kPi / 2, kPi / 4), false, 0, 90, 0.5, 45},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Se2arc::BecomesCircle(c.solid), c.circle);
     TJGdata jg = StoreWith({c.solid});
-    const Se2arc::ConversionCounts counts =
-        Se2arc::ConvertCircumferenceSolids(jg, Se2arc::CountCurves(jg));
+    const Se2arc::ConversionCounts counts = Se2arc::ConvertCircumferenceSolids(jg);
     ASSERT_EQ(jg.EntN, 2);
     if (c.circle) {
       EXPECT_EQ(counts, (Se2arc::ConversionCounts{1, 0}));
@@ -474,7 +475,7 @@ TEST(ConversionRules, DegreesAreMultipliedFirstAndSummedAfterwards) {
   ASSERT_NE(sa * 180.0 / kPi + da * 180.0 / kPi, (sa + da) * 180.0 / kPi);
 
   TJGdata jg = StoreWith({Solid(0, 1, sa, da, ka)});
-  Se2arc::ConvertCircumferenceSolids(jg, Se2arc::CountCurves(jg));
+  Se2arc::ConvertCircumferenceSolids(jg);
   EXPECT_EQ(jg.EntArc[0].sa, sa * 180.0 / kPi);
   EXPECT_EQ(jg.EntArc[0].ea, sa * 180.0 / kPi + da * 180.0 / kPi);
   EXPECT_EQ(jg.EntArc[0].ka, ka * 180.0 / kPi);
@@ -492,7 +493,8 @@ TEST(ConversionRules, AttributesOfTheNewCurves) {
       {"colour 2 stays", {0, 0, 0, 2, 1, 0, 0}, {0, 0, 0, 2, 1, 0, 0}},
       {"line type always solid", {0, 15, 15, 1, 9, 0, 0}, {0, 15, 15, 1, 1, 0, 0}},
       {"attribute bits dropped", {0, 0, 0, 1, 1, 0, 31}, {0, 0, 0, 1, 1, 0, 0}},
-      {"point number, group, layer, width kept", {99, 15, 11, 8, 3, 30000, 4},
+      {"point number, group, layer, width kept",
+       {99, 15, 11, 8, 3, 30000, 4},
        {99, 15, 11, 8, 1, 30000, 0}},
   };
   for (const Case& c : cases) {
@@ -502,7 +504,7 @@ TEST(ConversionRules, AttributesOfTheNewCurves) {
     TJwwEntSldC arc = Solid(0, 1);
     arc.att = c.solid;
     TJGdata jg = StoreWith({circle, arc});
-    Se2arc::ConvertCircumferenceSolids(jg, Se2arc::CountCurves(jg));
+    Se2arc::ConvertCircumferenceSolids(jg);
     ASSERT_EQ(jg.EntCircN, 1);
     ASSERT_EQ(jg.EntArcN, 1);
     EXPECT_EQ(jg.EntCirc[0].att, c.curve);
@@ -514,7 +516,7 @@ TEST(ConversionRules, OrderListKeepsPositionsAndAppendsTheCurves) {
   TJGdata jg;
   JwwGaibu::ReadLines(jg, {u" 0 0 10 0", u"se 0 0 5 1 0 0 1 0", u"ch 0 0 1 0 \"A"});
   ASSERT_EQ(jg.EntN, 3);
-  Se2arc::ConvertCircumferenceSolids(jg, Se2arc::CountCurves(jg));
+  Se2arc::ConvertCircumferenceSolids(jg);
   ASSERT_EQ(jg.EntN, 4);
   EXPECT_EQ(jg.EntNo[0], (TJwwEntNo{JwwGaibu::ykLine, 0}));
   EXPECT_EQ(jg.EntNo[1], (TJwwEntNo{JwwGaibu::ykRemoved, 0}));  // its index is left
@@ -530,17 +532,16 @@ TEST(ConversionRules, NewCurvesFollowTheOnesThatWereRead) {
   TJGdata jg;
   JwwGaibu::ReadLines(jg, {
                               u"ci 0 0 1",
-                              u"se 0 0 5 1 0 0 1 0",       // arc
+                              u"se 0 0 5 1 0 0 1 0",  // arc
                               u"ci 0 0 2 0 90 1 0",
-                              u"se 1 1 6 1 0 0 1 100",     // circle
+                              u"se 1 1 6 1 0 0 1 100",  // circle
                               u"ci 0 0 3 0 90 1 0",
-                              u"se 2 2 7 1.5 0 0 1 100",   // arc
+                              u"se 2 2 7 1.5 0 0 1 100",  // arc
                           });
   ASSERT_EQ(jg.EntCircN, 1);
   ASSERT_EQ(jg.EntArcN, 2);
   ASSERT_EQ(jg.EntSldEN, 3);
-  const Se2arc::ConversionCounts counts =
-      Se2arc::ConvertCircumferenceSolids(jg, Se2arc::CountCurves(jg));
+  const Se2arc::ConversionCounts counts = Se2arc::ConvertCircumferenceSolids(jg);
   EXPECT_EQ(counts, (Se2arc::ConversionCounts{1, 2}));
 
   EXPECT_EQ(jg.EntCircN, 2);
@@ -551,9 +552,9 @@ TEST(ConversionRules, NewCurvesFollowTheOnesThatWereRead) {
   EXPECT_EQ(jg.EntNo.size(), 9u);
 
   const std::vector<TJwwEntNo> expected = {
-      {JwwGaibu::ykCircle, 0}, {JwwGaibu::ykRemoved, 0}, {JwwGaibu::ykArc, 0},
-      {JwwGaibu::ykRemoved, 1}, {JwwGaibu::ykArc, 1},    {JwwGaibu::ykRemoved, 2},
-      {JwwGaibu::ykArc, 2},    {JwwGaibu::ykCircle, 1}, {JwwGaibu::ykArc, 3},
+      {JwwGaibu::ykCircle, 0},  {JwwGaibu::ykRemoved, 0}, {JwwGaibu::ykArc, 0},
+      {JwwGaibu::ykRemoved, 1}, {JwwGaibu::ykArc, 1},     {JwwGaibu::ykRemoved, 2},
+      {JwwGaibu::ykArc, 2},     {JwwGaibu::ykCircle, 1},  {JwwGaibu::ykArc, 3},
   };
   EXPECT_EQ(jg.EntNo, expected);
   EXPECT_EQ(jg.EntCirc[0].cr, 1);
@@ -561,6 +562,41 @@ TEST(ConversionRules, NewCurvesFollowTheOnesThatWereRead) {
   EXPECT_EQ(jg.EntArc[1].cr, 3);
   EXPECT_EQ(jg.EntArc[2].cr, 5);
   EXPECT_EQ(jg.EntArc[3].cr, 7);
+}
+
+// The counts are public fields; the conversion takes one set outside its
+// list as the nearest end of the list and writes only inside the lists.
+TEST(ConversionRules, CountsOutsideTheirListsAreTakenAsTheNearestEnd) {
+  struct Case {
+    const char* name;
+    int32_t TJGdata::*count;
+    int32_t value;
+  };
+  const Case cases[] = {
+      {"more solids than stored", &TJGdata::EntSldEN, 7},
+      {"solids below zero", &TJGdata::EntSldEN, -2},
+      {"circles beyond their list", &TJGdata::EntCircN, 5000},
+      {"circles below zero", &TJGdata::EntCircN, -1},
+      {"arcs beyond their list", &TJGdata::EntArcN, INT32_MAX},
+      {"order list beyond its list", &TJGdata::EntN, 3000},
+      {"order list below zero", &TJGdata::EntN, -5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TJGdata jg;
+    JwwGaibu::ReadLines(jg, {u"ci 0 0 1", u"se 0 0 5 1 0 0 1 0", u"se 1 1 6 1 0 0 1 100"});
+    jg.EntCirc.resize(1);
+    jg.EntNo.resize(3);
+    jg.EntSldE.resize(2);
+    jg.*c.count = c.value;
+    Se2arc::ConvertCircumferenceSolids(jg);
+    EXPECT_LE(static_cast<std::size_t>(jg.EntCircN), jg.EntCirc.size());
+    EXPECT_LE(static_cast<std::size_t>(jg.EntArcN), jg.EntArc.size());
+    EXPECT_LE(static_cast<std::size_t>(jg.EntN), jg.EntNo.size());
+    EXPECT_GE(jg.EntCircN, 1);
+    EXPECT_GE(jg.EntArcN, 0);
+    EXPECT_EQ(jg.EntSldEN, 0);
+  }
 }
 
 TEST(ConversionRules, RunReportsTheStatusTextsInOrderAndWritesTheFile) {
@@ -573,9 +609,9 @@ TEST(ConversionRules, RunReportsTheStatusTextsInOrderAndWritesTheFile) {
       jg, out, [&](std::u16string_view text) { statuses.emplace_back(text); });
   EXPECT_TRUE(result.saved);
   EXPECT_EQ(result.counts, (Se2arc::ConversionCounts{1, 0}));
-  EXPECT_EQ(statuses, (std::vector<std::u16string>{u"処理中です", u"円周ソリッドのチェック中です",
-                                                   u"円周ソリッド→円　変更中です",
-                                                   u"ファイル生成中です"}));
+  EXPECT_EQ(statuses,
+            (std::vector<std::u16string>{u"処理中です", u"円周ソリッドのチェック中です",
+                                         u"円周ソリッド→円　変更中です", u"ファイル生成中です"}));
   EXPECT_EQ(ReadBytes(out), "hd\r\nlg1\r\nly2\r\nlc1\r\nlt1\r\nci 0 0 5\r\n");
   fs::remove(out);
 }
