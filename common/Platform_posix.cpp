@@ -123,38 +123,42 @@ Fallback FallbackFor932(const char* bytes, std::size_t left) {
   return {kDefaultUnicodeChar, IsLeadByte(b) && left >= 2 ? 2u : 1u};
 }
 
-// Where the Windows converter writes other bytes than iconv: its "best fit"
-// replacements (letters without their accents and the like), the single
-// bytes above, and five characters that iconv maps but Windows does not.
-// Found by converting every character of the BMP both ways and comparing.
+// Where the Windows converter, told to write no look-alikes, writes other
+// bytes than iconv: the default character for a character that the code page
+// lacks and iconv writes as a look-alike (a letter without its accent, 0x5C
+// for the yen sign, the full-width forms of the cent, pound and not signs, a
+// katakana for a hiragana), or that iconv maps where Windows does not; and
+// the single bytes above. Found by converting every character of the BMP
+// both ways and comparing.
 struct WindowsMapping {
   char16_t unit;
   std::string_view bytes;
 };
 
 constexpr WindowsMapping kWindowsMappings[] = {
-    {u'\x0080', "\x80"},     {u'\x00A1', "!"},        {u'\x00A6', "|"},    {u'\x00A9', "c"},
-    {u'\x00AA', "a"},        {u'\x00AB', "\x81\xE1"}, {u'\x00AD', "-"},    {u'\x00AE', "R"},
-    {u'\x00AF', "\x81\x50"}, {u'\x00B2', "2"},        {u'\x00B3', "3"},    {u'\x00B5', "\x83\xCA"},
-    {u'\x00B7', "\x81\x45"}, {u'\x00B8', "\x81\x43"}, {u'\x00B9', "1"},    {u'\x00BA', "o"},
-    {u'\x00BB', "\x81\xE2"}, {u'\x00C0', "A"},        {u'\x00C1', "A"},    {u'\x00C2', "A"},
-    {u'\x00C3', "A"},        {u'\x00C4', "A"},        {u'\x00C5', "A"},    {u'\x00C6', "A"},
-    {u'\x00C7', "C"},        {u'\x00C8', "E"},        {u'\x00C9', "E"},    {u'\x00CA', "E"},
-    {u'\x00CB', "E"},        {u'\x00CC', "I"},        {u'\x00CD', "I"},    {u'\x00CE', "I"},
-    {u'\x00CF', "I"},        {u'\x00D0', "D"},        {u'\x00D1', "N"},    {u'\x00D2', "O"},
-    {u'\x00D3', "O"},        {u'\x00D4', "O"},        {u'\x00D5', "O"},    {u'\x00D6', "O"},
-    {u'\x00D8', "O"},        {u'\x00D9', "U"},        {u'\x00DA', "U"},    {u'\x00DB', "U"},
-    {u'\x00DC', "U"},        {u'\x00DD', "Y"},        {u'\x00DE', "T"},    {u'\x00DF', "s"},
-    {u'\x00E0', "a"},        {u'\x00E1', "a"},        {u'\x00E2', "a"},    {u'\x00E3', "a"},
-    {u'\x00E4', "a"},        {u'\x00E5', "a"},        {u'\x00E6', "a"},    {u'\x00E7', "c"},
-    {u'\x00E8', "e"},        {u'\x00E9', "e"},        {u'\x00EA', "e"},    {u'\x00EB', "e"},
-    {u'\x00EC', "i"},        {u'\x00ED', "i"},        {u'\x00EE', "i"},    {u'\x00EF', "i"},
-    {u'\x00F0', "d"},        {u'\x00F1', "n"},        {u'\x00F2', "o"},    {u'\x00F3', "o"},
-    {u'\x00F4', "o"},        {u'\x00F5', "o"},        {u'\x00F6', "o"},    {u'\x00F8', "o"},
-    {u'\x00F9', "u"},        {u'\x00FA', "u"},        {u'\x00FB', "u"},    {u'\x00FC', "u"},
-    {u'\x00FD', "y"},        {u'\x00FE', "t"},        {u'\x00FF', "y"},    {u'\x2014', "?"},
-    {u'\x2016', "?"},        {u'\x203E', "?"},        {u'\x2212', "?"},    {u'\x301C', "?"},
-    {u'\x3094', "\x83\x94"}, {u'\xF8F0', "\xA0"},     {u'\xF8F1', "\xFD"}, {u'\xF8F2', "\xFE"},
+    {u'\x0080', "\x80"}, {u'\x00A1', "?"},    {u'\x00A2', "?"},    {u'\x00A3', "?"},
+    {u'\x00A5', "?"},    {u'\x00A6', "?"},    {u'\x00A9', "?"},    {u'\x00AA', "?"},
+    {u'\x00AB', "?"},    {u'\x00AC', "?"},    {u'\x00AD', "?"},    {u'\x00AE', "?"},
+    {u'\x00AF', "?"},    {u'\x00B2', "?"},    {u'\x00B3', "?"},    {u'\x00B5', "?"},
+    {u'\x00B7', "?"},    {u'\x00B8', "?"},    {u'\x00B9', "?"},    {u'\x00BA', "?"},
+    {u'\x00BB', "?"},    {u'\x00C0', "?"},    {u'\x00C1', "?"},    {u'\x00C2', "?"},
+    {u'\x00C3', "?"},    {u'\x00C4', "?"},    {u'\x00C5', "?"},    {u'\x00C6', "?"},
+    {u'\x00C7', "?"},    {u'\x00C8', "?"},    {u'\x00C9', "?"},    {u'\x00CA', "?"},
+    {u'\x00CB', "?"},    {u'\x00CC', "?"},    {u'\x00CD', "?"},    {u'\x00CE', "?"},
+    {u'\x00CF', "?"},    {u'\x00D0', "?"},    {u'\x00D1', "?"},    {u'\x00D2', "?"},
+    {u'\x00D3', "?"},    {u'\x00D4', "?"},    {u'\x00D5', "?"},    {u'\x00D6', "?"},
+    {u'\x00D8', "?"},    {u'\x00D9', "?"},    {u'\x00DA', "?"},    {u'\x00DB', "?"},
+    {u'\x00DC', "?"},    {u'\x00DD', "?"},    {u'\x00DE', "?"},    {u'\x00DF', "?"},
+    {u'\x00E0', "?"},    {u'\x00E1', "?"},    {u'\x00E2', "?"},    {u'\x00E3', "?"},
+    {u'\x00E4', "?"},    {u'\x00E5', "?"},    {u'\x00E6', "?"},    {u'\x00E7', "?"},
+    {u'\x00E8', "?"},    {u'\x00E9', "?"},    {u'\x00EA', "?"},    {u'\x00EB', "?"},
+    {u'\x00EC', "?"},    {u'\x00ED', "?"},    {u'\x00EE', "?"},    {u'\x00EF', "?"},
+    {u'\x00F0', "?"},    {u'\x00F1', "?"},    {u'\x00F2', "?"},    {u'\x00F3', "?"},
+    {u'\x00F4', "?"},    {u'\x00F5', "?"},    {u'\x00F6', "?"},    {u'\x00F8', "?"},
+    {u'\x00F9', "?"},    {u'\x00FA', "?"},    {u'\x00FB', "?"},    {u'\x00FC', "?"},
+    {u'\x00FD', "?"},    {u'\x00FE', "?"},    {u'\x00FF', "?"},    {u'\x2014', "?"},
+    {u'\x2016', "?"},    {u'\x203E', "?"},    {u'\x2212', "?"},    {u'\x301C', "?"},
+    {u'\x3094', "?"},    {u'\xF8F0', "\xA0"}, {u'\xF8F1', "\xFD"}, {u'\xF8F2', "\xFE"},
     {u'\xF8F3', "\xFF"}};
 
 // The Windows bytes for `unit`, or an empty view when iconv agrees.

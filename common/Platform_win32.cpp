@@ -169,12 +169,16 @@ std::string Utf16ToAnsi(std::u16string_view text) {
     const std::u16string_view piece = text.substr(0, kLargestPiece / 2);
     const auto* wide = reinterpret_cast<const wchar_t*>(piece.data());
     const int length = static_cast<int>(piece.size());
-    // No default-character arguments: the code page's own default is used.
-    const int size = WideCharToMultiByte(CP_ACP, 0, wide, length, nullptr, 0, nullptr, nullptr);
+    // No default-character arguments: the code page's own default is used,
+    // for every character the code page lacks. No look-alikes: one would
+    // change what a text says ("10²" written "102").
+    const int size = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, length, nullptr, 0,
+                                         nullptr, nullptr);
     if (size <= 0) break;
     const std::size_t start = out.size();
     out.resize(start + static_cast<std::size_t>(size));
-    WideCharToMultiByte(CP_ACP, 0, wide, length, out.data() + start, size, nullptr, nullptr);
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, length, out.data() + start, size,
+                        nullptr, nullptr);
     text.remove_prefix(piece.size());
   }
   return out;

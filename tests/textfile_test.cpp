@@ -379,9 +379,13 @@ TEST_F(TextFileTest, SavesTheCodePageWithoutMark) {
       // One default character per UTF-16 unit: two for a surrogate pair.
       {"characters outside the code page", {u"a€b\U0001F600c한"}, "a?b??c?\r\n"},
       {"lone surrogate", {std::u16string(u"a\xD83D")}, "a?\r\n"},
-      // The Windows converter's nearest fits, and characters it leaves out.
-      {"nearest fits", {u"Café ©® ゔ"}, "Cafe cR \x83\x94\r\n"},
+      // A look-alike would change what a text says ("10²" is not "102"):
+      // every character the code page lacks is the default character.
+      {"no look-alikes", {u"Café ©® ゔ 10² ¥"}, "Caf? ?? ? 10? ?\r\n"},
       {"no fit", {u"\x2014\x2212\x301C"}, "???\r\n"},
+      // Characters the code page holds under two codes come back as the
+      // Windows converter writes them.
+      {"two codes", {u"≒∵ⅰ￢"}, "\x81\xE0\x81\xE6\xFA\x40\x81\xCA\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -397,15 +401,30 @@ TEST_F(TextFileTest, SavesTheFirstCharacterOutsideAsciiAtEveryPosition) {
     for (std::size_t at = 0; at < length; ++at) {
       SCOPED_TRACE(testing::Message() << "length " << length << ", at " << at);
       std::vector<std::u16string> lines = {std::u16string(length, u'x')};
-      lines[0][at] = u'é';  // code page 932 writes its nearest fit, "e"
+      lines[0][at] = u'é';  // not in code page 932: the default character
       std::string ansi(length, 'x');
-      ansi[at] = 'e';
+      ansi[at] = '?';
       ASSERT_TRUE(SaveTextFile(File("out.txt"), lines, TextEncoding::Ansi));
       EXPECT_EQ(ReadBytes(File("out.txt")), ansi + "\r\n");
       ASSERT_TRUE(SaveTextFile(File("out.txt"), lines, TextEncoding::Utf8));
       EXPECT_EQ(ReadBytes(File("out.txt")), "\xEF\xBB\xBF" + ToUtf8(lines[0]) + "\r\n");
     }
   }
+}
+
+// Every character of the basic plane is written either as bytes that read
+// back as that very character, or as the default character "?".
+TEST(AnsiCodePage, EveryCharacterIsWrittenAsItselfOrTheDefaultCharacter) {
+  std::vector<std::u16string> changed;
+  for (char32_t unit = 1; unit <= 0xFFFF; ++unit) {
+    if (unit >= 0xD800 && unit <= 0xDFFF) continue;
+    const std::u16string text(1, static_cast<char16_t>(unit));
+    const std::string bytes = Platform::Utf16ToAnsi(text);
+    if (bytes == "?" || Platform::AnsiToUtf16(bytes) == text) continue;
+    changed.push_back(text);
+  }
+  EXPECT_TRUE(changed.empty()) << changed.size() << " characters written as another, the first U+"
+                               << std::hex << static_cast<int>(changed.empty() ? 0 : changed[0][0]);
 }
 
 TEST_F(TextFileTest, BytesOfNoCharacterComeBackUnchanged) {
