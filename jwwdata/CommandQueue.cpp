@@ -22,6 +22,32 @@ std::span<const std::u16string> QueuedLines(const std::vector<std::u16string>& m
   return {mem.data(), used};
 }
 
+bool BreaksALine(char16_t c) { return c == u'\r' || c == u'\n' || c == u'\0'; }
+
+// Makes `line` one line of the written file: a CR or LF inside it would let
+// a caller's text turn into commands for the host, and a NUL would end what
+// the host reads of the file, so each is written as a space.
+void MendLine(std::u16string& line) {
+  std::replace_if(line.begin(), line.end(), BreaksALine, u' ');
+}
+
+bool IsSoundLine(const std::u16string& line) {
+  return !line.empty() && std::none_of(line.begin(), line.end(), BreaksALine);
+}
+
+// The lines SendMem queued are sound. The queue's fields are public, though:
+// slots a caller counted in without filling them are left out, and lines a
+// caller wrote into the list directly are mended, in a copy made only then.
+std::vector<std::u16string> SoundLines(std::span<const std::u16string> lines) {
+  std::vector<std::u16string> sound;
+  for (const std::u16string& line : lines) {
+    if (line.empty()) continue;
+    sound.push_back(line);
+    MendLine(sound.back());
+  }
+  return sound;
+}
+
 // After a failed save no transfer file may stay behind for the host to
 // execute; whatever goes wrong here is ignored, as the save's result is.
 void RemoveTransferFile(const std::filesystem::path& fn) noexcept {
@@ -33,15 +59,11 @@ void RemoveTransferFile(const std::filesystem::path& fn) noexcept {
 
 }  // namespace
 
-// Every queued line is one line of the written file: a CR or LF inside it
-// would let a caller's text turn into commands for the host, and a NUL would
-// end what the host reads of the file, so each is written as a space. An
-// empty line would switch the host into another input mode; it is not
-// queued at all.
+// Each line is mended as it is queued (see MendLine). An empty line would
+// switch the host into another input mode; it is not queued at all.
 void TJGdata::SendMem(std::u16string s) {
   if (s.empty()) return;
-  std::replace_if(
-      s.begin(), s.end(), [](char16_t c) { return c == u'\r' || c == u'\n' || c == u'\0'; }, u' ');
+  MendLine(s);
   AddByGrowthRule(t_Mem, t_MemN) = std::move(s);
 }
 
@@ -62,6 +84,11 @@ bool TJGdata::SaveTempFile(const std::filesystem::path& fn) {
   try {
     const auto encoding = MojiCode ? MyFunc::TextEncoding::Utf8 : MyFunc::TextEncoding::Ansi;
     auto lines = QueuedLines(t_Mem, t_MemN);
+    std::vector<std::u16string> mended;
+    if (!std::all_of(lines.begin(), lines.end(), IsSoundLine)) {
+      mended = SoundLines(lines);
+      lines = mended;
+    }
     if (lines.empty()) lines = {&kNothingToDo, 1};
     if (MyFunc::SaveTextFile(fn, lines, encoding)) return true;
   } catch (...) {

@@ -170,5 +170,24 @@ TEST_F(WrittenLines, EmptyLineIsNotQueued) {
   EXPECT_EQ(Bytes(File()), "hd\r\n \r\n");
 }
 
+// The queue's fields are public: slots a caller counted in without filling
+// them are not written, and a line put into the list directly is mended.
+TEST_F(WrittenLines, QueueFilledByTheCallerWritesSoundLinesOnly) {
+  TJGdata d;
+  d.SendMem(u"hd");
+  d.t_MemN = 5;
+  d.SendMem(u"ci 0 0 1");
+  d.t_Mem[2] = u"ci 0 0 2\r\nci 0 0 3";
+  EXPECT_TRUE(d.SaveTempFile(File()));
+  EXPECT_EQ(Bytes(File()), "hd\r\nci 0 0 2  ci 0 0 3\r\nci 0 0 1\r\n");
+  EXPECT_EQ(d.t_Mem[2], u"ci 0 0 2\r\nci 0 0 3") << "saving leaves the queue as it is";
+
+  TJGdata empty;
+  empty.t_MemN = 3;
+  empty.t_Mem.resize(3);
+  EXPECT_TRUE(empty.SaveTempFile(File()));
+  EXPECT_EQ(Bytes(File()), "hq\r\n");
+}
+
 }  // namespace
 }  // namespace JwwGaibu
