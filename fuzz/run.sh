@@ -1,44 +1,57 @@
 #!/usr/bin/env bash
-# Runs the reader's fuzzer for a bounded time on a copy of the seed corpus.
-#   fuzz/run.sh [BUILD_DIR] SECONDS
-# BUILD_DIR is a build of the "fuzz" preset (default build/fuzz). Exits
-# non-zero when the fuzzer reports a crash, a leak, a timeout or running out
-# of memory; the input that caused it is kept and its path printed.
+# Runs the reader's and the writer's fuzzers, each for a bounded time, the
+# reader's on a copy of its seed corpus.
+#   fuzz/run.sh [BUILD_DIR] SECONDS [TARGET...]
+# BUILD_DIR is a build of the "fuzz" preset (default build/fuzz); TARGET is
+# reader_fuzz or writer_fuzz (default both). Exits non-zero when a fuzzer
+# reports a crash, a leak, a timeout or running out of memory; the input that
+# caused it is kept and its path printed.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
-if (($# == 2)); then
+if (($# >= 2)) && [[ ! $1 =~ ^[0-9]+$ ]]; then
   build_dir=$1 seconds=$2
-elif (($# == 1)); then
+  shift 2
+elif (($# >= 1)) && [[ $1 =~ ^[0-9]+$ ]]; then
   build_dir=build/fuzz seconds=$1
+  shift
 else
-  echo "usage: fuzz/run.sh [BUILD_DIR] SECONDS" >&2
+  echo "usage: fuzz/run.sh [BUILD_DIR] SECONDS [TARGET...]" >&2
   exit 2
 fi
+targets=("$@")
+((${#targets[@]} > 0)) || targets=(reader_fuzz writer_fuzz)
 
-fuzzer=$build_dir/fuzz/reader_fuzz
-if [[ ! -x $fuzzer ]]; then
-  echo "no fuzzer at $fuzzer: build the fuzz preset first" >&2
-  exit 2
-fi
+passed=0
+failed=0
+for target in "${targets[@]}"; do
+  fuzzer=$build_dir/fuzz/$target
+  if [[ ! -x $fuzzer ]]; then
+    echo "no fuzzer at $fuzzer: build the fuzz preset first" >&2
+    exit 2
+  fi
 
-work=$(mktemp -d)
-mkdir -p "$work/corpus" "$work/findings"
-cp fuzz/corpus/* "$work/corpus/"
+  work=$(mktemp -d)
+  mkdir -p "$work/corpus" "$work/findings"
+  if [[ $target == reader_fuzz ]]; then cp fuzz/corpus/* "$work/corpus/"; fi
 
-# A fixed seed makes a bounded run repeatable: what it finds in CI, it finds
-# again on a developer's machine.
-"$fuzzer" "$work/corpus" -seed=1 \
-  -max_total_time="$seconds" -max_len=4096 -timeout=5 -rss_limit_mb=2048 \
-  -artifact_prefix="$work/findings/" -print_final_stats=1 2>"$work/log"
-code=$?
+  # A fixed seed makes a bounded run repeatable: what it finds in CI, it
+  # finds again on a developer's machine.
+  echo "--- $target, $seconds s"
+  "$fuzzer" "$work/corpus" -seed=1 \
+    -max_total_time="$seconds" -max_len=4096 -timeout=5 -rss_limit_mb=2048 \
+    -artifact_prefix="$work/findings/" -print_final_stats=1 2>"$work/log"
+  code=$?
 
-grep -E '^stat::number_of_executed_units|^#[0-9]+.*DONE' "$work/log" | tail -n 2
-if ((code != 0)) || [[ -n $(ls -A "$work/findings") ]]; then
-  tail -n 60 "$work/log"
-  echo "fuzzer finding(s) kept in $work/findings"
-  echo "0 passed, 1 failed"
-  exit 1
-fi
-rm -rf "$work"
-echo "1 passed, 0 failed"
+  grep -E '^stat::number_of_executed_units|^#[0-9]+.*DONE' "$work/log" | tail -n 2
+  if ((code != 0)) || [[ -n $(ls -A "$work/findings") ]]; then
+    tail -n 60 "$work/log"
+    echo "$target: finding(s) kept in $work/findings"
+    failed=$((failed + 1))
+    continue
+  fi
+  rm -rf "$work"
+  passed=$((passed + 1))
+done
+echo "$passed passed, $failed failed"
+((failed == 0))
