@@ -61,13 +61,20 @@ double OneIfZero(double v) { return IsZero(v) ? 1.0 : v; }
 // Appending one record
 // ---------------------------------------------------------------------------
 
+// Whether a record was added since the list's count was `before` (taken by
+// CountInList). A refused call leaves a wrong count as the caller set it.
+template <typename Record>
+bool Added(const std::vector<Record>& list, int32_t count, int32_t before) {
+  return count == before + 1 && static_cast<std::size_t>(count) <= list.size();
+}
+
 // Runs a plain appender and, when it added a record, gives that record `at`.
 template <typename Record, typename Append>
 bool AppendWithAttr(const TJwwEntAttr& at, std::vector<Record>& list, const int32_t& count,
                     Append&& append) {
-  const int32_t before = count;
+  const int32_t before = CountInList(list, count);
   append();
-  if (count <= before) return false;
+  if (!Added(list, count, before)) return false;
   list[static_cast<std::size_t>(count - 1)].att = at;
   return true;
 }
@@ -349,10 +356,10 @@ void TJGdata::A_Solid3(TJwwEntAttr at, double ax1, double ay1, double ax2, doubl
 // asked for, so the triangle takes `at` as well.
 void TJGdata::A_Solid4(TJwwEntAttr at, double ax1, double ay1, double ax2, double ay2, double ax3,
                        double ay3, double ax4, double ay4) {
-  const int32_t trianglesBefore = EntSld3N;
+  const int32_t trianglesBefore = CountInList(EntSld3, EntSld3N);
   const bool added = AppendWithAttr(at, EntSld4, EntSld4N,
                                     [&] { A_Solid4(ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4); });
-  if (added || EntSld3N <= trianglesBefore) return;
+  if (added || !Added(EntSld3, EntSld3N, trianglesBefore)) return;
   EntSld3[static_cast<std::size_t>(EntSld3N - 1)].att = at;
 }
 

@@ -102,6 +102,31 @@ TEST(WrongCounts, KindCountOutsideItsListIsTakenAsTheNearestEnd) {
   }
 }
 
+// The overloads with an attribute record give it to the record they added,
+// also where the count they started from was wrong.
+TEST(WrongCounts, ExplicitAttributesReachTheRecordAddedAfterAWrongCount) {
+  const TJwwEntAttr at{3, 4, 5, 6, 7, 8, 9};
+  for (const int32_t wrong : {-1, INT32_MAX}) {
+    SCOPED_TRACE(wrong);
+    TJGdata d;
+    d.A_Line(0, 0, 1, 1);
+    d.EntLineN = wrong;
+    d.A_Line(at, 0, 0, 2, 2);
+    EXPECT_EQ(d.EntLine[static_cast<std::size_t>(d.EntLineN - 1)].att, at);
+
+    d.A_Solid3(0, 0, 1, 0, 0, 1);
+    d.EntSld3N = wrong;
+    d.A_Solid4(at, 0, 0, 0, 0, 1, 0, 0, 1);  // falls back to a triangle
+    EXPECT_EQ(d.EntSld3[static_cast<std::size_t>(d.EntSld3N - 1)].att, at);
+
+    // A refused call leaves the wrong count and writes nothing anywhere.
+    d.EntCircN = wrong == -1 ? -1 : static_cast<int32_t>(d.EntCirc.size()) + 1;
+    const int32_t refused = d.EntCircN;
+    d.A_Circle(at, 0, 0, 0);
+    EXPECT_EQ(d.EntCircN, refused);
+  }
+}
+
 TEST(WrongCounts, OrderListCountOutsideItsListIsTakenAsTheNearestEnd) {
   for (const int32_t wrong : {-5, -1, INT32_MIN, INT32_MAX, 1005}) {
     SCOPED_TRACE(wrong);
