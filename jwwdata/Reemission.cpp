@@ -46,14 +46,14 @@ int32_t OrderCount(const std::vector<TJwwEntNo>& order, int32_t count) {
 // drawings; slots that stay unused cost address space, not memory. The slots
 // of a large walk are filled one after another, so large pages spare most of
 // their page faults.
+// A queue count that a caller set beyond the list counts as the list's length.
 void ReserveQueue(std::vector<std::u16string>& mem, int32_t queued, int32_t entities) {
   constexpr std::size_t kLinesPerEntity = 2, kFrameLines = 3;  // "bz" and the closing layer
-  const std::size_t slots = static_cast<std::size_t>(std::max(queued, 0)) +
+  const std::size_t slots = static_cast<std::size_t>(CountInList(mem, queued)) +
                             kLinesPerEntity * static_cast<std::size_t>(entities) + kFrameLines;
   if (slots <= mem.capacity()) return;
   mem.reserve(slots);
-  MyFunc::PreferLargePages(mem.data() + mem.size(),
-                           (slots - mem.size()) * sizeof(std::u16string));
+  MyFunc::PreferLargePages(mem.data() + mem.size(), (slots - mem.size()) * sizeof(std::u16string));
 }
 
 void SendLayer(TJGdata& d, const TJwwEntAttr& att, int32_t lgrp, int32_t lay) {

@@ -154,5 +154,26 @@ TEST(WrongCounts, QueueCountOutsideItsListIsTakenAsTheNearestEnd) {
   }
 }
 
+// The re-emission makes room for its lines behind the queued ones; a queue
+// count beyond the list must not ask for room it cannot have.
+TEST(WrongCounts, ReemissionAfterAWrongQueueCount) {
+  for (const bool grouped : {false, true}) {
+    for (const int32_t wrong : {-3, INT32_MAX}) {
+      SCOPED_TRACE(wrong);
+      TJGdata d;
+      d.A_Circle(0, 0, 1);
+      d.SendMem(u"hd");
+      d.t_MemN = wrong;
+      if (grouped) {
+        ASSERT_NO_THROW(d.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, 0));
+      } else {
+        ASSERT_NO_THROW(d.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0));
+      }
+      ASSERT_TRUE(Holds(d.t_Mem, d.t_MemN));
+      EXPECT_EQ(d.t_Mem[static_cast<std::size_t>(d.t_MemN - 1)], u"ci 0 0 1");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace JwwGaibu
