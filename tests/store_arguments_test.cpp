@@ -49,12 +49,22 @@ TEST(StoreArguments, TextOfTheFirstRecordCopiedIntoAnEmptyList) {
 }
 
 TEST(StoreArguments, DimensionTextFromTheStoreIsCopiedWhole) {
-  TJGdata d;
-  d.A_Dim(0, 0, 3, 4, 1, 1, 1, 0, u"12");
-  for (int32_t n = 1; n < kTexts; ++n) {
-    d.A_Dim(0, 0, 3, 4, 1, 1, 1, 0, d.EntDim[static_cast<std::size_t>(n / 2)].txt.st);
-    ASSERT_EQ(d.EntDimN, n + 1);
-    ASSERT_EQ(d.EntDim[static_cast<std::size_t>(n)].txt.st, u"12") << "dimension " << n;
+  const TJwwEntAttr at{0, 1, 2, 3, 1, 0, 0};
+  const std::vector<std::pair<const char*, std::function<void(TJGdata&, std::u16string_view)>>>
+      appenders = {
+          {"plain", [](TJGdata& d, std::u16string_view s) { d.A_Dim(0, 0, 3, 4, 1, 1, 1, 0, s); }},
+          {"with attributes",
+           [at](TJGdata& d, std::u16string_view s) { d.A_Dim(at, 0, 0, 3, 4, 1, 1, 1, 0, s); }},
+      };
+  for (const auto& [name, append] : appenders) {
+    SCOPED_TRACE(name);
+    TJGdata d;
+    d.A_Dim(0, 0, 3, 4, 1, 1, 1, 0, u"12");
+    for (int32_t n = 1; n < kTexts; ++n) {
+      append(d, d.EntDim[static_cast<std::size_t>(n / 2)].txt.st);
+      ASSERT_EQ(d.EntDimN, n + 1);
+      ASSERT_EQ(d.EntDim[static_cast<std::size_t>(n)].txt.st, u"12") << "dimension " << n;
+    }
   }
 }
 
