@@ -5,20 +5,55 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "TextFile.h"
+
 namespace MyFunc::Platform {
 
-// The whole content of a file, or nothing when it cannot be opened or read.
-// On Windows others are denied write access while it is read.
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& fn);
+// The whole content of a file, or nothing when it cannot be opened or read;
+// `fault` then says why. On Windows others are denied write access while it
+// is read.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& fn, FileFault& fault);
 
 // Writes `bytes` to a new file beside `fn` and moves it over `fn` in one
-// step. On failure the temporary file is removed and false returned.
-bool ReplaceFileContent(const std::filesystem::path& fn, std::string_view bytes);
+// step, keeping an existing file's permissions (and owner where allowed).
+// `fn` is no symbolic link (the caller follows links); an existing `fn` that
+// is not a regular file is refused. Temporary files that dead processes left
+// for `fn` are removed first. On failure the temporary file is removed.
+FileFault ReplaceFileContent(const std::filesystem::path& fn, std::string_view bytes);
+
+// The start of the names of the temporary files that a save of `fn` writes
+// beside it: ".~" and eight hexadecimal digits of a hash of the file's name.
+// The process id, a counter and ".tmp" follow, so the name stays short
+// whatever the length of `fn`'s name, and a later save finds what a dead
+// process left for the same target.
+inline std::string TemporaryPrefix(const std::filesystem::path& fn) {
+  uint32_t hash = 2166136261u;  // FNV-1a
+  for (const char16_t unit : fn.filename().u16string()) {
+    hash = (hash ^ (unit & 0xFFu)) * 16777619u;
+    hash = (hash ^ (unit >> 8)) * 16777619u;
+  }
+  constexpr char kDigits[] = "0123456789abcdef";
+  std::string prefix = ".~";
+  for (int shift = 28; shift >= 0; shift -= 4) prefix += kDigits[(hash >> shift) & 0xFu];
+  return prefix + "-";
+}
+
+// The process id in a temporary name that starts with `prefix` and is
+// followed by digits and "-", or 0 when `name` is not such a name.
+inline unsigned long TemporaryOwner(std::string_view name, std::string_view prefix) {
+  if (!name.starts_with(prefix) || !name.ends_with(".tmp")) return 0;
+  unsigned long pid = 0;
+  std::size_t i = prefix.size();
+  for (; i < name.size() && name[i] >= '0' && name[i] <= '9' && pid < 0xFFFFFFFFul; ++i)
+    pid = pid * 10 + static_cast<unsigned long>(name[i] - '0');
+  return i < name.size() && name[i] == '-' ? pid : 0;
+}
 
 bool IsRegularFile(const std::filesystem::path& fn);
 bool RemoveFile(const std::filesystem::path& fn);

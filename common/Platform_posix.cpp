@@ -6,6 +6,7 @@
 // system, hence code page 932 and the Windows converter's fallbacks below.
 #include <fcntl.h>
 #include <iconv.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -210,15 +211,73 @@ void AppendThroughIconv(std::string& out, std::u16string_view text) {
 }
 
 // ---------------------------------------------------------------------------
-// Temporary files
+// Errors and temporary files
 // ---------------------------------------------------------------------------
 
-std::filesystem::path TemporaryNameBeside(const std::filesystem::path& fn, unsigned attempt) {
+FileFault FaultOf(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      return FileFault::NotFound;
+    case EISDIR:
+      return FileFault::IsDirectory;
+    case ELOOP:
+    case ENXIO:
+      return FileFault::NotRegularFile;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY:
+      return FileFault::Denied;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return FileFault::NoSpace;
+    case ENAMETOOLONG:
+      return FileFault::NameTooLong;
+    case ENOMEM:
+      return FileFault::OutOfMemory;
+    default:
+      return FileFault::Failed;
+  }
+}
+
+FileFault FaultOfType(mode_t mode) {
+  if (S_ISREG(mode)) return FileFault::None;
+  return S_ISDIR(mode) ? FileFault::IsDirectory : FileFault::NotRegularFile;
+}
+
+// The folder part of `fn` for the calls that need one ("." for a bare name).
+std::filesystem::path FolderOf(const std::filesystem::path& fn) {
+  std::filesystem::path folder = fn.parent_path();
+  return folder.empty() ? std::filesystem::path(".") : folder;
+}
+
+bool ProcessIsGone(unsigned long pid) {
+  return pid != static_cast<unsigned long>(::getpid()) && ::kill(static_cast<pid_t>(pid), 0) != 0 &&
+         errno == ESRCH;
+}
+
+// A process killed while it wrote leaves its temporary file behind; the next
+// save of the same target removes it. A file of a live process (or of one
+// whose id came back to another process) stays.
+void RemoveStaleTemporaries(const std::filesystem::path& fn) {
+  const std::string prefix = TemporaryPrefix(fn);
+  std::error_code error;
+  std::filesystem::directory_iterator entries(FolderOf(fn), error);
+  for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+    const std::string name = entries->path().filename().string();
+    const unsigned long pid = TemporaryOwner(name, prefix);
+    if (pid != 0 && ProcessIsGone(pid)) ::unlink(entries->path().c_str());
+  }
+}
+
+// Every call gives a new name: the counter tells apart the saves (and the
+// attempts) of one process.
+std::filesystem::path TemporaryNameBeside(const std::filesystem::path& fn) {
   static std::atomic<unsigned> counter{0};
-  std::filesystem::path tmp = fn;
-  tmp += ".~" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
-         std::to_string(attempt) + ".tmp";
-  return tmp;
+  return FolderOf(fn) / (TemporaryPrefix(fn) + std::to_string(::getpid()) + "-" +
+                         std::to_string(counter++) + ".tmp");
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -233,18 +292,43 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+// The new file takes the old one's owner (where the process may give it)
+// and then its permission bits, set-id bits included.
+void TakeOwnerAndMode(int fd, const struct stat& old) {
+  if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+    [[maybe_unused]] const int groupOnly = ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+  }
+  ::fchmod(fd, old.st_mode & 07777);
+}
+
+// Makes the rename itself durable; a folder that cannot be flushed changes
+// nothing about the save's result.
+void FlushFolder(const std::filesystem::path& folder) {
+  FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.valid()) ::fsync(dir.get());
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
 // Files
 // ---------------------------------------------------------------------------
 
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& fn) {
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& fn, FileFault& fault) {
   try {
-    FileDescriptor file(::open(fn.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!file.valid()) return std::nullopt;
+    // Non-blocking, so that opening a FIFO does not wait for a writer.
+    FileDescriptor file(::open(fn.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!file.valid()) {
+      fault = FaultOf(errno);
+      return std::nullopt;
+    }
     struct stat info {};
-    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    if (::fstat(file.get(), &info) != 0) {
+      fault = FaultOf(errno);
+      return std::nullopt;
+    }
+    fault = FaultOfType(info.st_mode);
+    if (fault != FileFault::None) return std::nullopt;
 
     // One byte more than expected shows whether the file grew meanwhile.
     const auto expected = static_cast<std::size_t>(info.st_size) + 1;
@@ -258,6 +342,7 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& fn) {
       const ssize_t got = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
       if (got < 0) {
         if (errno == EINTR) continue;
+        fault = FaultOf(errno);
         return std::nullopt;
       }
       if (got == 0) break;
@@ -266,34 +351,44 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& fn) {
     bytes.resize(filled);
     return bytes;
   } catch (const std::bad_alloc&) {
+    fault = FileFault::OutOfMemory;
     return std::nullopt;
   }
 }
 
-bool ReplaceFileContent(const std::filesystem::path& fn, std::string_view bytes) {
+FileFault ReplaceFileContent(const std::filesystem::path& fn, std::string_view bytes) {
   try {
+    struct stat old {};
+    const bool exists = ::lstat(fn.c_str(), &old) == 0;
+    if (!exists && errno != ENOENT) return FaultOf(errno);
+    if (exists && FaultOfType(old.st_mode) != FileFault::None) return FaultOfType(old.st_mode);
+
+    RemoveStaleTemporaries(fn);
     // The temporary file must lie in the target's folder for the rename to
     // be one step; a name that is taken is tried again under another one.
     std::filesystem::path tmp;
     int fd = -1;
     for (unsigned attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-      tmp = TemporaryNameBeside(fn, attempt);
+      tmp = TemporaryNameBeside(fn);
       fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (fd < 0 && errno != EEXIST) return false;
+      if (fd < 0 && errno != EEXIST) return FaultOf(errno);
     }
     FileDescriptor file(fd);
-    if (!file.valid()) return false;
+    if (!file.valid()) return FileFault::Failed;
+    if (exists) TakeOwnerAndMode(file.get(), old);
 
-    // No fsync: the rename already gives readers all or nothing, and this
-    // build does not write the host's files in the field.
-    const bool written = WriteAll(file.get(), bytes) && file.Close();
+    // Flushed before the rename: after a crash the name holds the old file
+    // or the complete new one, never an empty one.
+    const bool written = WriteAll(file.get(), bytes) && ::fsync(file.get()) == 0 && file.Close();
     if (!written || ::rename(tmp.c_str(), fn.c_str()) != 0) {
+      const FileFault fault = FaultOf(errno);
       ::unlink(tmp.c_str());
-      return false;
+      return fault;
     }
-    return true;
+    FlushFolder(FolderOf(fn));
+    return FileFault::None;
   } catch (const std::bad_alloc&) {
-    return false;
+    return FileFault::OutOfMemory;
   }
 }
 

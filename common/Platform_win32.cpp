@@ -45,15 +45,86 @@ class FileHandle {
 constexpr std::size_t kLargestPiece = std::size_t{1} << 30;
 
 // ---------------------------------------------------------------------------
-// Temporary files
+// Errors and temporary files
 // ---------------------------------------------------------------------------
 
-std::filesystem::path TemporaryNameBeside(const std::filesystem::path& fn, unsigned attempt) {
+FileFault FaultOf(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+      return FileFault::NotFound;
+    case ERROR_DIRECTORY:
+      return FileFault::IsDirectory;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_WRITE_PROTECT:
+      return FileFault::Denied;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return FileFault::NoSpace;
+    case ERROR_FILENAME_EXCED_RANGE:
+      return FileFault::NameTooLong;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+      return FileFault::OutOfMemory;
+    default:
+      return FileFault::Failed;
+  }
+}
+
+// What an existing `fn` is: None for a file on a disk, otherwise why it may
+// not be replaced; NotFound when there is nothing of that name.
+FileFault TargetFault(const std::filesystem::path& fn) {
+  const DWORD attributes = GetFileAttributesW(fn.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return FaultOf(GetLastError());
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return FileFault::IsDirectory;
+  // Device names (NUL, CON, COM1) answer with attributes too.
+  FileHandle probe(CreateFileW(fn.c_str(), 0,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (probe.valid() && GetFileType(probe.get()) != FILE_TYPE_DISK) return FileFault::NotRegularFile;
+  return FileFault::None;
+}
+
+std::filesystem::path FolderOf(const std::filesystem::path& fn) {
+  std::filesystem::path folder = fn.parent_path();
+  return folder.empty() ? std::filesystem::path(L".") : folder;
+}
+
+bool ProcessIsGone(unsigned long pid) {
+  if (pid == GetCurrentProcessId()) return false;
+  const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+  if (process == nullptr) return GetLastError() == ERROR_INVALID_PARAMETER;
+  DWORD code = 0;
+  const bool gone = GetExitCodeProcess(process, &code) && code != STILL_ACTIVE;
+  CloseHandle(process);
+  return gone;
+}
+
+// A process killed while it wrote leaves its temporary file behind; the next
+// save of the same target removes it. A file of a live process stays (and
+// could not be deleted while that process holds it open).
+void RemoveStaleTemporaries(const std::filesystem::path& fn) {
+  const std::string prefix = TemporaryPrefix(fn);
+  std::error_code error;
+  std::filesystem::directory_iterator entries(FolderOf(fn), error);
+  for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+    const std::wstring wide = entries->path().filename().wstring();
+    if (std::any_of(wide.begin(), wide.end(), [](wchar_t c) { return c > 0x7F; })) continue;
+    const std::string name(wide.begin(), wide.end());
+    const unsigned long pid = TemporaryOwner(name, prefix);
+    if (pid != 0 && ProcessIsGone(pid)) DeleteFileW(entries->path().c_str());
+  }
+}
+
+// Every call gives a new name: the counter tells apart the saves (and the
+// attempts) of one process.
+std::filesystem::path TemporaryNameBeside(const std::filesystem::path& fn) {
   static std::atomic<unsigned> counter{0};
-  std::filesystem::path tmp = fn;
-  tmp += L".~" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(counter++) + L"-" +
-         std::to_wstring(attempt) + L".tmp";
-  return tmp;
+  return FolderOf(fn) / (TemporaryPrefix(fn) + std::to_string(GetCurrentProcessId()) + "-" +
+                         std::to_string(counter++) + ".tmp");
 }
 
 bool WriteAll(HANDLE file, std::string_view bytes) {
@@ -72,17 +143,32 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
 // Files
 // ---------------------------------------------------------------------------
 
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& fn) {
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& fn, FileFault& fault) {
   try {
     // Others may read along but not write while the file is read.
     FileHandle file(CreateFileW(fn.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!file.valid()) return std::nullopt;
+    if (!file.valid()) {
+      const DWORD error = GetLastError();
+      const DWORD attributes = GetFileAttributesW(fn.c_str());
+      const bool folder =
+          attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+      fault = folder ? FileFault::IsDirectory : FaultOf(error);
+      return std::nullopt;
+    }
+    if (GetFileType(file.get()) != FILE_TYPE_DISK) {
+      fault = FileFault::NotRegularFile;
+      return std::nullopt;
+    }
     LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file.get(), &size) || size.QuadPart < 0) return std::nullopt;
+    if (!GetFileSizeEx(file.get(), &size) || size.QuadPart < 0) {
+      fault = FileFault::Failed;
+      return std::nullopt;
+    }
     // A 32-bit program cannot hold a file of 4 GB or more; its size must not
     // be cut to the low 32 bits.
     if (static_cast<unsigned long long>(size.QuadPart) > std::string().max_size()) {
+      fault = FileFault::OutOfMemory;
       return std::nullopt;
     }
 
@@ -91,43 +177,54 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& fn) {
     while (filled < bytes.size()) {
       const auto piece = static_cast<DWORD>(std::min(bytes.size() - filled, kLargestPiece));
       DWORD got = 0;
-      if (!ReadFile(file.get(), bytes.data() + filled, piece, &got, nullptr)) return std::nullopt;
+      if (!ReadFile(file.get(), bytes.data() + filled, piece, &got, nullptr)) {
+        fault = FaultOf(GetLastError());
+        return std::nullopt;
+      }
       if (got == 0) break;  // the file shrank
       filled += got;
     }
     bytes.resize(filled);
     return bytes;
   } catch (const std::bad_alloc&) {
+    fault = FileFault::OutOfMemory;
     return std::nullopt;
   }
 }
 
-bool ReplaceFileContent(const std::filesystem::path& fn, std::string_view bytes) {
+FileFault ReplaceFileContent(const std::filesystem::path& fn, std::string_view bytes) {
   try {
+    const FileFault existing = TargetFault(fn);
+    if (existing != FileFault::None && existing != FileFault::NotFound) return existing;
+
+    RemoveStaleTemporaries(fn);
     // The temporary file must lie in the target's folder for the move to be
-    // one step; a name that is taken is tried again under another one.
+    // one step; a name that is taken is tried again under another one. No
+    // sharing: no one else can open it, nor delete it while it is written.
     std::filesystem::path tmp;
     HANDLE handle = INVALID_HANDLE_VALUE;
     for (unsigned attempt = 0; attempt < 16 && handle == INVALID_HANDLE_VALUE; ++attempt) {
-      tmp = TemporaryNameBeside(fn, attempt);
+      tmp = TemporaryNameBeside(fn);
       handle = CreateFileW(tmp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
-      if (handle == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) return false;
+      if (handle == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
+        return FaultOf(GetLastError());
     }
     FileHandle file(handle);
-    if (!file.valid()) return false;
+    if (!file.valid()) return FileFault::Failed;
 
     const bool written =
         WriteAll(file.get(), bytes) && FlushFileBuffers(file.get()) && file.Close();
     if (!written ||
         !MoveFileExW(tmp.c_str(), fn.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      const FileFault fault = FaultOf(GetLastError());
       file.Close();
       DeleteFileW(tmp.c_str());
-      return false;
+      return fault;
     }
-    return true;
+    return FileFault::None;
   } catch (const std::bad_alloc&) {
-    return false;
+    return FileFault::OutOfMemory;
   }
 }
 

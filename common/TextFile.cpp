@@ -294,7 +294,15 @@ class BlockBuffer {
   std::size_t capacity_ = 0;
 };
 
-void DecodeLinesInBlocks(std::string_view bytes, TextEncoding encoding, std::size_t blockBytes,
+// Whether bytes other than zero follow `from`: a NUL that only trailing
+// NULs follow cuts nothing off.
+bool TextFollows(std::string_view bytes, std::size_t from) {
+  return std::any_of(bytes.begin() + static_cast<std::ptrdiff_t>(std::min(from, bytes.size())),
+                     bytes.end(), [](char b) { return b != 0; });
+}
+
+// Decodes and hands over the lines; returns whether a NUL cut the text short.
+bool DecodeLinesInBlocks(std::string_view bytes, TextEncoding encoding, std::size_t blockBytes,
                          LineAssembler& lines) {
   BlockBuffer buffer;
   if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) {
@@ -305,10 +313,12 @@ void DecodeLinesInBlocks(std::string_view bytes, TextEncoding encoding, std::siz
       char16_t* text = buffer.Room(block.size() / 2);
       const std::size_t units = DecodeUtf16Into(block, bigEndian, text);
       lines.Add({text, units});
-      if (units < block.size() / 2) break;  // a NUL ends the text
+      // A NUL ends the text.
+      if (units < block.size() / 2) return TextFollows(bytes, i + 2 * units);
     }
-    return;
+    return false;
   }
+  const std::string_view whole = bytes;
   bytes = CutAtNul(bytes);
   for (std::size_t i = 0; i < bytes.size();) {
     const std::size_t end = EightBitBlockEnd(bytes, i, blockBytes);
@@ -321,6 +331,23 @@ void DecodeLinesInBlocks(std::string_view bytes, TextEncoding encoding, std::siz
     }
     i = end;
   }
+  return TextFollows(whole, bytes.size());
+}
+
+// Follows symbolic links from `fn` to the file they name, however many
+// there are in a row, so that a save replaces the file and keeps the link.
+// A link that cannot be read, or a loop, leaves the last name reached: the
+// save then refuses it as no regular file.
+std::filesystem::path FollowLinks(std::filesystem::path fn) {
+  constexpr int kMostLinks = 40;
+  for (int hop = 0; hop < kMostLinks; ++hop) {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(fn, error))) return fn;
+    std::filesystem::path target = std::filesystem::read_symlink(fn, error);
+    if (error) return fn;
+    fn = target.is_absolute() ? target : fn.parent_path() / target;
+  }
+  return fn;
 }
 
 // The encoded file, written through a cursor: the buffer is sized once for
@@ -447,9 +474,34 @@ ByteSink Encode(std::span<const std::u16string> lines, TextEncoding encoding) {
 // Public routines
 // ---------------------------------------------------------------------------
 
+std::string_view FileFaultText(FileFault fault) {
+  switch (fault) {
+    case FileFault::None:
+      return "no fault";
+    case FileFault::NotFound:
+      return "no such file";
+    case FileFault::IsDirectory:
+      return "is a directory";
+    case FileFault::NotRegularFile:
+      return "is not a regular file";
+    case FileFault::Denied:
+      return "permission denied";
+    case FileFault::NoSpace:
+      return "no space left on the disk";
+    case FileFault::NameTooLong:
+      return "name too long";
+    case FileFault::OutOfMemory:
+      return "out of memory";
+    case FileFault::Failed:
+      break;
+  }
+  return "read or write error";
+}
+
 std::optional<TextFileContent> LoadTextFile(const std::filesystem::path& fn) {
   try {
-    const std::optional<std::string> bytes = Platform::ReadWholeFile(fn);
+    FileFault fault = FileFault::None;
+    const std::optional<std::string> bytes = Platform::ReadWholeFile(fn, fault);
     if (!bytes) return std::nullopt;
     std::string_view body = *bytes;
     TextFileContent content;
@@ -462,22 +514,24 @@ std::optional<TextFileContent> LoadTextFile(const std::filesystem::path& fn) {
   }
 }
 
-std::optional<TextEncoding> ForEachLineInFile(
-    const std::filesystem::path& fn, const std::function<void(std::u16string_view)>& onLine,
-    std::size_t blockBytes) {
+LineReadResult ForEachLineInFile(const std::filesystem::path& fn,
+                                 const std::function<void(std::u16string_view)>& onLine,
+                                 std::size_t blockBytes) {
+  LineReadResult result;
   try {
-    const std::optional<std::string> bytes = Platform::ReadWholeFile(fn);
-    if (!bytes) return std::nullopt;
+    const std::optional<std::string> bytes = Platform::ReadWholeFile(fn, result.fault);
+    if (!bytes) return result;
     std::string_view body = *bytes;
-    const TextEncoding encoding = TakeByteOrderMark(body);
+    result.encoding = TakeByteOrderMark(body);
     LineAssembler lines(onLine);
-    DecodeLinesInBlocks(body, encoding, blockBytes, lines);
+    result.cutByNul = DecodeLinesInBlocks(body, result.encoding, blockBytes, lines);
     lines.Finish();
-    return encoding;
   } catch (const std::exception&) {
-    // As for LoadTextFile: only an allocation can fail here.
-    return std::nullopt;
+    // Only an allocation can fail here, in the decoding or in `onLine`:
+    // the lines handed over so far are the start of the file only.
+    result.fault = FileFault::OutOfMemory;
   }
+  return result;
 }
 
 std::size_t FindLineEnd(std::u16string_view text, std::size_t from) {
@@ -517,12 +571,14 @@ std::vector<std::u16string_view> SplitLines(std::u16string_view text) {
   return lines;
 }
 
-bool SaveTextFile(const std::filesystem::path& fn, std::span<const std::u16string> lines,
-                  TextEncoding encoding) {
+SaveResult SaveTextFile(const std::filesystem::path& fn, std::span<const std::u16string> lines,
+                        TextEncoding encoding) {
   try {
-    return Platform::ReplaceFileContent(fn, Encode(lines, encoding).Bytes());
+    const std::filesystem::path target = FollowLinks(fn);
+    return {Platform::ReplaceFileContent(target, Encode(lines, encoding).Bytes())};
   } catch (const std::exception&) {
-    return false;
+    // Out of memory while encoding, or a path that cannot be built.
+    return {FileFault::OutOfMemory};
   }
 }
 

@@ -19,6 +19,28 @@ enum class TextEncoding {
   Utf16BE,  // FE FF
 };
 
+// Why a file was not read or written.
+enum class FileFault {
+  None,
+  NotFound,  // no file of that name, or its folder is missing
+  IsDirectory,
+  NotRegularFile,  // a device, a FIFO, a socket, a loop of links
+  Denied,          // no permission, or a read-only file system
+  NoSpace,         // the disk or the quota is full
+  NameTooLong,
+  OutOfMemory,
+  Failed,  // any other read or write error
+};
+
+// A short English text for a message: "is a directory", "out of memory".
+std::string_view FileFaultText(FileFault fault);
+
+// The result of a save: the fault, None when the file was written.
+struct SaveResult {
+  FileFault fault = FileFault::None;
+  explicit operator bool() const { return fault == FileFault::None; }
+};
+
 struct TextFileContent {
   TextEncoding encoding = TextEncoding::Ansi;
   // The decoded text without its byte-order mark, cut at the first NUL.
@@ -56,22 +78,41 @@ void ForEachLine(std::u16string_view text, OnLine&& onLine) {
 // Bytes decoded at a time by ForEachLineInFile.
 inline constexpr std::size_t kLineBlockBytes = std::size_t{1} << 20;
 
+// How a read line by line ended. The text was read whole when there is no
+// fault and no NUL cut it short; otherwise the lines handed over so far are
+// only the start of the file (or none).
+struct LineReadResult {
+  FileFault fault = FileFault::None;
+  TextEncoding encoding = TextEncoding::Ansi;
+  // A NUL ended the text and something other than NULs followed it.
+  bool cutByNul = false;
+  bool Whole() const { return fault == FileFault::None && !cutByNul; }
+};
+
 // Loads a file as LoadTextFile does and calls `onLine` for every line of its
 // text, split as SplitLines does, decoding a block of about `blockBytes`
-// bytes at a time: a large file never exists as one UTF-16 text. Returns the
-// encoding; empty on a missing or unreadable file (or when memory runs out).
-std::optional<TextEncoding> ForEachLineInFile(
-    const std::filesystem::path& fn, const std::function<void(std::u16string_view)>& onLine,
-    std::size_t blockBytes = kLineBlockBytes);
+// bytes at a time: a large file never exists as one UTF-16 text. Memory that
+// runs out (in the decoding or in `onLine`) ends the read with OutOfMemory.
+LineReadResult ForEachLineInFile(const std::filesystem::path& fn,
+                                 const std::function<void(std::u16string_view)>& onLine,
+                                 std::size_t blockBytes = kLineBlockBytes);
 
 // Encodes the lines (UTF-8 with a byte-order mark, or the ANSI code page with
 // the code page's default character for what it cannot hold; UTF-16 with its
 // byte-order mark on request), CR LF after every line, and replaces `fn` in
 // one step: the file is written beside the target and renamed over it, so a
-// reader sees the old file or the complete new one, never a part. Returns
-// false on any failure and then leaves no temporary file behind; the target
-// is untouched.
-bool SaveTextFile(const std::filesystem::path& fn, std::span<const std::u16string> lines,
-                  TextEncoding encoding);
+// reader sees the old file or the complete new one, never a part.
+//
+// A symbolic link is followed and its target replaced; an existing target
+// keeps its permissions (and its owner where the process may set it), and
+// one that is not a regular file (a folder, a device, a FIFO) is refused.
+// The temporary file is named after a short hash of the target's name and
+// the process, whatever the target's name length; a save first removes the
+// temporary files that dead processes left for the same target. On POSIX
+// the new file is flushed to the disk before the rename and the folder
+// after it. On any failure no temporary file stays and the target is
+// untouched.
+SaveResult SaveTextFile(const std::filesystem::path& fn, std::span<const std::u16string> lines,
+                        TextEncoding encoding);
 
 }  // namespace MyFunc

@@ -14,8 +14,15 @@
 #include <string>
 #include <vector>
 
+#include "FileFaults.h"
 #include "MyFunc.h"
 #include "Platform.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace MyFunc {
 namespace {
@@ -293,8 +300,10 @@ TEST_F(TextFileTest, LoadedTextSplitsIntoTheFilesLines) {
 std::vector<std::u16string> LinesInBlocks(const fs::path& fn, std::size_t blockBytes,
                                           std::optional<TextEncoding>& encoding) {
   std::vector<std::u16string> lines;
-  encoding = ForEachLineInFile(
+  const LineReadResult read = ForEachLineInFile(
       fn, [&lines](std::u16string_view line) { lines.emplace_back(line); }, blockBytes);
+  encoding.reset();
+  if (read.fault == FileFault::None) encoding = read.encoding;
   return lines;
 }
 
@@ -480,7 +489,7 @@ TEST_F(TextFileTest, SavingOverAFileThatIsOpenElsewhere) {
   std::ifstream reader(File("out.txt"), std::ios::binary);
   ASSERT_TRUE(reader.is_open());
   const std::vector<std::u16string> lines = {u"hq"};
-  const bool saved = SaveTextFile(File("out.txt"), lines, TextEncoding::Ansi);
+  const bool saved = static_cast<bool>(SaveTextFile(File("out.txt"), lines, TextEncoding::Ansi));
 #ifdef _WIN32
   // Windows refuses to replace a file that is open without delete sharing.
   EXPECT_FALSE(saved);
@@ -510,6 +519,109 @@ TEST_F(TextFileTest, AFailedSaveInAReadOnlyFolderLeavesTheOldFile) {
   EXPECT_FALSE(SaveTextFile(locked / "out.txt", lines, TextEncoding::Ansi));
   EXPECT_EQ(ReadBytes(locked / "out.txt"), "old\r\n");
   EXPECT_EQ(FolderEntries(locked), std::vector<std::string>{"out.txt"});
+}
+
+// A read is whole only when no NUL cut the text short; NULs that nothing
+// but NULs follow cut nothing off. In every encoding.
+TEST_F(TextFileTest, AReadSaysWhetherANulCutTheTextShort) {
+  const std::string utf8 = "\xEF\xBB\xBF", le = "\xFF\xFE", be = "\xFE\xFF";
+  const struct {
+    std::string bytes;
+    bool cut;
+    std::size_t lines;
+  } cases[] = {
+      {std::string("a\nb\0c\n", 6), true, 2},
+      {std::string("a\nb\n\0\0\0", 7), false, 2},
+      {std::string("\0a", 2), true, 0},
+      {utf8 + std::string("a\n\0b", 4), true, 1},
+      {utf8 + std::string("a\n\0", 3), false, 1},
+      {le + std::string("a\0\n\0\0\0b\0", 8), true, 1},
+      {le + std::string("a\0\n\0\0\0\0\0", 8), false, 1},
+      {be + std::string("\0a\0\n\0\0\0b", 8), true, 1},
+      {std::string("a\nb\n"), false, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.bytes));
+    WriteBytes(File("in.txt"), c.bytes);
+    std::size_t lines = 0;
+    const LineReadResult read =
+        ForEachLineInFile(File("in.txt"), [&lines](std::u16string_view) { ++lines; });
+    EXPECT_EQ(read.fault, FileFault::None);
+    EXPECT_EQ(read.cutByNul, c.cut);
+    EXPECT_EQ(read.Whole(), !c.cut);
+    EXPECT_EQ(lines, c.lines);
+  }
+}
+
+// A read that cannot happen says why, and a FIFO is not waited on.
+TEST_F(TextFileTest, AReadThatFailsSaysWhy) {
+  const auto readFault = [](const fs::path& fn) {
+    return ForEachLineInFile(fn, [](std::u16string_view) {}).fault;
+  };
+  EXPECT_EQ(readFault(File("missing.txt")), FileFault::NotFound);
+  EXPECT_EQ(readFault(folder_), FileFault::IsDirectory);
+  if (TestFaults::MakeFifo(File("fifo"))) {
+    EXPECT_EQ(readFault(File("fifo")), FileFault::NotRegularFile);
+  }
+  // Memory that runs out while the lines are handled ends the read.
+  WriteBytes(File("in.txt"), "a\nb\nc\n");
+  int lines = 0;
+  const LineReadResult read = ForEachLineInFile(File("in.txt"), [&lines](std::u16string_view) {
+    if (++lines == 2) throw std::bad_alloc();
+  });
+  EXPECT_EQ(read.fault, FileFault::OutOfMemory);
+  EXPECT_FALSE(read.Whole());
+  EXPECT_EQ(lines, 2);
+}
+
+// A symbolic link is written through: the link stays and its file changes.
+// An existing file keeps its permission bits; a FIFO is refused as it is.
+TEST_F(TextFileTest, SavingKeepsLinksAndPermissionsAndRefusesWhatIsNoFile) {
+  if (!TestFaults::kAvailable) GTEST_SKIP() << "POSIX file kinds and permissions";
+  const std::vector<std::u16string> lines = {u"hq"};
+  WriteBytes(File("real.txt"), "old\r\n");
+  fs::create_symlink("real.txt", File("link.txt"));
+  fs::permissions(File("real.txt"),
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  const SaveResult saved = SaveTextFile(File("link.txt"), lines, TextEncoding::Ansi);
+  EXPECT_EQ(saved.fault, FileFault::None);
+  EXPECT_TRUE(fs::is_symlink(File("link.txt")));
+  EXPECT_EQ(ReadBytes(File("real.txt")), "hq\r\n");
+  EXPECT_EQ(fs::status(File("real.txt")).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+  ASSERT_TRUE(TestFaults::MakeFifo(File("fifo")));
+  EXPECT_EQ(SaveTextFile(File("fifo"), lines, TextEncoding::Ansi).fault, FileFault::NotRegularFile);
+  EXPECT_TRUE(fs::is_fifo(File("fifo")));
+  EXPECT_EQ(SaveTextFile(folder_, lines, TextEncoding::Ansi).fault, FileFault::IsDirectory);
+  EXPECT_EQ(FolderEntries(folder_), (std::vector<std::string>{"fifo", "link.txt", "real.txt"}));
+}
+
+// A save first removes what a dead process of ours left for the same
+// target; the temporary file of a live process, and those left for other
+// targets, stay.
+TEST_F(TextFileTest, ASaveRemovesTheTemporaryFilesThatDeadRunsLeft) {
+  if (!TestFaults::kAvailable) GTEST_SKIP() << "process ids of POSIX";
+#ifndef _WIN32
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ASSERT_GT(child, 0);
+  ::waitpid(child, nullptr, 0);  // now a process id of no live process
+  const std::string ours = Platform::TemporaryPrefix(File("JWC_TEMP.TXT"));
+  const std::string other = Platform::TemporaryPrefix(File("other.txt"));
+  const std::string dead = ours + std::to_string(child) + "-0.tmp";
+  const std::string live = ours + std::to_string(::getppid()) + "-0.tmp";
+  const std::string otherDead = other + std::to_string(child) + "-0.tmp";
+  for (const std::string& name : {dead, live, otherDead}) WriteBytes(folder_ / name, "part");
+
+  const std::vector<std::u16string> lines = {u"hq"};
+  ASSERT_TRUE(SaveTextFile(File("JWC_TEMP.TXT"), lines, TextEncoding::Ansi));
+  std::vector<std::string> expected = {"JWC_TEMP.TXT", live, otherDead};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(FolderEntries(folder_), expected);
+  // The name is short whatever the target's name is.
+  EXPECT_EQ(ours.size(), 11u);
+#endif
 }
 
 // ---------------------------------------------------------------------------

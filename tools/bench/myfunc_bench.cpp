@@ -166,9 +166,9 @@ void BM_ReadCp932FileLineByLine(benchmark::State& state) {
   static const LargeCp932File file;
   for (auto _ : state) {
     std::size_t lines = 0;
-    const auto encoding =
+    const auto read =
         MyFunc::ForEachLineInFile(file.path(), [&lines](std::u16string_view) { ++lines; });
-    if (!encoding) {
+    if (!read.Whole()) {
       state.SkipWithError("the generated file could not be read");
       return;
     }
