@@ -120,9 +120,15 @@ ConversionCounts ConvertCircumferenceSolids(TJGdata& jg) {
 
 ConversionResult RunArcSolidConversion(TJGdata& jg, const std::filesystem::path& out,
                                        const StatusSink& status) {
+  ConversionResult result;
+  // "hd" makes the host delete the whole selection, so only a store that
+  // holds the whole transfer file may be written back.
+  if (!jg.TempFileRead.Whole()) {
+    result.readWhole = false;
+    return result;
+  }
   Report(status, u"処理中です");
   Report(status, u"円周ソリッドのチェック中です");
-  ConversionResult result;
   Report(status, u"円周ソリッド→円　変更中です");
   result.counts = ConvertCircumferenceSolids(jg);
 

@@ -35,10 +35,13 @@ ConversionCounts ConvertCircumferenceSolids(JwwGaibu::TJGdata& jg);
 
 // The whole run: converts, queues "hd" and the re-emitted drawing, and saves
 // the queue to `out`. Reports its progress through `status` when given.
-// Returns the counts and whether the file was written.
+// Returns the counts and whether the file was written (jg.TempFileSave says
+// why not). A store whose transfer file was not read whole is neither
+// converted nor written: readWhole is then false.
 struct ConversionResult {
   ConversionCounts counts;
   bool saved = false;
+  bool readWhole = true;
 };
 ConversionResult RunArcSolidConversion(JwwGaibu::TJGdata& jg, const std::filesystem::path& out,
                                        const StatusSink& status = {});

@@ -3,10 +3,12 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "ArcSolidConversion.h"
 #include "JwwGaibu.h"
 #include "MyFunc.h"
+#include "TextFile.h"
 
 namespace Se2arc {
 
@@ -17,15 +19,42 @@ std::string Printable(const std::filesystem::path& path) {
   return MyFunc::ToUtf8(path.u16string());
 }
 
-int Convert(const std::filesystem::path& in, const std::filesystem::path& out, std::FILE* err) {
-  if (!MyFunc::FileThere(in)) {
-    std::fprintf(err, "jwc-convert: %s: no such file\n", Printable(in).c_str());
-    return kConvertFailed;
+void Complain(std::FILE* err, const std::filesystem::path& path, std::string_view what) {
+  std::fprintf(err, "jwc-convert: %s: %.*s\n", Printable(path).c_str(),
+               static_cast<int>(what.size()), what.data());
+}
+
+// Why the transfer file was not read whole; the store then holds at most
+// its first part, which is never written back.
+std::string NotWholeReason(const MyFunc::LineReadResult& read) {
+  if (read.fault == MyFunc::FileFault::None) {
+    return "a NUL byte ends the text before the end of the file; nothing written";
   }
+  std::string reason(MyFunc::FileFaultText(read.fault));
+  if (read.fault == MyFunc::FileFault::OutOfMemory) reason += "; nothing written";
+  return reason;
+}
+
+// A target that exists and is no regular file (a folder, a device, a FIFO)
+// is refused before anything is done; a symbolic link counts as its target.
+MyFunc::FileFault TargetFault(const std::filesystem::path& out) {
+  std::error_code error;
+  const auto status = std::filesystem::status(out, error);
+  if (error || !std::filesystem::exists(status)) return MyFunc::FileFault::None;
+  if (std::filesystem::is_directory(status)) return MyFunc::FileFault::IsDirectory;
+  if (!std::filesystem::is_regular_file(status)) return MyFunc::FileFault::NotRegularFile;
+  return MyFunc::FileFault::None;
+}
+
+int Convert(const std::filesystem::path& in, const std::filesystem::path& out, std::FILE* err) {
   // A big selection makes a big store: keep it off the stack.
   auto jg = std::make_unique<JwwGaibu::TJGdata>();
   if (!jg->OpenTempFile(in)) {
-    std::fprintf(err, "jwc-convert: %s: cannot read\n", Printable(in).c_str());
+    Complain(err, in, NotWholeReason(jg->TempFileRead));
+    return kConvertFailed;
+  }
+  if (const MyFunc::FileFault fault = TargetFault(out); fault != MyFunc::FileFault::None) {
+    Complain(err, out, MyFunc::FileFaultText(fault));
     return kConvertFailed;
   }
   jg->S_Init();
@@ -37,7 +66,9 @@ int Convert(const std::filesystem::path& in, const std::filesystem::path& out, s
 
   const ConversionResult result = RunArcSolidConversion(*jg, out);
   if (!result.saved) {
-    std::fprintf(err, "jwc-convert: %s: cannot write\n", Printable(out).c_str());
+    Complain(err, out,
+             "cannot write (" + std::string(MyFunc::FileFaultText(jg->TempFileSave.fault)) +
+                 "); the file was kept as it was");
     return kConvertFailed;
   }
   std::fprintf(err, "jwc-convert: circumference solids converted: %d to circles, %d to arcs\n",

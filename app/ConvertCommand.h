@@ -12,7 +12,7 @@ namespace Se2arc {
 
 enum ConvertExitCode : int {
   kConvertWritten = 0,
-  kConvertFailed = 1,   // IN missing or unreadable, or OUT not written
+  kConvertFailed = 1,  // IN not read whole, or OUT refused or not written (then kept)
   kConvertUsage = 2,
   kConvertNoSolid = 3,  // nothing to convert: nothing written
 };

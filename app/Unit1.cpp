@@ -16,6 +16,16 @@ namespace {
 constexpr int32_t kDefaultPosition = 50;
 constexpr char16_t kCountCaption[] = u"選択した円周ソリッド数：";
 constexpr char16_t kNoSolidMessage[] = u"円周ソリッドは選択されていません";
+constexpr char16_t kNotWholeMessage[] =
+    u"転送ファイルを最後まで読み込めませんでした。図面は変更しません。";
+
+// A transfer file that was there but not read to its end (a NUL byte before
+// the end, a read error, memory that ran out): the store holds only part of
+// the selection. A missing file is no such case: the store is empty and OK
+// says that no solid was selected.
+bool ReadOnlyInPart(const JwwGaibu::TJGdata& jg) {
+  return !jg.TempFileRead.Whole() && jg.TempFileRead.fault != MyFunc::FileFault::NotFound;
+}
 
 }  // namespace
 
@@ -38,14 +48,21 @@ void TForm1::FormShow() {
   view_.SetStatusCaption(u"");
   OKflag = false;
   JG = std::make_unique<JwwGaibu::TJGdata>();
-  // A missing or unreadable transfer file leaves the store empty, and OK then
-  // says that no solid was selected.
+  // A missing transfer file leaves the store empty, and OK then says that no
+  // solid was selected; one read only in part is refused when OK is pressed.
   JG->OpenTempFile(ExePath / "JWC_TEMP.TXT");
   JG->S_Init();
   view_.SetCountCaption(kCountCaption + MyFunc::IntToStrNum(JG->EntSldEN));
 }
 
 void TForm1::Button1Click() {
+  // Converting part of the selection would make the host delete all of it
+  // and draw back only that part: say so and close as Cancel does.
+  if (JG && ReadOnlyInPart(*JG)) {
+    view_.ShowMessage(kNotWholeMessage);
+    Button2Click();
+    return;
+  }
   if (!JG || JG->EntSldEN == 0) {
     view_.ShowMessage(kNoSolidMessage);
     return;
@@ -85,9 +102,9 @@ void TForm1::OpenDatFile() {
 
 void TForm1::SaveDatFile() {
   const std::array<std::u16string, 2> lines{MyFunc::IntToStrNum(Fmx), MyFunc::IntToStrNum(Fmy)};
-  if (MyFunc::SaveTextFile(DatFile, lines, MyFunc::TextEncoding::Utf8)) return;
-  // No half-written file: the next start falls back to the defaults.
-  if (MyFunc::FileThere(DatFile)) MyFunc::DeleteFileQuiet(DatFile);
+  // The save replaces the file in one step; when it fails the old position
+  // stays, which is better than the defaults.
+  MyFunc::SaveTextFile(DatFile, lines, MyFunc::TextEncoding::Utf8);
 }
 
 void TForm1::RunGaibuProc() {

@@ -157,6 +157,18 @@ void TJGdata::S_Font(std::u16string_view fnt) {
   w_FlgFont = false;
 }
 
+// S_Font for a record's font: the written name is kept by sharing the
+// record's text, so the next text of the same font line is found equal by
+// its pointer, without comparing a long name character by character.
+void TJGdata::S_SharedFont(const SharedText& fnt) {
+  const std::u16string_view name = fnt;
+  if (name.empty() || name == u"<>") return S_Font(name);
+  if (!w_FlgFont && fnt == w_Font) return;
+  SendMem(Keyed(u"cn\"$", name));
+  w_Font = fnt;
+  w_FlgFont = false;
+}
+
 // ---------------------------------------------------------------------------
 // Point colour and solid colour
 // ---------------------------------------------------------------------------

@@ -48,15 +48,6 @@ std::vector<std::u16string> SoundLines(std::span<const std::u16string> lines) {
   return sound;
 }
 
-// After a failed save no transfer file may stay behind for the host to
-// execute; whatever goes wrong here is ignored, as the save's result is.
-void RemoveTransferFile(const std::filesystem::path& fn) noexcept {
-  try {
-    if (MyFunc::FileThere(fn)) MyFunc::DeleteFileQuiet(fn);
-  } catch (...) {
-  }
-}
-
 }  // namespace
 
 // Each line is mended as it is queued (see MendLine). An empty line would
@@ -79,7 +70,10 @@ void TJGdata::S_Area() {
 
 // SaveTextFile replaces the target in one step, so the host finds either its
 // own file or the complete command file, never one cut off after "hd" (which
-// would delete the selection and draw back only part of it).
+// would delete the selection and draw back only part of it). A failed save
+// therefore leaves the old file as it was: for the host that is its own
+// file, which begins with "hq" and changes nothing. Deleting it would only
+// destroy what the user had.
 bool TJGdata::SaveTempFile(const std::filesystem::path& fn) {
   try {
     const auto encoding = MojiCode ? MyFunc::TextEncoding::Utf8 : MyFunc::TextEncoding::Ansi;
@@ -90,12 +84,11 @@ bool TJGdata::SaveTempFile(const std::filesystem::path& fn) {
       lines = mended;
     }
     if (lines.empty()) lines = {&kNothingToDo, 1};
-    if (MyFunc::SaveTextFile(fn, lines, encoding)) return true;
+    TempFileSave = MyFunc::SaveTextFile(fn, lines, encoding);
   } catch (...) {
-    // Out of memory while encoding, or a file-system error: handled below.
+    TempFileSave = {MyFunc::FileFault::OutOfMemory};
   }
-  RemoveTransferFile(fn);
-  return false;
+  return static_cast<bool>(TempFileSave);
 }
 
 }  // namespace JwwGaibu

@@ -52,7 +52,7 @@ struct TextSettings {
   int32_t basePoint;
   int32_t kind;
   TJwwMojisyu freeSize;
-  const std::u16string& font;
+  const SharedText& font;  // shared by the new text, not copied
 };
 
 // Text kinds 1 to 10 are entries of the text-kind table; 0 is a free size.

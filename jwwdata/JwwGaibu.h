@@ -15,13 +15,60 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <concepts>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "TextFile.h"
+
 namespace JwwGaibu {
+
+// ---------------------------------------------------------------------------
+// A text that copies share
+// ---------------------------------------------------------------------------
+
+// An immutable text behind a shared pointer: copying it copies the pointer,
+// never the characters. The font name of a text record is one; every text
+// read after a font line shares that line's name, so a long name costs its
+// size once, not once per text. It reads like the text it holds: it turns
+// into a std::u16string_view or a const std::u16string&, compares with any
+// text, and is assigned from one; assigning makes a new text and leaves the
+// other copies as they were.
+class SharedText {
+ public:
+  SharedText() = default;
+  SharedText(std::u16string text)  // NOLINT: reads like the text it holds
+      : text_(text.empty() ? nullptr : std::make_shared<const std::u16string>(std::move(text))) {}
+  SharedText(std::u16string_view text) : SharedText(std::u16string(text)) {}  // NOLINT
+  SharedText(const char16_t* text) : SharedText(std::u16string(text)) {}      // NOLINT
+
+  const std::u16string& str() const { return text_ ? *text_ : Empty(); }
+  operator const std::u16string&() const { return str(); }  // NOLINT
+  operator std::u16string_view() const { return str(); }    // NOLINT
+  bool empty() const { return str().empty(); }
+  std::size_t size() const { return str().size(); }
+
+  friend bool operator==(const SharedText& a, const SharedText& b) {
+    return a.text_ == b.text_ || a.str() == b.str();
+  }
+  template <typename Text>
+  requires(std::convertible_to<const Text&, std::u16string_view> &&
+           !std::same_as<Text, SharedText>) friend bool
+  operator==(const SharedText& a, const Text& b) {
+    return a.str() == std::u16string_view(b);
+  }
+
+ private:
+  static const std::u16string& Empty() {
+    static const std::u16string empty;
+    return empty;
+  }
+  std::shared_ptr<const std::u16string> text_;
+};
 
 // ---------------------------------------------------------------------------
 // Entity records
@@ -104,7 +151,7 @@ struct TJwwEntText {
   double mw = 0, mh = 0, md = 0;  // character width, height, spacing
   double x1 = 0, y1 = 0;          // position
   double x2 = 0, y2 = 0;          // direction vector
-  std::u16string fo;              // font name
+  SharedText fo;                  // font name, shared with the texts of the same font line
   std::u16string st;              // the text
   bool operator==(const TJwwEntText&) const = default;
 };
@@ -215,7 +262,11 @@ class TJGdata {
   void S_Init();  // resets the writer's record of the last written attributes
 
   // --- Transfer-file reader (Reader.cpp) ----------------------------------
-  // Reads the file into the store; false when it was not read.
+  // Reads the file into the store; true only when every line of the file was
+  // read. TempFileRead tells how the read ended: a file that is missing or
+  // cannot be opened leaves the store as it was, while a NUL byte before the
+  // end of the file or memory that runs out leaves it holding only the
+  // file's first part, which must not be written back as the whole.
   bool OpenTempFile(const std::filesystem::path& fn);
 
   // --- Command queue and output file (CommandQueue.cpp) --------------------
@@ -223,6 +274,8 @@ class TJGdata {
   void S_Comment(std::u16string_view s);
   void S_Area();
   // Writes the queue ("hq" when empty) as the transfer file; true on success.
+  // The file is replaced in one step: a failed save leaves it exactly as it
+  // was, and TempFileSave says why it failed.
   bool SaveTempFile(const std::filesystem::path& fn);
 
   // --- Attribute commands (AttributeCommands.cpp) --------------------------
@@ -353,7 +406,7 @@ class TJGdata {
   double w_MjsD = 0.0;
   int32_t w_MjsC = 1;
   int32_t w_Mbs = 0;
-  std::u16string w_Font;
+  SharedText w_Font;  // shared with the texts that take it
   int32_t w_Attr = 0;
   int32_t w_CrvNo = 0;
   bool w_CrvFl = false;
@@ -362,8 +415,10 @@ class TJGdata {
   int32_t w_SlCol = 0;
 
  public:
-  bool MojiCode = false;  // the transfer file was UTF-8; so is the output
-  double Jikukaku = 0;    // axis angle ("hk")
+  bool MojiCode = false;                // the transfer file was UTF-8; so is the output
+  MyFunc::LineReadResult TempFileRead;  // how the last OpenTempFile ended
+  MyFunc::SaveResult TempFileSave;      // how the last SaveTempFile ended
+  double Jikukaku = 0;                  // axis angle ("hk")
   std::u16string ZumenFile;
   std::array<double, 16> LGrpScale{};
   double ZumenXsize = 1189, ZumenYsize = 841;
@@ -427,6 +482,7 @@ class TJGdata {
 
  private:
   void ParseTempLine(std::u16string_view line);
+  void S_SharedFont(const SharedText& fnt);  // S_Font for a record's font
 
   int32_t ColCode(int32_t col) const;
   int32_t LtpCode(int32_t ltp) const;

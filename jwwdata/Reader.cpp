@@ -342,14 +342,18 @@ void AddSolid(TJGdata& d, const SolidCorners& c, int32_t color) {
 
 bool TJGdata::OpenTempFile(const std::filesystem::path& fn) {
   MojiCode = false;
-  if (!MyFunc::FileThere(fn)) return false;
+  TempFileRead = {};
+  if (fn.empty()) {
+    TempFileRead.fault = MyFunc::FileFault::NotFound;
+    return false;
+  }
   // Line by line as the file is decoded: the lines need no whole text. The
   // encoding is known before the first line, but no rule reads it.
-  const std::optional<MyFunc::TextEncoding> encoding =
+  TempFileRead =
       MyFunc::ForEachLineInFile(fn, [this](std::u16string_view line) { ParseTempLine(line); });
-  if (!encoding) return false;
-  MojiCode = *encoding == MyFunc::TextEncoding::Utf8;
-  return true;
+  if (TempFileRead.fault != MyFunc::FileFault::None) return false;
+  MojiCode = TempFileRead.encoding == MyFunc::TextEncoding::Utf8;
+  return TempFileRead.Whole();
 }
 
 // ---------------------------------------------------------------------------

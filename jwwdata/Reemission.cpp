@@ -71,7 +71,8 @@ void SendLineAttributes(TJGdata& d, const TJwwEntAttr& att, int32_t lgrp, int32_
 }
 
 // A text colour override also switches the text to the free size, keeping
-// its own character sizes.
+// its own character sizes. The font follows (S_SharedFont), written by the
+// store itself.
 void SendTextStyle(TJGdata& d, const TJwwEntText& txt, int32_t tcol, int32_t mbs) {
   if (tcol == kOwnValue) {
     d.S_Mjs(txt.cn, txt.mw, txt.mh, txt.md, txt.att.Col, 0);
@@ -79,7 +80,6 @@ void SendTextStyle(TJGdata& d, const TJwwEntText& txt, int32_t tcol, int32_t mbs
     d.S_Mjs(0, txt.mw, txt.mh, txt.md, tcol, 0);
   }
   d.S_Mbs(Pick(mbs, txt.cc));
-  d.S_Font(txt.fo);
 }
 
 // Solids take a line colour, or colour 10 with an RGB value: their own
@@ -145,6 +145,7 @@ void TJGdata::S_EntText(int32_t n, int32_t lgrp, int32_t lay, int32_t tcol, int3
   if (!e) return;
   SendLayer(*this, e->att, lgrp, lay);
   SendTextStyle(*this, *e, tcol, mbs);
+  S_SharedFont(e->fo);
   S_Attr(e->att.Attr);
   S_Text(e->no, e->x1, e->y1, e->x2, e->y2, e->st);
 }
@@ -182,6 +183,7 @@ void TJGdata::S_EntDim(int32_t n, int32_t lgrp, int32_t lay, int32_t lcol, int32
   S_Ltp(Pick(ltp, lin.att.Ltp), 0);
   S_Wid(Pick(wid, lin.att.Wid));
   SendTextStyle(*this, txt, tcol, mbs);
+  S_SharedFont(txt.fo);
   S_Attr(e->att.Attr);
   S_Dim(lin.x1, lin.y1, lin.x2, lin.y2, txt.x1, txt.y1, txt.x2, txt.y2, txt.st);
 }

@@ -1,18 +1,26 @@
 // jwc-convert's command line: exit codes, messages and the written file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ConvertCommand.h"
+#include "FileFaults.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+void WriteBytes(const fs::path& file, std::string_view bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
 
 std::string ReadBytes(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -40,9 +48,9 @@ class ConvertCommandTest : public ::testing::Test {
     return code;
   }
 
-  fs::path folder = fs::temp_directory_path() /
-                    (std::string("se2arc_convert_test_") +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  fs::path folder =
+      fs::temp_directory_path() / (std::string("se2arc_convert_test_") +
+                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
   std::string messages;
 };
 
@@ -93,6 +101,120 @@ TEST_F(ConvertCommandTest, MissingInputOrUnwritableOutputFails) {
   fs::copy_file(GoldenDir() / "small_drawing.in.txt", in);
   EXPECT_EQ(Run({in, folder / "no-such-folder" / "out.txt"}), Se2arc::kConvertFailed);
   EXPECT_NE(messages.find("cannot write"), std::string::npos) << messages;
+}
+
+// The host's file with a NUL before its last solid: converting what stands
+// before the NUL would make the host delete the whole selection and draw
+// back only that part.
+std::string GoldenWithNulBeforeTheEnd() {
+  std::string bytes = ReadBytes(GoldenDir() / "small_drawing.in.txt");
+  bytes.insert(bytes.rfind("lc10 16711680"), 1, '\0');
+  return bytes;
+}
+
+// An input that is not read whole is never converted: the message says why,
+// and neither OUT nor IN changes.
+TEST_F(ConvertCommandTest, AnInputNotReadWholeIsRefusedAndNothingIsWritten) {
+  const fs::path nul = folder / "nul.txt";
+  WriteBytes(nul, GoldenWithNulBeforeTheEnd());
+  const fs::path fifo = folder / "fifo";
+  struct Case {
+    fs::path in;
+    std::string message;
+  };
+  std::vector<Case> cases = {
+      {folder / "absent.txt", "absent.txt: no such file\n"},
+      {folder, ": is a directory\n"},
+      {nul, "nul.txt: a NUL byte ends the text before the end of the file; nothing written\n"},
+  };
+  if (TestFaults::MakeFifo(fifo)) cases.push_back({fifo, "fifo: is not a regular file\n"});
+  const fs::path out = folder / "out.txt";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.in.string());
+    WriteBytes(out, "old\r\n");
+    EXPECT_EQ(Run({c.in, out}), Se2arc::kConvertFailed);
+    EXPECT_TRUE(messages.ends_with(c.message)) << messages;
+    EXPECT_EQ(ReadBytes(out), "old\r\n");
+  }
+  EXPECT_EQ(Run({nul}), Se2arc::kConvertFailed);
+  EXPECT_EQ(ReadBytes(nul), GoldenWithNulBeforeTheEnd());
+}
+
+// A NUL that only NULs follow cuts nothing off: such padding is read whole.
+TEST_F(ConvertCommandTest, TrailingNulsCutNothingOff) {
+  const fs::path in = folder / "JWC_TEMP.TXT";
+  WriteBytes(in, ReadBytes(GoldenDir() / "small_drawing.in.txt") + std::string(3, '\0'));
+  EXPECT_EQ(Run({in}), Se2arc::kConvertWritten);
+  EXPECT_EQ(ReadBytes(in), ReadBytes(GoldenDir() / "small_drawing.out.txt"));
+}
+
+// A failed save keeps the file that was there: in place that is the input,
+// the host's own file, which changes nothing when the host reads it.
+TEST_F(ConvertCommandTest, AFailedWriteKeepsTheOldFileAndSaysSo) {
+  if (!TestFaults::kAvailable) GTEST_SKIP() << "no file size limit on this platform";
+  const std::string input = ReadBytes(GoldenDir() / "small_drawing.in.txt");
+  const fs::path in = folder / "JWC_TEMP.TXT";
+  const fs::path out = folder / "out.txt";
+  for (const fs::path& target : {in, out}) {
+    SCOPED_TRACE(target.string());
+    WriteBytes(in, input);
+    WriteBytes(out, "old\r\n");
+    {
+      // Too small for the output (265 bytes), as a full disk is, but room
+      // for the message; reading is not hindered.
+      const TestFaults::FileSizeLimit limit(200);
+      EXPECT_EQ(Run({in, target}), Se2arc::kConvertFailed);
+    }
+    EXPECT_NE(
+        messages.find("cannot write (no space left on the disk); the file was kept as it was"),
+        std::string::npos)
+        << messages;
+    EXPECT_EQ(ReadBytes(in), input);
+    EXPECT_EQ(ReadBytes(out), "old\r\n");
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"JWC_TEMP.TXT", "out.txt"}));
+  }
+}
+
+// A target that is no regular file is refused before anything is done; a
+// symbolic link is written through, so the link stays and its file changes.
+TEST_F(ConvertCommandTest, TargetsThatAreNoRegularFile) {
+  const fs::path in = folder / "in.txt";
+  fs::copy_file(GoldenDir() / "small_drawing.in.txt", in);
+  fs::create_directory(folder / "dir");
+  EXPECT_EQ(Run({in, folder / "dir"}), Se2arc::kConvertFailed);
+  EXPECT_TRUE(messages.ends_with("dir: is a directory\n")) << messages;
+  EXPECT_TRUE(fs::is_empty(folder / "dir"));
+
+  if (TestFaults::MakeFifo(folder / "fifo")) {
+    EXPECT_EQ(Run({in, folder / "fifo"}), Se2arc::kConvertFailed);
+    EXPECT_TRUE(messages.ends_with("fifo: is not a regular file\n")) << messages;
+    EXPECT_TRUE(fs::is_fifo(folder / "fifo"));
+  }
+
+  std::error_code noLinks;
+  fs::create_symlink("real.txt", folder / "link.txt", noLinks);
+  if (noLinks) return;  // no symbolic links here
+  WriteBytes(folder / "real.txt", "old\r\n");
+  EXPECT_EQ(Run({in, folder / "link.txt"}), Se2arc::kConvertWritten);
+  EXPECT_TRUE(fs::is_symlink(folder / "link.txt"));
+  EXPECT_EQ(ReadBytes(folder / "real.txt"), ReadBytes(GoldenDir() / "small_drawing.out.txt"));
+}
+
+// The temporary file's name does not grow with the target's: a target whose
+// name is near the longest the file system allows is written all the same.
+TEST_F(ConvertCommandTest, ATargetWithALongNameIsWritten) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows limits the whole path, not the name";
+#endif
+  const fs::path in = folder / (std::string(250, 'n') + ".TXT");
+  fs::copy_file(GoldenDir() / "small_drawing.in.txt", in);
+  EXPECT_EQ(Run({in}), Se2arc::kConvertWritten) << messages;
+  EXPECT_EQ(ReadBytes(in), ReadBytes(GoldenDir() / "small_drawing.out.txt"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ArcSolidConversion.h"
+#include "FileFaults.h"
 #include "JwwGaibu.h"
 #include "MyFunc.h"
 #include "ReadLines.h"
@@ -329,6 +330,56 @@ TEST_F(FormTest, CancelAfterAFailedOkStillWritesNothing) {
   form.Button2Click();
   CloseIfAsked();
   EXPECT_FALSE(fs::exists(SettingsFile()));
+}
+
+// A transfer file read only in part: a NUL byte before its end (here before
+// the second solid). Converting the first part would make the host delete
+// the whole selection and draw back only that part, so OK says so and
+// closes the window as Cancel does: nothing is written.
+TEST_F(FormTest, OkOnATransferFileReadInPartSaysSoAndWritesNothing) {
+  std::string bytes = "hq\r\n 0 0 10 0\r\nse 5 5 1 1 0 0 6.28318530717959 100\r\n";
+  bytes += std::string(1, '\0') + "se 5 5 2 1 0 0 3.14159265358979 0\r\n";
+  WriteBytes(TransferFile(), bytes);
+  WriteBytes(SettingsFile(),
+             "\xEF\xBB\xBF"
+             "70\r\n80\r\n");
+
+  form.FormShow();
+  view.position = {500, 600};
+  form.Button1Click();
+  EXPECT_EQ(view.messages,
+            std::vector<std::u16string>{
+                u"転送ファイルを最後まで読み込めませんでした。図面は変更しません。"});
+  EXPECT_FALSE(form.OKflag);
+  ASSERT_EQ(view.closeRequests, 1);
+  CloseIfAsked();
+
+  EXPECT_EQ(ReadBytes(TransferFile()), bytes);
+  EXPECT_EQ(ReadBytes(SettingsFile()),
+            "\xEF\xBB\xBF"
+            "70\r\n80\r\n");
+  EXPECT_EQ(form.JG, nullptr);
+}
+
+// A settings file that cannot be replaced keeps the position it had, rather
+// than being deleted (which would send the window back to 50, 50).
+TEST_F(FormTest, AFailedSettingsSaveKeepsTheOldPosition) {
+  if (!TestFaults::kAvailable) GTEST_SKIP() << "no file size limit on this platform";
+  WriteTransferFile(kTwoSolids);
+  WriteBytes(SettingsFile(),
+             "\xEF\xBB\xBF"
+             "7\r\n8\r\n");
+  form.FormShow();
+  view.position = {123456, 654321};
+  form.Button1Click();
+  {
+    // No room for the new settings (19 bytes), nor for the transfer file.
+    const TestFaults::FileSizeLimit limit(12);
+    CloseIfAsked();
+  }
+  EXPECT_EQ(ReadBytes(SettingsFile()),
+            "\xEF\xBB\xBF"
+            "7\r\n8\r\n");
 }
 
 // ---------------------------------------------------------------------------

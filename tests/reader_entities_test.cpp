@@ -335,6 +335,31 @@ TEST_F(ReaderEntities, EverySolidEndsABlockAndTheOneEntityFields) {
 // Growth of the lists
 // ---------------------------------------------------------------------------
 
+// Every text and dimension value read after a font line shares that line's
+// name, so a long name costs its size once, not once per text (a 250 KB
+// file of one 100,000-character name and 10,000 texts would otherwise need
+// 2 GB). What a record's font reads as stays the same, and giving one
+// record another font changes no other record.
+TEST(ReaderFonts, TextsShareTheNameOfTheirFontLine) {
+  TJGdata d;
+  const std::u16string name = u"<" + std::u16string(100000, u'F') + u">";
+  const std::u16string fontLine = u"cn\"$" + name;
+  ReadLines(d, {fontLine, u"ch 0 0 1 0 \"a", u"msg", u"0 0 10 0", u"cs 5 1 1 0 \"10",
+                u"ch 0 0 1 0 \"b", u"cn\"$<B>", u"ch 0 0 1 0 \"c"});
+  ASSERT_EQ(d.EntTextN, 3);
+  ASSERT_EQ(d.EntDimN, 1);
+  EXPECT_EQ(d.EntText[0].fo, name);
+  EXPECT_EQ(&d.EntText[0].fo.str(), &d.EntText[1].fo.str());
+  EXPECT_EQ(&d.EntText[0].fo.str(), &d.EntDim[0].txt.fo.str());
+  EXPECT_EQ(d.EntText[2].fo, u"<B>");
+  EXPECT_EQ(d.EntText[0], d.EntText[0]);
+
+  d.EntText[1].fo = u"<C>";
+  EXPECT_EQ(d.EntText[0].fo, name);
+  EXPECT_EQ(d.EntDim[0].txt.fo, name);
+  EXPECT_EQ(d.EntText[1].fo, std::u16string_view(u"<C>"));
+}
+
 TEST(ReaderGrowth, ListsGrowInBlocksOfAThousandAsEntitiesAreRead) {
   TJGdata d;
   TJGdataProbe in(d);

@@ -50,9 +50,13 @@ TEST(ReaderFile, AFileThatIsNotThereReadsNothing) {
   }
 }
 
+// The lines before the NUL are read, but the read is not whole: the circle
+// after the NUL was never seen, and a conversion must not write this store.
 TEST(ReaderFile, LinesEndAtCrLfCrOrLfAndTheTextAtANul) {
   TJGdata d;
-  ASSERT_TRUE(d.OpenTempFile(kData / "line-ends.txt"));
+  EXPECT_FALSE(d.OpenTempFile(kData / "line-ends.txt"));
+  EXPECT_TRUE(d.TempFileRead.cutByNul);
+  EXPECT_EQ(d.TempFileRead.fault, MyFunc::FileFault::None);
   ASSERT_EQ(d.EntLineN, 5);
   for (int32_t k = 0; k < 5; ++k) {
     EXPECT_EQ(d.EntLine[k].x1, k + 1);

@@ -1,8 +1,9 @@
 // jwc-convert IN [OUT]: the conversion of the OK button without the window.
 // Reads IN as a transfer file, turns its circumference solids into circles
 // and arcs, and writes the command file to OUT (IN itself when OUT is not
-// given). Exit codes: 0 written, 1 unreadable input or failed write, 2 usage,
-// 3 no circumference solid (nothing written).
+// given). Exit codes: 0 written; 1 input missing, unreadable or not read to
+// its end, or output refused or not written (an existing output is then kept
+// as it was); 2 usage; 3 no circumference solid (nothing written).
 #include <cstdio>
 #include <filesystem>
 #include <vector>
