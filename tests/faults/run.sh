@@ -2,6 +2,7 @@
 # Faults that a careful user meets, tried on the real jwc-convert:
 #   - a full disk (a 2 MB tmpfs; needs root and mount), in place and to
 #     another file: the old file stays intact and no temporary file remains;
+#   - a device node as the target (needs root): refused, left as it is;
 #   - kills: a large conversion killed with SIGKILL at spread-out moments;
 #     the target is always the old file or the complete new one, at most one
 #     temporary file of ours remains, and the next save removes it;
@@ -76,6 +77,20 @@ else
   check "to another file: the input is intact" cmp -s "$work/disk-input.txt" "$disk/in.txt"
   check "to another file: no temporary file" test "$(temporaries "$disk")" -eq 0
   umount "$disk" && mounted=""
+fi
+
+# ---------------------------------------------------------------------------
+echo "=== a device as the target"
+# A node of its own (as /dev/null is), so that a fault replaces no device of
+# the machine.
+if [[ $(id -u) -ne 0 ]] || ! mknod "$work/null" c 1 3 2>/dev/null; then
+  echo "  skipped: making a device node needs root"
+else
+  run_convert "$golden" "$work/null"
+  echo "  exit $code: $(cat "$work/messages.txt")"
+  check "a device: exit 1" test "$code" -eq 1
+  check "a device: still a device" test -c "$work/null"
+  check "a device: the message says what is wrong" grep -q "is not a regular file" "$work/messages.txt"
 fi
 
 # ---------------------------------------------------------------------------
