@@ -66,9 +66,12 @@ int Convert(const std::filesystem::path& in, const std::filesystem::path& out, s
 
   const ConversionResult result = RunArcSolidConversion(*jg, out);
   if (!result.saved) {
+    // The save replaces the file in one step or not at all.
+    std::error_code ignored;
+    const bool kept = std::filesystem::exists(out, ignored);
     Complain(err, out,
-             "cannot write (" + std::string(MyFunc::FileFaultText(jg->TempFileSave.fault)) +
-                 "); the file was kept as it was");
+             "cannot write (" + std::string(MyFunc::FileFaultText(jg->TempFileSave.fault)) + "); " +
+                 (kept ? "the file was kept as it was" : "nothing written"));
     return kConvertFailed;
   }
   std::fprintf(err, "jwc-convert: circumference solids converted: %d to circles, %d to arcs\n",

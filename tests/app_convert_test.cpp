@@ -100,7 +100,8 @@ TEST_F(ConvertCommandTest, MissingInputOrUnwritableOutputFails) {
   const fs::path in = folder / "in.txt";
   fs::copy_file(GoldenDir() / "small_drawing.in.txt", in);
   EXPECT_EQ(Run({in, folder / "no-such-folder" / "out.txt"}), Se2arc::kConvertFailed);
-  EXPECT_NE(messages.find("cannot write"), std::string::npos) << messages;
+  EXPECT_TRUE(messages.ends_with("out.txt: cannot write (no such file); nothing written\n"))
+      << messages;
 }
 
 // The host's file with a NUL before its last solid: converting what stands
