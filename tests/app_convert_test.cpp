@@ -116,7 +116,7 @@ std::string GoldenWithNulBeforeTheEnd() {
 // An input that is not read whole is never converted: the message says why,
 // and neither OUT nor IN changes.
 TEST_F(ConvertCommandTest, AnInputNotReadWholeIsRefusedAndNothingIsWritten) {
-  const fs::path nul = folder / "nul.txt";
+  const fs::path nul = folder / "cut.txt";  // "nul.txt" is a device on Windows
   WriteBytes(nul, GoldenWithNulBeforeTheEnd());
   const fs::path fifo = folder / "fifo";
   struct Case {
@@ -126,7 +126,7 @@ TEST_F(ConvertCommandTest, AnInputNotReadWholeIsRefusedAndNothingIsWritten) {
   std::vector<Case> cases = {
       {folder / "absent.txt", "absent.txt: no such file\n"},
       {folder, ": is a directory\n"},
-      {nul, "nul.txt: a NUL byte ends the text before the end of the file; nothing written\n"},
+      {nul, "cut.txt: a NUL byte ends the text before the end of the file; nothing written\n"},
   };
   if (TestFaults::MakeFifo(fifo)) cases.push_back({fifo, "fifo: is not a regular file\n"});
   const fs::path out = folder / "out.txt";
