@@ -27,6 +27,12 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& fn, FileFa
 // for `fn` are removed first. On failure the temporary file is removed.
 FileFault ReplaceFileContent(const std::filesystem::path& fn, std::string_view bytes);
 
+// The file that `fn` names after its symbolic links, however many there are
+// in a row, so that a save replaces the file and keeps the link. A link that
+// cannot be read, or a loop, gives the last name reached: the save then
+// refuses it as no regular file. Windows: `fn` itself.
+std::filesystem::path FollowLinks(const std::filesystem::path& fn);
+
 // The start of the names of the temporary files that a save of `fn` writes
 // beside it: ".~" and eight hexadecimal digits of a hash of the file's name.
 // The process id, a counter and ".tmp" follow, so the name stays short

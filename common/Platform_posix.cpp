@@ -356,6 +356,19 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& fn, FileFa
   }
 }
 
+std::filesystem::path FollowLinks(const std::filesystem::path& fn) {
+  constexpr int kMostLinks = 40;
+  std::filesystem::path name = fn;
+  for (int hop = 0; hop < kMostLinks; ++hop) {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(name, error))) return name;
+    const std::filesystem::path target = std::filesystem::read_symlink(name, error);
+    if (error) return name;
+    name = target.is_absolute() ? target : name.parent_path() / target;
+  }
+  return name;
+}
+
 FileFault ReplaceFileContent(const std::filesystem::path& fn, std::string_view bytes) {
   try {
     struct stat old {};

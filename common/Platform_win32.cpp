@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "Platform.h"
 
@@ -108,15 +109,19 @@ bool ProcessIsGone(unsigned long pid) {
 // could not be deleted while that process holds it open).
 void RemoveStaleTemporaries(const std::filesystem::path& fn) {
   const std::string prefix = TemporaryPrefix(fn);
-  std::error_code error;
-  std::filesystem::directory_iterator entries(FolderOf(fn), error);
-  for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
-    const std::wstring wide = entries->path().filename().wstring();
+  const std::filesystem::path folder = FolderOf(fn);
+  const std::filesystem::path pattern = folder / (prefix + "*.tmp");
+  WIN32_FIND_DATAW found{};
+  const HANDLE search = FindFirstFileW(pattern.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    const std::wstring_view wide = found.cFileName;
     if (std::any_of(wide.begin(), wide.end(), [](wchar_t c) { return c > 0x7F; })) continue;
     const std::string name(wide.begin(), wide.end());
     const unsigned long pid = TemporaryOwner(name, prefix);
-    if (pid != 0 && ProcessIsGone(pid)) DeleteFileW(entries->path().c_str());
-  }
+    if (pid != 0 && ProcessIsGone(pid)) DeleteFileW((folder / found.cFileName).c_str());
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
 }
 
 // Every call gives a new name: the counter tells apart the saves (and the
@@ -191,6 +196,10 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& fn, FileFa
     return std::nullopt;
   }
 }
+
+// Links on Windows need a privilege that a program started by the host
+// lacks; the target is replaced as it is named.
+std::filesystem::path FollowLinks(const std::filesystem::path& fn) { return fn; }
 
 FileFault ReplaceFileContent(const std::filesystem::path& fn, std::string_view bytes) {
   try {

@@ -334,22 +334,6 @@ bool DecodeLinesInBlocks(std::string_view bytes, TextEncoding encoding, std::siz
   return TextFollows(whole, bytes.size());
 }
 
-// Follows symbolic links from `fn` to the file they name, however many
-// there are in a row, so that a save replaces the file and keeps the link.
-// A link that cannot be read, or a loop, leaves the last name reached: the
-// save then refuses it as no regular file.
-std::filesystem::path FollowLinks(std::filesystem::path fn) {
-  constexpr int kMostLinks = 40;
-  for (int hop = 0; hop < kMostLinks; ++hop) {
-    std::error_code error;
-    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(fn, error))) return fn;
-    std::filesystem::path target = std::filesystem::read_symlink(fn, error);
-    if (error) return fn;
-    fn = target.is_absolute() ? target : fn.parent_path() / target;
-  }
-  return fn;
-}
-
 // The encoded file, written through a cursor: the buffer is sized once for
 // the expected length, so that most lines need neither a capacity check per
 // byte nor a fresh allocation, and grows only when the estimate falls short.
@@ -574,7 +558,7 @@ std::vector<std::u16string_view> SplitLines(std::u16string_view text) {
 SaveResult SaveTextFile(const std::filesystem::path& fn, std::span<const std::u16string> lines,
                         TextEncoding encoding) {
   try {
-    const std::filesystem::path target = FollowLinks(fn);
+    const std::filesystem::path target = Platform::FollowLinks(fn);
     return {Platform::ReplaceFileContent(target, Encode(lines, encoding).Bytes())};
   } catch (const std::exception&) {
     // Out of memory while encoding, or a path that cannot be built.

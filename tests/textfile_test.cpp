@@ -659,7 +659,9 @@ TEST_F(TextFileTest, AFileBeyondTheAddressSpaceReadsAsUnreadable) {
     std::error_code error;
     fs::resize_file(big, (std::uintmax_t{1} << 32) + 16, error);  // sparse where it can be
     if (error) GTEST_SKIP() << "no room for a file of 4 GiB: " << error.message();
-    EXPECT_FALSE(Platform::ReadWholeFile(big).has_value());
+    FileFault fault = FileFault::None;
+    EXPECT_FALSE(Platform::ReadWholeFile(big, fault).has_value());
+    EXPECT_EQ(fault, FileFault::OutOfMemory);
     fs::remove(big);
   }
 }
