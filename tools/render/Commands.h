@@ -1,0 +1,30 @@
+// The command lines of jwc-render and jwc-info as functions, so that tests
+// call them directly.
+//
+//   jwc-render IN [OUT.svg] [--dark] [--hide G[:L]]...
+//     draws the transfer file IN as an SVG picture into OUT (IN with the
+//     extension .svg when OUT is not given, the standard output for "-").
+//     --dark draws on black; --hide leaves out layer group G (0 to f) or its
+//     layer L, and may be repeated.
+//   jwc-info IN [--json]
+//     tells IN's encoding, header values, entities per kind and per layer and
+//     the drawing's extent, as text or as one JSON object.
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+namespace JwcRender {
+
+enum CommandExitCode : int {
+  kCommandDone = 0,
+  kCommandFailed = 1,  // IN unreadable or without entities, or OUT not written
+  kCommandUsage = 2,
+};
+
+// `args` are the arguments after the program name.
+int RenderCommand(const std::vector<std::filesystem::path>& args, std::FILE* out, std::FILE* err);
+int InfoCommand(const std::vector<std::filesystem::path>& args, std::FILE* out, std::FILE* err);
+
+}  // namespace JwcRender

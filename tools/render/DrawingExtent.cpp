@@ -1,0 +1,166 @@
+#include "DrawingExtent.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
+#include "EntityVisit.h"
+#include "MyFunc.h"
+
+namespace JwcRender {
+
+using namespace JwwGaibu;
+
+namespace {
+
+constexpr double kZero = 1e-10;
+constexpr double kFarthest = 1e100;
+
+bool Placeable(std::initializer_list<double> values) {
+  return std::all_of(values.begin(), values.end(),
+                     [](double v) { return std::fabs(v) <= kFarthest; });
+}
+
+Box BoxAround(std::initializer_list<Point> points) {
+  Box box{points.begin()->x, points.begin()->y, points.begin()->x, points.begin()->y};
+  for (Point p : points) {
+    box.x1 = std::min(box.x1, p.x);
+    box.y1 = std::min(box.y1, p.y);
+    box.x2 = std::max(box.x2, p.x);
+    box.y2 = std::max(box.y2, p.y);
+  }
+  return box;
+}
+
+Box Union(const Box& a, const Box& b) {
+  return {std::min(a.x1, b.x1), std::min(a.y1, b.y1), std::max(a.x2, b.x2), std::max(a.y2, b.y2)};
+}
+
+bool CurveDrawable(double cx, double cy, double r, double he, double ka, double sa, double da) {
+  return Placeable({cx, cy, r, he, ka, sa, da}) && r > kZero && std::fabs(he) > kZero;
+}
+
+std::optional<Box> PointBox(double x, double y) {
+  if (!Placeable({x, y})) return std::nullopt;
+  return Box{x, y, x, y};
+}
+
+}  // namespace
+
+bool LayerFilter::Hides(const TJwwEntAttr& att) const {
+  if (att.LGrp < 0 || att.LGrp > 15 || att.Lay < 0 || att.Lay > 15) return false;
+  return hidden[static_cast<std::size_t>(att.LGrp * 16 + att.Lay)];
+}
+
+std::optional<Box> BoxOf(const TJwwEntLine& e) {
+  if (!Placeable({e.x1, e.y1, e.x2, e.y2})) return std::nullopt;
+  return BoxAround({{e.x1, e.y1}, {e.x2, e.y2}});
+}
+
+std::optional<Box> BoxOf(const TJwwEntCircle& e) {
+  if (!CurveDrawable(e.cx, e.cy, e.cr, 1, 0, 0, 0)) return std::nullopt;
+  return BoundsOf(StrokeOfCircle(e));
+}
+
+std::optional<Box> BoxOf(const TJwwEntArc& e) {
+  if (!CurveDrawable(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.ea)) return std::nullopt;
+  return BoundsOf(StrokeOfArc(e));
+}
+
+double TextLength(const TJwwEntText& text) {
+  double length = 0;
+  int32_t characters = 0;
+  const std::u16string& s = text.st;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const bool pair = i + 1 < s.size() && s[i] >= 0xD800 && s[i] <= 0xDBFF && s[i + 1] >= 0xDC00 &&
+                      s[i + 1] <= 0xDFFF;
+    length += !pair && MyFunc::IsHalfWidthChar(s[i]) ? text.mw / 2 : text.mw;
+    ++characters;
+    if (pair) ++i;
+  }
+  if (characters > 1) length += text.md * (characters - 1);
+  return length;
+}
+
+double TextAngle(const TJwwEntText& text) {
+  if (text.x2 == 0 && text.y2 == 0) return 0;
+  return std::atan2(text.y2, text.x2);
+}
+
+std::optional<Box> BoxOf(const TJwwEntText& e) {
+  if (!Placeable({e.x1, e.y1, e.x2, e.y2, e.mw, e.mh, e.md}) || e.mh <= kZero ||
+      MyFunc::RemoveSpaces(e.st).empty()) {
+    return std::nullopt;
+  }
+  const double angle = TextAngle(e);
+  const double length = TextLength(e);
+  const Point along{std::cos(angle), std::sin(angle)};
+  const Point up{-along.y, along.x};
+  const Point p0{e.x1, e.y1};
+  const Point p1{p0.x + along.x * length, p0.y + along.y * length};
+  return BoxAround(
+      {p0, p1, {p0.x + up.x * e.mh, p0.y + up.y * e.mh}, {p1.x + up.x * e.mh, p1.y + up.y * e.mh}});
+}
+
+std::optional<Box> BoxOf(const TJwwEntPnt& e) { return PointBox(e.px, e.py); }
+
+std::optional<Box> BoxOf(const TJwwEntMark& e) {
+  if (!Placeable({e.bai, e.ang})) return std::nullopt;
+  return PointBox(e.px, e.py);
+}
+
+std::optional<Box> BoxOf(const TJwwEntDim& e) {
+  const std::optional<Box> line = BoxOf(e.lin);
+  const std::optional<Box> text = BoxOf(e.txt);
+  if (line && text) return Union(*line, *text);
+  return line ? line : text;
+}
+
+std::optional<Box> BoxOf(const TJwwEntBlk& e) { return PointBox(e.px, e.py); }
+
+std::optional<Box> BoxOf(const TJwwEntSld2& e) {
+  if (!Placeable({e.x1, e.y1, e.x2, e.y2})) return std::nullopt;
+  return BoxAround({{e.x1, e.y1}, {e.x2, e.y2}});
+}
+
+std::optional<Box> BoxOf(const TJwwEntSld3& e) {
+  if (!Placeable({e.x1, e.y1, e.x2, e.y2, e.x3, e.y3})) return std::nullopt;
+  return BoxAround({{e.x1, e.y1}, {e.x2, e.y2}, {e.x3, e.y3}});
+}
+
+std::optional<Box> BoxOf(const TJwwEntSld4& e) {
+  if (!Placeable({e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4})) return std::nullopt;
+  return BoxAround({{e.x1, e.y1}, {e.x2, e.y2}, {e.x3, e.y3}, {e.x4, e.y4}});
+}
+
+std::optional<Box> BoxOf(const TJwwEntSldC& e) {
+  if (!CurveDrawable(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da)) return std::nullopt;
+  const EllipticArc outline = OutlineOfSolid(e);
+  const Box curve = BoundsOf(outline);
+  // A sector reaches the centre as well.
+  return outline.IsFull() ? curve : Union(curve, Box{e.cx, e.cy, e.cx, e.cy});
+}
+
+std::optional<Box> BoxOf(const TJwwEntSldD& e) {
+  if (!CurveDrawable(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da) || !Placeable({e.ri}) ||
+      e.ri >= e.cr - kZero) {
+    return std::nullopt;
+  }
+  const EllipticArc outer = OutlineOfRing(e, false);
+  const Box box = BoundsOf(outer);
+  if (e.ri > kZero) return Union(box, BoundsOf(OutlineOfRing(e, true)));
+  return outer.IsFull() ? box : Union(box, Box{e.cx, e.cy, e.cx, e.cy});
+}
+
+std::optional<Box> ExtentOf(const TJGdata& d, const LayerFilter& filter) {
+  std::optional<Box> extent;
+  VisitEntities(d, [&](TJwwKind, const auto& e) {
+    if (filter.Hides(e.att)) return;
+    const std::optional<Box> box = BoxOf(e);
+    if (!box) return;
+    extent = extent ? Union(*extent, *box) : *box;
+  });
+  return extent;
+}
+
+}  // namespace JwcRender

@@ -1,0 +1,48 @@
+// Which entities can be drawn, where they lie, and the extent of a drawing.
+#pragma once
+
+#include <array>
+#include <optional>
+
+#include "CurveGeometry.h"
+#include "JwwGaibu.h"
+
+namespace JwcRender {
+
+// Layers left out of a picture or an extent, by layer group * 16 + layer.
+struct LayerFilter {
+  std::array<bool, 256> hidden{};
+  bool Hides(const JwwGaibu::TJwwEntAttr& att) const;
+};
+
+// The box around an entity's geometry (a text's rectangle, a solid's curve
+// without its band width), or nothing when it cannot be drawn: a zero or
+// negative radius or flatness, a ring whose inner radius is not below its
+// outer, an empty text, or a value beyond ±1e100 (NaN included), which no
+// picture could place.
+std::optional<Box> BoxOf(const JwwGaibu::TJwwEntLine& e);
+std::optional<Box> BoxOf(const JwwGaibu::TJwwEntCircle& e);
+std::optional<Box> BoxOf(const JwwGaibu::TJwwEntArc& e);
+std::optional<Box> BoxOf(const JwwGaibu::TJwwEntText& e);
+std::optional<Box> BoxOf(const JwwGaibu::TJwwEntPnt& e);
+std::optional<Box> BoxOf(const JwwGaibu::TJwwEntMark& e);
+std::optional<Box> BoxOf(const JwwGaibu::TJwwEntDim& e);
+std::optional<Box> BoxOf(const JwwGaibu::TJwwEntBlk& e);
+std::optional<Box> BoxOf(const JwwGaibu::TJwwEntSld2& e);
+std::optional<Box> BoxOf(const JwwGaibu::TJwwEntSld3& e);
+std::optional<Box> BoxOf(const JwwGaibu::TJwwEntSld4& e);
+std::optional<Box> BoxOf(const JwwGaibu::TJwwEntSldC& e);
+std::optional<Box> BoxOf(const JwwGaibu::TJwwEntSldD& e);
+
+// A text's length along its direction: full-width characters are `mw` wide,
+// half-width ones half that, with `md` between characters.
+double TextLength(const JwwGaibu::TJwwEntText& text);
+
+// The direction of a text in radians, from its vector (0 for a zero vector).
+double TextAngle(const JwwGaibu::TJwwEntText& text);
+
+// The union of the boxes of every drawable entity that the filter shows;
+// nothing when there is none.
+std::optional<Box> ExtentOf(const JwwGaibu::TJGdata& d, const LayerFilter& filter = {});
+
+}  // namespace JwcRender

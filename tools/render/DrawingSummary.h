@@ -1,0 +1,39 @@
+// What jwc-info tells about a transfer file: its encoding, the header values,
+// the entities per kind and per layer, and the drawing's extent.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "CurveGeometry.h"
+#include "JwwGaibu.h"
+#include "TextFile.h"
+
+namespace JwcRender {
+
+// The encoding a file's first bytes announce, as the reader decides it.
+MyFunc::TextEncoding EncodingOf(const std::filesystem::path& file);
+
+struct DrawingSummary {
+  MyFunc::TextEncoding encoding = MyFunc::TextEncoding::Ansi;
+  int32_t entities = 0;               // order-list entries that are not removed
+  std::array<int32_t, 16> perKind{};  // by kind code
+  std::map<std::pair<int32_t, int32_t>, int32_t> perLayer;  // (group, layer)
+  std::optional<Box> extent;
+};
+
+DrawingSummary Summarise(const JwwGaibu::TJGdata& d, MyFunc::TextEncoding encoding);
+
+// The summary and the store's header values as lines of text, or as one JSON
+// object; both end with a line end.
+std::string SummaryText(const JwwGaibu::TJGdata& d, const DrawingSummary& s,
+                        const std::string& fileName);
+std::string SummaryJson(const JwwGaibu::TJGdata& d, const DrawingSummary& s,
+                        const std::string& fileName);
+
+}  // namespace JwcRender

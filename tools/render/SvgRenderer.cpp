@@ -1,0 +1,542 @@
+#include "SvgRenderer.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <unordered_map>
+
+#include "EntityVisit.h"
+
+namespace JwcRender {
+
+using namespace JwwGaibu;
+
+namespace {
+
+constexpr double kMarginShare = 0.05;
+constexpr int32_t kOwnColour = 10;  // a solid in its own RGB colour ("lc10")
+constexpr int32_t kSectorCode = 0;
+constexpr int32_t kSegmentCode = 5;
+constexpr double kPointRadiusPixels = 1.5;
+constexpr double kMarkArmPixels = 4;
+constexpr double kBlockHalfPixels = 3;
+constexpr double kThinnestBandPixels = 3;
+constexpr std::size_t kFlushBytes = std::size_t{1} << 20;
+constexpr int kProgressEntities = 100000;
+
+double Degrees(double radians) { return radians * 180.0 / std::numbers::pi; }
+
+// Dash patterns of the line types 1 to 9, in pixels (empty: solid).
+constexpr std::array<std::array<double, 6>, 10> kDashPixels{{
+    {},                   // unused
+    {},                   // 1 solid
+    {3, 3},               // 2 dotted
+    {8, 3},               // 3 dashed
+    {1, 2},               // 4 fine dots
+    {14, 3, 2, 3},        // 5 chain
+    {22, 3, 2, 3},        // 6 long chain
+    {14, 3, 2, 3, 2, 3},  // 7 two-dot chain
+    {22, 3, 2, 3, 2, 3},  // 8 long two-dot chain
+    {1, 4},               // 9 sparse dots
+}};
+
+// Line-type codes 11 to 19 stand for the types 1 to 9 once more; codes from
+// 31 on for them at twice the length. Anything else is solid.
+struct DashStyle {
+  int type = 1;
+  double stretch = 1;
+};
+DashStyle DashOf(int32_t code) {
+  if (code >= 1 && code <= 9) return {code, 1};
+  if (code >= 11 && code <= 19) return {code - 10, 1};
+  if (code >= 31 && code <= 39) return {code - 30, 2};
+  return {};
+}
+
+class SvgWriter {
+ public:
+  SvgWriter(const TJGdata& d, const RenderOptions& options, const SvgSink& sink)
+      : d_(d), options_(options), sink_(sink) {
+    out_.reserve(kFlushBytes + 4096);
+  }
+
+  void Begin(const std::optional<Box>& extent);
+  void End();
+
+  void Draw(const TJwwEntLine& e);
+  void Draw(const TJwwEntCircle& e);
+  void Draw(const TJwwEntArc& e);
+  void Draw(const TJwwEntText& e);
+  void Draw(const TJwwEntPnt& e);
+  void Draw(const TJwwEntMark& e);
+  void Draw(const TJwwEntDim& e);
+  void Draw(const TJwwEntBlk& e);
+  void Draw(const TJwwEntSld2& e);
+  void Draw(const TJwwEntSld3& e);
+  void Draw(const TJwwEntSld4& e);
+  void DrawSector(const TJwwEntSldC& e);
+  void DrawBand(const TJwwEntSldC& e);
+  void Draw(const TJwwEntSldD& e);
+
+  void FlushIfFull() {
+    if (out_.size() >= kFlushBytes) Flush();
+  }
+
+ private:
+  void Flush() {
+    sink_(out_);
+    out_.clear();
+  }
+
+  void Raw(std::string_view s) { out_.append(s); }
+  void Number(double v, int decimals);
+  void Coord(double v) { Number(v, decimals_); }
+  void X(double x) { Coord(x); }
+  void Y(double y) { Coord(-y); }  // the drawing's y axis points up
+  void At(Point p) {
+    X(p.x);
+    Raw(" ");
+    Y(p.y);
+  }
+  void MoveTo(Point p) {
+    Raw("M");
+    At(p);
+  }
+  void LineTo(Point p) {
+    Raw("L");
+    At(p);
+  }
+  void ArcTo(const EllipticArc& arc, Point to, bool large, bool reverse);
+  void ArcPath(const EllipticArc& arc, bool reverse, bool connect);
+  void Colour(int32_t colourRef);
+  void StrokeAttributes(const TJwwEntAttr& att);
+  void LineElement(const TJwwEntAttr& att, Point a, Point b);
+  void TextElement(const TJwwEntText& e);
+  int32_t LineColour(int32_t code) const { return TJGdata::GetColorDisp(code); }
+  int32_t SolidColour(const TJwwEntAttr& att, int32_t own) const {
+    return att.Col == kOwnColour ? own : LineColour(att.Col);
+  }
+  double BandWidth(const TJwwEntAttr& att) const;
+  const std::string& DashArray(int32_t code);
+
+  const TJGdata& d_;
+  const RenderOptions& options_;
+  const SvgSink& sink_;
+  std::string out_;
+  int decimals_ = 3;
+  double pixel_ = 1;  // drawing units per pixel
+  std::unordered_map<int32_t, std::string> dashes_;
+};
+
+void SvgWriter::Number(double v, int decimals) {
+  char buffer[160];
+  const auto [end, ec] =
+      std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, decimals);
+  if (ec != std::errc{}) {
+    Raw("0");
+    return;
+  }
+  char* last = end;
+  if (decimals > 0) {
+    while (last[-1] == '0') --last;
+    if (last[-1] == '.') --last;
+  }
+  std::string_view text(buffer, static_cast<std::size_t>(last - buffer));
+  if (text == "-0") text = "0";
+  Raw(text);
+}
+
+void SvgWriter::Begin(const std::optional<Box>& extent) {
+  // The picture's frame: the extent with a margin, or a unit square.
+  Box frame = extent.value_or(Box{0, 0, 0, 0});
+  const double longSide = std::max(frame.x2 - frame.x1, frame.y2 - frame.y1);
+  const double margin = longSide > 0 ? longSide * kMarginShare : 0.5;
+  const double viewX = frame.x1 - margin;
+  const double viewY = -frame.y2 - margin;
+  const double viewW = frame.x2 - frame.x1 + 2 * margin;
+  const double viewH = frame.y2 - frame.y1 + 2 * margin;
+  pixel_ = std::max(viewW, viewH) / options_.longSidePixels;
+  decimals_ = std::clamp(static_cast<int>(std::ceil(-std::log10(pixel_))) + 2, 0, 12);
+
+  Raw("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"");
+  Raw(" width=\"");
+  Number(viewW / pixel_, 0);
+  Raw("\" height=\"");
+  Number(viewH / pixel_, 0);
+  Raw("\" viewBox=\"");
+  Coord(viewX);
+  Raw(" ");
+  Coord(viewY);
+  Raw(" ");
+  Coord(viewW);
+  Raw(" ");
+  Coord(viewH);
+  Raw("\">\n<rect x=\"");
+  Coord(viewX);
+  Raw("\" y=\"");
+  Coord(viewY);
+  Raw("\" width=\"");
+  Coord(viewW);
+  Raw("\" height=\"");
+  Coord(viewH);
+  Raw(options_.dark ? "\" fill=\"#000000\"/>\n" : "\" fill=\"#ffffff\"/>\n");
+  Raw("<g fill=\"none\" stroke-width=\"");
+  Number(pixel_, decimals_ + 1);
+  Raw("\" stroke-linecap=\"round\" stroke-linejoin=\"round\" font-family=\"sans-serif\">\n");
+}
+
+void SvgWriter::End() {
+  Raw("</g>\n</svg>\n");
+  Flush();
+}
+
+void SvgWriter::Colour(int32_t colourRef) {
+  // Colour values hold red in the low byte, then green, then blue.
+  if (options_.dark && (colourRef & 0xFFFFFF) == 0) colourRef = 0xFFFFFF;
+  static constexpr char kHex[] = "0123456789abcdef";
+  const std::array<int, 3> parts{colourRef & 0xFF, (colourRef >> 8) & 0xFF,
+                                 (colourRef >> 16) & 0xFF};
+  char text[7] = {'#'};
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    text[1 + 2 * i] = kHex[parts[i] >> 4];
+    text[2 + 2 * i] = kHex[parts[i] & 0xF];
+  }
+  Raw(std::string_view(text, sizeof text));
+}
+
+const std::string& SvgWriter::DashArray(int32_t code) {
+  auto found = dashes_.find(code);
+  if (found != dashes_.end()) return found->second;
+  const DashStyle style = DashOf(code);
+  std::string dash;
+  std::swap(dash, out_);
+  for (double part : kDashPixels[static_cast<std::size_t>(style.type)]) {
+    if (part == 0) break;
+    if (!out_.empty()) Raw(" ");
+    Number(part * style.stretch * pixel_, decimals_);
+  }
+  std::swap(dash, out_);
+  return dashes_.emplace(code, std::move(dash)).first->second;
+}
+
+void SvgWriter::StrokeAttributes(const TJwwEntAttr& att) {
+  Raw("\" stroke=\"");
+  Colour(LineColour(att.Col));
+  const std::string& dash = DashArray(att.Ltp);
+  if (!dash.empty()) {
+    Raw("\" stroke-dasharray=\"");
+    Raw(dash);
+  }
+  Raw("\"/>\n");
+}
+
+void SvgWriter::LineElement(const TJwwEntAttr& att, Point a, Point b) {
+  Raw("<path d=\"");
+  MoveTo(a);
+  LineTo(b);
+  StrokeAttributes(att);
+}
+
+void SvgWriter::ArcTo(const EllipticArc& arc, Point to, bool large, bool reverse) {
+  // The drawing runs counter-clockwise with y up; with y down that is SVG's
+  // negative direction, unless a negative flatness mirrors the ellipse.
+  const bool positive = (arc.flatness < 0) != reverse;
+  Raw("A");
+  Coord(std::fabs(arc.r));
+  Raw(" ");
+  Coord(std::fabs(arc.r * arc.flatness));
+  Raw(" ");
+  Number(-Degrees(arc.tilt), 6);
+  Raw(large ? " 1 " : " 0 ");
+  Raw(positive ? "1 " : "0 ");
+  At(to);
+}
+
+// The arc as path commands, from its start (from its end when reversed);
+// `connect` draws a line to the first point instead of moving there. A full
+// ellipse is two halves and ends where it began.
+void SvgWriter::ArcPath(const EllipticArc& arc, bool reverse, bool connect) {
+  const Point first = reverse ? arc.End() : arc.Start();
+  if (connect) {
+    LineTo(first);
+  } else {
+    MoveTo(first);
+  }
+  if (arc.IsFull()) {
+    ArcTo(arc, arc.At(arc.start + std::numbers::pi), false, reverse);
+    ArcTo(arc, first, false, reverse);
+    return;
+  }
+  ArcTo(arc, reverse ? arc.Start() : arc.End(), arc.sweep > std::numbers::pi, reverse);
+}
+
+double SvgWriter::BandWidth(const TJwwEntAttr& att) const {
+  // Widths are hundredths of a millimetre on paper, at the layer group's scale.
+  const double scale = d_.LGrpScale[static_cast<std::size_t>(std::clamp(att.LGrp, 0, 15))];
+  return std::max(att.Wid / 100.0 * std::fabs(scale), kThinnestBandPixels * pixel_);
+}
+
+void SvgWriter::Draw(const TJwwEntLine& e) { LineElement(e.att, {e.x1, e.y1}, {e.x2, e.y2}); }
+
+void SvgWriter::Draw(const TJwwEntCircle& e) {
+  Raw("<path d=\"");
+  ArcPath(StrokeOfCircle(e), false, false);
+  StrokeAttributes(e.att);
+}
+
+void SvgWriter::Draw(const TJwwEntArc& e) {
+  Raw("<path d=\"");
+  ArcPath(StrokeOfArc(e), false, false);
+  StrokeAttributes(e.att);
+}
+
+void SvgWriter::TextElement(const TJwwEntText& e) {
+  Raw("<text x=\"");
+  X(e.x1);
+  Raw("\" y=\"");
+  Y(e.y1);
+  Raw("\" font-size=\"");
+  Coord(e.mh);
+  Raw("\" textLength=\"");
+  Coord(TextLength(e));
+  Raw("\" lengthAdjust=\"spacingAndGlyphs\"");
+  const double angle = TextAngle(e);
+  if (angle != 0) {
+    Raw(" transform=\"rotate(");
+    Number(-Degrees(angle), 6);
+    Raw(" ");
+    At({e.x1, e.y1});
+    Raw(")\"");
+  }
+  Raw(" fill=\"");
+  Colour(LineColour(e.att.Col));
+  Raw("\">");
+  AppendXmlText(out_, e.st);
+  Raw("</text>\n");
+}
+
+void SvgWriter::Draw(const TJwwEntText& e) { TextElement(e); }
+
+void SvgWriter::Draw(const TJwwEntPnt& e) {
+  Raw("<circle cx=\"");
+  X(e.px);
+  Raw("\" cy=\"");
+  Y(e.py);
+  Raw("\" r=\"");
+  Coord(kPointRadiusPixels * pixel_);
+  Raw("\" fill=\"");
+  Colour(LineColour(e.att.Col));
+  Raw("\"/>\n");
+}
+
+void SvgWriter::Draw(const TJwwEntMark& e) {
+  // A cross of the mark's size factor, turned by its angle.
+  const double arm = kMarkArmPixels * pixel_ * (std::fabs(e.bai) > 1e-10 ? std::fabs(e.bai) : 1);
+  const double a = e.ang * std::numbers::pi / 180.0;
+  const Point u{arm * std::cos(a), arm * std::sin(a)};
+  Raw("<path d=\"");
+  MoveTo({e.px - u.x, e.py - u.y});
+  LineTo({e.px + u.x, e.py + u.y});
+  MoveTo({e.px + u.y, e.py - u.x});
+  LineTo({e.px - u.y, e.py + u.x});
+  TJwwEntAttr solid = e.att;
+  solid.Ltp = 1;
+  StrokeAttributes(solid);
+}
+
+void SvgWriter::Draw(const TJwwEntDim& e) {
+  if (BoxOf(e.lin)) LineElement(e.lin.att, {e.lin.x1, e.lin.y1}, {e.lin.x2, e.lin.y2});
+  if (BoxOf(e.txt)) TextElement(e.txt);
+}
+
+void SvgWriter::Draw(const TJwwEntBlk& e) {
+  // Only the insertion point is known: a small square marks it.
+  const double h = kBlockHalfPixels * pixel_;
+  Raw("<path d=\"");
+  MoveTo({e.px - h, e.py - h});
+  LineTo({e.px + h, e.py - h});
+  LineTo({e.px + h, e.py + h});
+  LineTo({e.px - h, e.py + h});
+  Raw("Z");
+  TJwwEntAttr solid = e.att;
+  solid.Ltp = 1;
+  StrokeAttributes(solid);
+}
+
+void SvgWriter::Draw(const TJwwEntSld2& e) {
+  // A two-point solid is a band of the line's width.
+  Raw("<path d=\"");
+  MoveTo({e.x1, e.y1});
+  LineTo({e.x2, e.y2});
+  Raw("\" stroke=\"");
+  Colour(SolidColour(e.att, e.Color));
+  Raw("\" stroke-linecap=\"butt\" stroke-width=\"");
+  Coord(BandWidth(e.att));
+  Raw("\"/>\n");
+}
+
+void SvgWriter::Draw(const TJwwEntSld3& e) {
+  Raw("<path d=\"");
+  MoveTo({e.x1, e.y1});
+  LineTo({e.x2, e.y2});
+  LineTo({e.x3, e.y3});
+  Raw("Z\" fill=\"");
+  Colour(SolidColour(e.att, e.Color));
+  Raw("\"/>\n");
+}
+
+void SvgWriter::Draw(const TJwwEntSld4& e) {
+  Raw("<path d=\"");
+  MoveTo({e.x1, e.y1});
+  LineTo({e.x2, e.y2});
+  LineTo({e.x3, e.y3});
+  LineTo({e.x4, e.y4});
+  Raw("Z\" fill=\"");
+  Colour(SolidColour(e.att, e.Color));
+  Raw("\"/>\n");
+}
+
+void SvgWriter::DrawSector(const TJwwEntSldC& e) {
+  // Code 100 fills the whole ellipse, 5 the segment between the arc and its
+  // chord, every other code the sector between the arc and the centre.
+  const EllipticArc arc = OutlineOfSolid(e);
+  Raw("<path d=\"");
+  if (arc.IsFull() || e.fl == kSegmentCode) {
+    ArcPath(arc, false, false);
+  } else {
+    MoveTo({e.cx, e.cy});
+    ArcPath(arc, false, true);
+  }
+  Raw("Z\" fill=\"");
+  Colour(SolidColour(e.att, e.Color));
+  Raw("\"/>\n");
+}
+
+void SvgWriter::DrawBand(const TJwwEntSldC& e) {
+  // A circumference solid is a band of the line's width along its curve.
+  const EllipticArc arc = OutlineOfSolid(e);
+  Raw("<path d=\"");
+  ArcPath(arc, false, false);
+  if (arc.IsFull()) Raw("Z");
+  Raw("\" stroke=\"");
+  Colour(SolidColour(e.att, e.Color));
+  Raw("\" stroke-linecap=\"butt\" stroke-width=\"");
+  Coord(BandWidth(e.att));
+  Raw("\"/>\n");
+}
+
+void SvgWriter::Draw(const TJwwEntSldD& e) {
+  // The ring between the outer and the inner curve; with no inner radius,
+  // the sector of the outer one.
+  const EllipticArc outer = OutlineOfRing(e, false);
+  const bool ring = e.ri > 1e-10;
+  Raw("<path d=\"");
+  if (outer.IsFull()) {
+    ArcPath(outer, false, false);
+    Raw("Z");
+    if (ring) {
+      ArcPath(OutlineOfRing(e, true), false, false);
+      Raw("Z");
+    }
+    Raw("\" fill-rule=\"evenodd");
+  } else if (ring) {
+    ArcPath(outer, false, false);
+    ArcPath(OutlineOfRing(e, true), true, true);
+    Raw("Z");
+  } else {
+    MoveTo({e.cx, e.cy});
+    ArcPath(outer, false, true);
+    Raw("Z");
+  }
+  Raw("\" fill=\"");
+  Colour(SolidColour(e.att, e.Color));
+  Raw("\"/>\n");
+}
+
+}  // namespace
+
+void AppendXmlText(std::string& out, std::u16string_view text) {
+  constexpr char32_t kReplacement = 0xFFFD;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+        text[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      ++i;
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      c = kReplacement;  // a lone surrogate has no character
+    }
+    // XML 1.0 holds no control characters but tab, and not U+FFFE or U+FFFF.
+    if ((c < 0x20 && c != u'\t') || c == 0xFFFE || c == 0xFFFF) continue;
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        continue;
+      case '<':
+        out += "&lt;";
+        continue;
+      case '>':
+        out += "&gt;";
+        continue;
+      default:
+        break;
+    }
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (c >> 18));
+      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+}
+
+RenderCounts RenderSvg(const TJGdata& d, const RenderOptions& options, const SvgSink& sink,
+                       const ProgressSink& progress) {
+  SvgWriter svg(d, options, sink);
+  svg.Begin(ExtentOf(d, options.filter));
+  RenderCounts counts;
+  const bool report = progress && d.EntN >= kProgressEntities;
+  int64_t visited = 0;
+  int reported = 0;
+  VisitEntities(d, [&](TJwwKind kind, const auto& e) {
+    ++visited;
+    if (report && visited * 10 / d.EntN > reported) progress(++reported * 10);
+    if (options.filter.Hides(e.att)) return;
+    if (!BoxOf(e)) {
+      ++counts.skipped;
+      return;
+    }
+    ++counts.drawn;
+    if constexpr (std::is_same_v<std::decay_t<decltype(e)>, TJwwEntSldC>) {
+      if (kind == ykSolidE) {
+        svg.DrawBand(e);
+      } else {
+        svg.DrawSector(e);
+      }
+    } else {
+      svg.Draw(e);
+    }
+    svg.FlushIfFull();
+  });
+  svg.End();
+  if (report && reported < 10) progress(100);
+  return counts;
+}
+
+std::string RenderSvgText(const TJGdata& d, const RenderOptions& options) {
+  std::string text;
+  RenderSvg(d, options, [&text](std::string_view piece) { text.append(piece); });
+  return text;
+}
+
+}  // namespace JwcRender

@@ -1,0 +1,43 @@
+// Draws a store as one standalone SVG picture: the drawing's y axis up, a
+// margin around its extent, every entity in the order of the drawing-order
+// list with its display colour and line type.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "DrawingExtent.h"
+#include "JwwGaibu.h"
+
+namespace JwcRender {
+
+struct RenderOptions {
+  bool dark = false;  // black background; black colours drawn white
+  LayerFilter filter;
+  // Size of the picture's longer side in pixels; strokes are one pixel wide.
+  double longSidePixels = 1024;
+};
+
+struct RenderCounts {
+  int32_t drawn = 0;    // entities that made an element
+  int32_t skipped = 0;  // entities that could not be drawn (hidden ones not counted)
+};
+
+// Receives the picture in pieces, in order.
+using SvgSink = std::function<void(std::string_view)>;
+// Called with 10, 20, ... 100 as that share of the entities is drawn.
+using ProgressSink = std::function<void(int percent)>;
+
+RenderCounts RenderSvg(const JwwGaibu::TJGdata& d, const RenderOptions& options,
+                       const SvgSink& sink, const ProgressSink& progress = {});
+
+// Appends a text as XML character data in UTF-8: markup characters escaped,
+// characters XML cannot hold left out, a lone surrogate replaced by U+FFFD.
+void AppendXmlText(std::string& out, std::u16string_view text);
+
+// The whole picture as one text, for tests and small drawings.
+std::string RenderSvgText(const JwwGaibu::TJGdata& d, const RenderOptions& options = {});
+
+}  // namespace JwcRender
