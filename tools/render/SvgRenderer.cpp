@@ -21,7 +21,7 @@ constexpr int32_t kSegmentCode = 5;
 constexpr double kPointRadiusPixels = 1.5;
 constexpr double kMarkArmPixels = 4;
 constexpr double kBlockHalfPixels = 3;
-constexpr double kThinnestBandPixels = 3;
+constexpr double kThinnestBandPixels = 5;
 constexpr std::size_t kFlushBytes = std::size_t{1} << 20;
 constexpr int kProgressEntities = 100000;
 

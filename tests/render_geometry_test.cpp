@@ -1,0 +1,181 @@
+// The renderer's curve model: where arcs and solids lie, their boxes, and
+// that the outline of a circumference solid and the curve the conversion
+// makes of it cover the same ground.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "ArcSolidConversion.h"
+#include "CurveGeometry.h"
+#include "CurveSampling.h"
+#include "DrawingExtent.h"
+#include "JwwGaibu.h"
+
+namespace {
+
+using namespace JwwGaibu;
+using JwcRender::Box;
+using JwcRender::EllipticArc;
+using JwcRender::Point;
+constexpr double kPi = std::numbers::pi;
+
+void ExpectPoint(Point p, double x, double y) {
+  EXPECT_NEAR(p.x, x, 1e-9);
+  EXPECT_NEAR(p.y, y, 1e-9);
+}
+
+TJwwEntArc Arc(double sa, double ea, double he = 1, double ka = 0) {
+  TJwwEntArc a;
+  a.cx = 10;
+  a.cy = 20;
+  a.cr = 5;
+  a.sa = sa;
+  a.ea = ea;
+  a.he = he;
+  a.ka = ka;
+  return a;
+}
+
+TEST(CurveModel, ArcRunsCounterClockwiseFromStartToEnd) {
+  struct Row {
+    double sa, ea, startX, startY, endX, endY, sweepDegrees;
+  };
+  const std::vector<Row> rows{
+      {0, 90, 15, 20, 10, 25, 90},
+      {300, 60, 12.5, 20 - 5 * std::sqrt(3) / 2, 12.5, 20 + 5 * std::sqrt(3) / 2, 120},
+      {90, 0, 10, 25, 15, 20, 270},  // end below start: round the far side
+      {-30, 30, 10 + 5 * std::sqrt(3) / 2, 17.5, 10 + 5 * std::sqrt(3) / 2, 22.5, 60},
+      {0, 360, 15, 20, 15, 20, 360},  // a whole turn
+      {45, 45, 10 + 5 / std::sqrt(2), 20 + 5 / std::sqrt(2), 10 + 5 / std::sqrt(2),
+       20 + 5 / std::sqrt(2), 360},                  // end on the start: the whole ellipse
+      {0, 360.00000000000006, 15, 20, 15, 20, 360},  // a whole turn written with 15 digits
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::to_string(r.sa) + " to " + std::to_string(r.ea));
+    const EllipticArc arc = JwcRender::StrokeOfArc(Arc(r.sa, r.ea));
+    ExpectPoint(arc.Start(), r.startX, r.startY);
+    ExpectPoint(arc.End(), r.endX, r.endY);
+    EXPECT_NEAR(arc.sweep, r.sweepDegrees * kPi / 180, 1e-12);
+  }
+}
+
+TEST(CurveModel, FlatnessShortensTheOwnYAxisAndTiltTurnsIt) {
+  // Flatness 0.5 and tilt 90°: the own x axis points up, the own y axis left.
+  const EllipticArc arc = JwcRender::StrokeOfArc(Arc(0, 90, 0.5, 90));
+  ExpectPoint(arc.Start(), 10, 25);
+  ExpectPoint(arc.End(), 7.5, 20);
+}
+
+TEST(CurveModel, BoxesHoldTheCurveAndNoMore) {
+  struct Row {
+    const char* name;
+    TJwwEntArc arc;
+    Box box;
+  };
+  const double s = 5 / std::sqrt(2);
+  const std::vector<Row> rows{
+      {"quarter", Arc(0, 90), {10, 20, 15, 25}},
+      {"through 0", Arc(300, 60), {12.5, 20 - 5 * std::sqrt(3) / 2, 15, 20 + 5 * std::sqrt(3) / 2}},
+      {"far side", Arc(90, 0), {5, 15, 15, 25}},
+      {"whole flat ellipse", Arc(0, 360, 0.5), {5, 17.5, 15, 22.5}},
+      {"tilted 45", Arc(0, 360, 1, 45), {5, 15, 15, 25}},
+      {"tilted flat quarter",
+       Arc(0, 90, 0.5, 45),
+       {10 - s / 2, 20 + s / 2, 10 + s, 20 + s * std::sqrt(1.25)}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const Box b = JwcRender::BoundsOf(JwcRender::StrokeOfArc(r.arc));
+    EXPECT_NEAR(b.x1, r.box.x1, 1e-9);
+    EXPECT_NEAR(b.y1, r.box.y1, 1e-9);
+    EXPECT_NEAR(b.x2, r.box.x2, 1e-9);
+    EXPECT_NEAR(b.y2, r.box.y2, 1e-9);
+  }
+}
+
+TEST(CurveModel, WhatCannotBeDrawnHasNoBox) {
+  TJwwEntCircle circle;
+  circle.cr = 0;
+  EXPECT_FALSE(JwcRender::BoxOf(circle));
+  circle.cr = -5;
+  EXPECT_FALSE(JwcRender::BoxOf(circle));
+  EXPECT_FALSE(JwcRender::BoxOf(Arc(0, 90, 0)));
+  EXPECT_FALSE(JwcRender::BoxOf(Arc(0, std::nan(""))));
+  TJwwEntLine line;
+  line.x2 = 1e300;
+  EXPECT_FALSE(JwcRender::BoxOf(line));
+  TJwwEntSldD ring;
+  ring.cr = 5;
+  ring.he = 1;
+  ring.ri = 5;
+  EXPECT_FALSE(JwcRender::BoxOf(ring));
+  TJwwEntText text;
+  text.mh = 3;
+  text.st = u" \u3000\t";
+  EXPECT_FALSE(JwcRender::BoxOf(text));
+}
+
+// One circumference solid through the conversion: the solid's outline and the
+// converted curve, sampled.
+struct Converted {
+  std::vector<Point> solid;
+  std::vector<Point> curve;
+};
+
+Converted Convert(double he, double ka, double sa, double da, int32_t fl) {
+  TJGdata d;
+  d.A_SolidD(3, -4, 10, he, ka, sa, da, fl);
+  EXPECT_EQ(d.EntSldEN, 1);
+  Converted c{CurveSampling::SampleSolid(d, 0), {}};
+  Se2arc::ConvertCircumferenceSolids(d, Se2arc::CountCurves(d));
+  c.curve = CurveSampling::SampleCurve(d, d.EntN - 1);
+  return c;
+}
+
+TEST(CurveModel, SolidOutlineAndConvertedCurveCoincide) {
+  struct Span {
+    double sa, da;
+  };
+  const std::vector<Span> spans{
+      {0, kPi / 3},        {kPi / 6, kPi / 3},  {kPi / 6, -kPi / 3},
+      {kPi / 2, -kPi / 2}, {kPi / 3, -kPi / 6}, {-kPi / 4, kPi},
+      {-kPi / 4, -kPi},    {kPi, 3 * kPi / 2},  {kPi, -3 * kPi / 2},
+      {0.5, 2 * kPi},      {0.5, -2 * kPi},     {1.0471975511966, 1.0471975511966},
+  };
+  for (double he : {1.0, 0.5}) {
+    for (double ka : {0.0, kPi / 6}) {
+      for (const Span& s : spans) {
+        SCOPED_TRACE("flatness " + std::to_string(he) + ", tilt " + std::to_string(ka) +
+                     ", start " + std::to_string(s.sa) + ", span " + std::to_string(s.da));
+        const Converted c = Convert(he, ka, s.sa, s.da, 0);
+        EXPECT_LT(CurveSampling::Gap(c.solid, c.curve), 1e-3);
+      }
+    }
+  }
+}
+
+TEST(CurveModel, FullCircleSolidAndItsConvertedCurveCoincide) {
+  for (double he : {1.0, 0.5}) {
+    for (double ka : {0.0, kPi / 6}) {
+      SCOPED_TRACE("flatness " + std::to_string(he) + ", tilt " + std::to_string(ka));
+      const Converted c = Convert(he, ka, 0.3, 2 * kPi, 100);
+      EXPECT_LT(CurveSampling::Gap(c.solid, c.curve), 1e-3);
+    }
+  }
+}
+
+TEST(CurveModel, GapTellsDifferentGroundApart) {
+  // The measure itself: the complement of an arc, or a shorter arc, is far.
+  const auto sample = [](double sa, double ea) {
+    return CurveSampling::Sample(JwcRender::StrokeOfArc(Arc(sa, ea)));
+  };
+  EXPECT_LT(CurveSampling::Gap(sample(0, 90), sample(0, 90)), 1e-9);
+  EXPECT_GT(CurveSampling::Gap(sample(0, 90), sample(90, 0)), 1);
+  EXPECT_GT(CurveSampling::Gap(sample(0, 90), sample(0, 80)), 0.5);
+  EXPECT_LT(CurveSampling::Gap(sample(0, 360), sample(200, 200)), 1e-3);
+}
+
+}  // namespace

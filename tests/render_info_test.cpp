@@ -1,0 +1,166 @@
+// jwc-info: the encoding, header values, counts and extent of a transfer
+// file, as text and as JSON.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Commands.h"
+#include "DrawingSummary.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class InfoCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+  }
+  void TearDown() override { fs::remove_all(folder); }
+
+  fs::path Write(const char* name, std::string_view bytes) {
+    std::ofstream out(folder / name, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return folder / name;
+  }
+
+  int Run(const std::vector<fs::path>& args) {
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    const int code = JwcRender::InfoCommand(args, out, err);
+    printed = Drain(out);
+    messages = Drain(err);
+    return code;
+  }
+
+  static std::string Drain(std::FILE* f) {
+    std::string text;
+    std::rewind(f);
+    for (int c = std::fgetc(f); c != EOF; c = std::fgetc(f)) text += static_cast<char>(c);
+    std::fclose(f);
+    return text;
+  }
+
+  fs::path folder =
+      fs::temp_directory_path() / (std::string("se2arc_info_test_") +
+                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  std::string printed;
+  std::string messages;
+};
+
+// A header, entities of five kinds on three layers of two groups, a removed
+// kind of nothing and an entity that cannot be drawn (zero radius).
+constexpr std::string_view kDrawing =
+    "hq\r\n"
+    "file=C:\\jw\\plan.jww\r\n"
+    "hs 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 100\r\n"
+    "hzs 420 297\r\n"
+    "hp3 1.5 -2\r\n"
+    "hp12ln 7 8\r\n"
+    "lg2\r\nly5\r\nlc1\r\nlt1\r\n#\r\n"
+    " 0 0 10 0\r\n"
+    "ci 5 5 2\r\n"
+    "ci 5 5 0\r\n"
+    "lya\r\n"
+    "se 0 20 4 1 0 0 3.141592653589793 0\r\n"
+    "lgf\r\nly0\r\n"
+    "pt -3 1\r\n"
+    "ch 0 -6 1 0 \"ab\r\n";
+
+TEST_F(InfoCommandTest, TellsHeaderCountsAndExtent) {
+  const fs::path in = Write("in.txt", kDrawing);
+  ASSERT_EQ(Run({in}), JwcRender::kCommandDone);
+  EXPECT_EQ(messages, "");
+  EXPECT_EQ(printed, "file        " + in.string() +
+                         "\n"
+                         "encoding    CP932\n"
+                         "drawing     C:\\jw\\plan.jww\n"
+                         "scales      1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 100\n"
+                         "paper       420 x 297\n"
+                         "current     layer group 2, layer 5\n"
+                         "point 3     (1.5, -2)\n"
+                         "point 12    (7, 8)\n"
+                         "entities    6\n"
+                         "  line        1\n"
+                         "  circle      2\n"
+                         "  text        1\n"
+                         "  point       1\n"
+                         "  solid-se    1\n"
+                         "layer       group 2, layer 5: 3\n"
+                         "layer       group 2, layer a: 1\n"
+                         "layer       group f, layer 0: 2\n"
+                         "extent      (-4, -6) to (10, 24)\n");
+}
+
+// A Windows path's backslashes are escaped in JSON.
+std::string JsonEscaped(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\\') out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+TEST_F(InfoCommandTest, JsonHoldsTheSameForScripts) {
+  const fs::path in = Write("in.txt", kDrawing);
+  ASSERT_EQ(Run({"--json", in}), JwcRender::kCommandDone);
+  EXPECT_EQ(
+      printed,
+      "{\"file\": \"" + JsonEscaped(in.string()) +
+          "\", \"encoding\": \"CP932\", \"drawing\": \"C:\\\\jw\\\\plan.jww\", "
+          "\"scales\": [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 100], "
+          "\"paper\": {\"width\": 420, \"height\": 297}, \"currentLayerGroup\": 2, "
+          "\"currentLayer\": 5, \"indicatedPoints\": [{\"number\": 3, \"x\": 1.5, \"y\": -2}, "
+          "{\"number\": 12, \"x\": 7, \"y\": 8}], \"entities\": 6, \"perKind\": {\"line\": 1, "
+          "\"circle\": 2, \"arc\": 0, \"text\": 1, \"point\": 1, \"mark\": 0, \"dimension\": 0, "
+          "\"block\": 0, \"solid-2\": 0, \"solid-3\": 0, \"solid-4\": 0, \"solid-sc\": 0, "
+          "\"solid-se\": 1, \"solid-so\": 0, \"solid-sg\": 0}, \"perLayer\": [{\"group\": 2, "
+          "\"layer\": 5, \"entities\": 3}, {\"group\": 2, \"layer\": 10, \"entities\": 1}, "
+          "{\"group\": 15, \"layer\": 0, \"entities\": 2}], \"extent\": {\"x1\": -4, \"y1\": -6, "
+          "\"x2\": 10, \"y2\": 24}}\n");
+}
+
+TEST_F(InfoCommandTest, NamesTheEncodingTheFileAnnounces) {
+  struct Row {
+    const char* file;
+    const char* encoding;
+  };
+  const std::vector<Row> rows{{"encoding-cp932.txt", "CP932"},
+                              {"encoding-utf8-bom.txt", "UTF-8"},
+                              {"encoding-utf16le-bom.txt", "UTF-16LE"},
+                              {"encoding-utf16be-bom.txt", "UTF-16BE"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.file);
+    ASSERT_EQ(Run({fs::path(SE2ARC_TEST_DATA_DIR) / row.file, "--json"}), JwcRender::kCommandDone);
+    EXPECT_NE(printed.find(std::string("\"encoding\": \"") + row.encoding + "\""),
+              std::string::npos);
+    // Every one of them holds the same drawing.
+    EXPECT_NE(printed.find("\"entities\": 2,"), std::string::npos) << printed;
+  }
+}
+
+TEST_F(InfoCommandTest, AnEmptyFileHasNoExtent) {
+  const fs::path in = Write("empty.txt", "");
+  ASSERT_EQ(Run({in, "--json"}), JwcRender::kCommandDone);
+  EXPECT_NE(printed.find("\"entities\": 0,"), std::string::npos);
+  EXPECT_NE(printed.find("\"extent\": null}"), std::string::npos);
+}
+
+TEST_F(InfoCommandTest, UnreadableInputAndWrongArgumentsFail) {
+  EXPECT_EQ(Run({folder / "missing.txt"}), JwcRender::kCommandFailed);
+  EXPECT_NE(messages.find("cannot be read"), std::string::npos);
+  EXPECT_EQ(printed, "");
+  for (const std::vector<fs::path>& args :
+       std::vector<std::vector<fs::path>>{{}, {"--json"}, {"a", "b"}, {"a", "--xml"}}) {
+    EXPECT_EQ(Run(args), JwcRender::kCommandUsage);
+    EXPECT_EQ(messages, "usage: jwc-info IN [--json]\n");
+  }
+}
+
+}  // namespace

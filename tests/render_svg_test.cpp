@@ -1,0 +1,218 @@
+// jwc-render's pictures: golden SVG files per entity family, compared byte
+// for byte, and what the options, bad input and odd text do to a picture.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "Commands.h"
+#include "JwwGaibu.h"
+#include "SvgRenderer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using JwcRender::RenderOptions;
+
+fs::path RenderGoldenDir() { return fs::path(SE2ARC_TEST_DATA_DIR) / ".." / "golden" / "render"; }
+
+std::string ReadBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const fs::path& file, std::string_view bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string Render(const fs::path& in, const RenderOptions& options = {}) {
+  JwwGaibu::TJGdata d;
+  EXPECT_TRUE(d.OpenTempFile(in)) << in;
+  return JwcRender::RenderSvgText(d, options);
+}
+
+std::size_t Count(const std::string& text, std::string_view what) {
+  std::size_t n = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// With SE2ARC_UPDATE_GOLDEN set the pictures are written instead of compared;
+// look at every changed one before committing it.
+TEST(RenderGolden, EachEntityFamilyDrawsAsRecorded) {
+  const bool update = std::getenv("SE2ARC_UPDATE_GOLDEN") != nullptr;
+  for (const char* family : {"lines", "curves", "texts", "points", "solids", "layers"}) {
+    SCOPED_TRACE(family);
+    const fs::path in = RenderGoldenDir() / (std::string(family) + ".txt");
+    const fs::path golden = RenderGoldenDir() / (std::string(family) + ".svg");
+    const std::string svg = Render(in);
+    if (update) {
+      WriteBytes(golden, svg);
+      continue;
+    }
+    ASSERT_TRUE(fs::exists(golden));
+    EXPECT_EQ(svg, ReadBytes(golden));
+  }
+}
+
+TEST(RenderOptions, HiddenLayersAndGroupsLeaveThePictureAndItsFrame) {
+  const fs::path in = RenderGoldenDir() / "layers.txt";
+  struct Row {
+    const char* spec;
+    std::vector<const char*> present, absent;
+  };
+  const std::vector<Row> rows{
+      {"", {"M0 0L", "M0 -5L", "M0 -10L"}, {}},  {"0:1", {"M0 0L", "M0 -10L"}, {"M0 -5L"}},
+      {"0", {"M0 -10L"}, {"M0 0L", "M0 -5L"}},   {"1:0", {"M0 0L", "M0 -5L"}, {"M0 -10L"}},
+      {"f", {"M0 0L", "M0 -5L", "M0 -10L"}, {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.spec);
+    JwwGaibu::TJGdata d;
+    ASSERT_TRUE(d.OpenTempFile(in));
+    RenderOptions options;
+    const std::string spec = row.spec;
+    if (!spec.empty()) {
+      const int group = std::stoi(spec.substr(0, 1), nullptr, 16);
+      for (int layer = 0; layer < 16; ++layer) {
+        const bool one = spec.size() > 2;
+        if (!one || layer == std::stoi(spec.substr(2), nullptr, 16))
+          options.filter.hidden[static_cast<std::size_t>(group * 16 + layer)] = true;
+      }
+    }
+    const std::string svg = JwcRender::RenderSvgText(d, options);
+    for (const char* p : row.present) EXPECT_NE(svg.find(p), std::string::npos) << p;
+    for (const char* a : row.absent) EXPECT_EQ(svg.find(a), std::string::npos) << a;
+  }
+  // Hiding the top line shrinks the frame to the two lines left.
+  JwwGaibu::TJGdata d;
+  ASSERT_TRUE(d.OpenTempFile(in));
+  RenderOptions options;
+  options.filter.hidden[16] = true;
+  EXPECT_NE(JwcRender::RenderSvgText(d, options).find("viewBox=\"-0.5 -5.5 11 6\""),
+            std::string::npos);
+}
+
+TEST(RenderOptions, DarkBackgroundDrawsBlackAsWhite) {
+  RenderOptions dark;
+  dark.dark = true;
+  const std::string light = Render(RenderGoldenDir() / "lines.txt");
+  const std::string svg = Render(RenderGoldenDir() / "lines.txt", dark);
+  EXPECT_EQ(Count(light, "fill=\"#ffffff\""), 1u);
+  EXPECT_EQ(Count(svg, "fill=\"#000000\""), 1u);  // the background only
+  EXPECT_EQ(Count(light, "stroke=\"#000000\""), Count(svg, "stroke=\"#ffffff\""));
+  EXPECT_EQ(Count(svg, "stroke=\"#000000\""), 0u);
+  EXPECT_EQ(Count(light, "stroke=\"#00c000\""), Count(svg, "stroke=\"#00c000\""));
+}
+
+TEST(RenderText, TextBecomesValidCharacterData) {
+  struct Row {
+    std::u16string text;
+    std::string xml;
+  };
+  const std::vector<Row> rows{
+      {u"A&B<C>D\"'", "A&amp;B&lt;C&gt;D\"'"},
+      {u"円\u3000周", "\xE5\x86\x86\xE3\x80\x80\xE5\x91\xA8"},
+      {u"\U0001F600", "\xF0\x9F\x98\x80"},
+      {std::u16string{char16_t{0xD800}, u'x'}, "\xEF\xBF\xBDx"},
+      {std::u16string{u'x', char16_t{0xDC00}}, "x\xEF\xBF\xBD"},
+      {u"a\u0001b\tc\uFFFE", "ab\tc"},
+  };
+  for (const Row& row : rows) {
+    std::string out;
+    JwcRender::AppendXmlText(out, row.text);
+    EXPECT_EQ(out, row.xml);
+  }
+}
+
+class RenderCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+  }
+  void TearDown() override { fs::remove_all(folder); }
+
+  int Run(const std::vector<fs::path>& args) {
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    const int code = JwcRender::RenderCommand(args, out, err);
+    printed = Drain(out);
+    messages = Drain(err);
+    return code;
+  }
+
+  static std::string Drain(std::FILE* f) {
+    std::string text;
+    std::rewind(f);
+    for (int c = std::fgetc(f); c != EOF; c = std::fgetc(f)) text += static_cast<char>(c);
+    std::fclose(f);
+    return text;
+  }
+
+  fs::path folder =
+      fs::temp_directory_path() / (std::string("se2arc_render_test_") +
+                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  std::string printed;
+  std::string messages;
+};
+
+TEST_F(RenderCommandTest, WrongArgumentsAreAUsageError) {
+  const std::vector<std::vector<fs::path>> cases{{},
+                                                 {"a", "b", "c"},
+                                                 {"a", "--bright"},
+                                                 {"a", "--hide"},
+                                                 {"a", "--hide", "g"},
+                                                 {"a", "--hide", "1:10"},
+                                                 {"a", "--hide", "12"}};
+  for (const auto& args : cases) {
+    SCOPED_TRACE(args.size());
+    EXPECT_EQ(Run(args), JwcRender::kCommandUsage);
+    EXPECT_EQ(messages, "usage: jwc-render IN [OUT.svg] [--dark] [--hide G[:L]]...\n");
+  }
+}
+
+TEST_F(RenderCommandTest, WritesBesideTheInputOrWhereAsked) {
+  fs::copy_file(RenderGoldenDir() / "curves.txt", folder / "JWC_TEMP.TXT");
+  const std::string expected = ReadBytes(RenderGoldenDir() / "curves.svg");
+
+  EXPECT_EQ(Run({folder / "JWC_TEMP.TXT"}), JwcRender::kCommandDone);
+  EXPECT_EQ(ReadBytes(folder / "JWC_TEMP.svg"), expected);
+  EXPECT_EQ(messages, "");
+
+  EXPECT_EQ(Run({folder / "JWC_TEMP.TXT", folder / "picture.svg"}), JwcRender::kCommandDone);
+  EXPECT_EQ(ReadBytes(folder / "picture.svg"), expected);
+
+  EXPECT_EQ(Run({folder / "JWC_TEMP.TXT", "-"}), JwcRender::kCommandDone);
+  EXPECT_EQ(printed, expected);
+}
+
+TEST_F(RenderCommandTest, BadInputDrawsAnEmptyPictureAndFails) {
+  WriteBytes(folder / "empty.txt", "");
+  WriteBytes(folder / "settings.txt", "hq\r\nlg1\r\nlc3\r\n");
+  WriteBytes(folder / "garbage.txt", std::string("\x00\xff\xfe se\r\nci x y z\r\n\xff", 19));
+  for (const char* name : {"missing.txt", "empty.txt", "settings.txt", "garbage.txt"}) {
+    SCOPED_TRACE(name);
+    const fs::path out = folder / (std::string(name) + ".svg");
+    EXPECT_EQ(Run({folder / name, out}), JwcRender::kCommandFailed);
+    EXPECT_NE(messages.find("the picture is empty"), std::string::npos) << messages;
+    const std::string svg = ReadBytes(out);
+    EXPECT_NE(svg.find("</svg>"), std::string::npos);
+    EXPECT_EQ(Count(svg, "<path"), 0u);
+  }
+}
+
+TEST_F(RenderCommandTest, AnUnwritableOutputFails) {
+  fs::copy_file(RenderGoldenDir() / "curves.txt", folder / "in.txt");
+  EXPECT_EQ(Run({folder / "in.txt", folder / "no" / "such" / "folder.svg"}),
+            JwcRender::kCommandFailed);
+  EXPECT_NE(messages.find("cannot be written"), std::string::npos);
+}
+
+}  // namespace
