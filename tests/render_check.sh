@@ -3,10 +3,13 @@
 # golden picture is well-formed XML and renders with librsvg, and in the
 # rendered solids picture the pixels inside known filled solids have the
 # solids' colours while a ring's hole and the gaps between solids stay white.
-# Usage: render_check.sh JWC_RENDER GOLDEN_DIR
+# A generated file with every line kind and random texts must give a picture
+# that parses and renders as well.
+# Usage: render_check.sh JWC_RENDER JWC_GENERATE GOLDEN_DIR
 set -euo pipefail
 render=$1
-golden=$2
+generate=$2
+golden=$3
 
 for tool in xmllint rsvg-convert convert; do
   command -v "$tool" >/dev/null || { echo "render_check: $tool is missing (scripts/setup installs it)"; exit 1; }
@@ -22,6 +25,15 @@ for svg in "$golden"/*.svg; do
     failed=1
   fi
 done
+
+"$generate" --seed 3 --entities 20000 --solids 0.2 "$work/generated.txt"
+"$render" "$work/generated.txt" "$work/generated.svg" 2>/dev/null
+if xmllint --noout "$work/generated.svg" && rsvg-convert "$work/generated.svg" -o "$work/generated.png"; then
+  echo "ok: a generated file of 20000 entities parses and renders"
+else
+  echo "FAIL: the picture of a generated file does not parse or render"
+  failed=1
+fi
 
 "$render" "$golden/solids.txt" "$work/solids.svg"
 rsvg-convert "$work/solids.svg" -o "$work/solids.png"

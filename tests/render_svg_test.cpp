@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "Commands.h"
+#include "DrawingSummary.h"
+#include "Generator.h"
 #include "JwwGaibu.h"
 #include "SvgRenderer.h"
 
@@ -129,6 +131,43 @@ TEST(RenderText, TextBecomesValidCharacterData) {
     JwcRender::AppendXmlText(out, row.text);
     EXPECT_EQ(out, row.xml);
   }
+}
+
+TEST(RenderProgress, LargeDrawingsReportEveryTenthAndEveryEntityIsAccounted) {
+  JwcGenerate::GeneratorOptions generated;
+  generated.seed = 7;
+  generated.entities = 100000;
+  const fs::path in = fs::temp_directory_path() / "se2arc_render_progress_test.txt";
+  WriteBytes(in, JwcGenerate::GenerateTransferFile(generated));
+  JwwGaibu::TJGdata d;
+  ASSERT_TRUE(d.OpenTempFile(in));
+  fs::remove(in);
+
+  RenderOptions options;
+  for (int layer = 0; layer < 16; ++layer)
+    options.filter.hidden[static_cast<std::size_t>(layer)] = true;
+  int32_t hidden = 0;
+  const JwcRender::DrawingSummary summary = JwcRender::Summarise(d, MyFunc::TextEncoding::Ansi);
+  for (const auto& [layer, count] : summary.perLayer) {
+    if (layer.first == 0) hidden += count;
+  }
+  ASSERT_GT(hidden, 0);
+
+  std::vector<int> reported;
+  std::size_t bytes = 0;
+  std::string tail;
+  const JwcRender::RenderCounts counts = JwcRender::RenderSvg(
+      d, options,
+      [&](std::string_view piece) {
+        bytes += piece.size();
+        tail = std::string(piece.substr(piece.size() > 16 ? piece.size() - 16 : 0));
+      },
+      [&](int percent) { reported.push_back(percent); });
+  EXPECT_EQ(reported, (std::vector<int>{10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
+  EXPECT_EQ(counts.drawn + counts.skipped + hidden, d.EntN);
+  EXPECT_GT(counts.drawn, d.EntN / 2);
+  EXPECT_GT(bytes, std::size_t{1} << 20);  // handed over in pieces
+  EXPECT_EQ(tail.substr(tail.size() - 12), "</g>\n</svg>\n");
 }
 
 class RenderCommandTest : public ::testing::Test {
