@@ -113,6 +113,26 @@ TEST(RenderOptions, DarkBackgroundDrawsBlackAsWhite) {
   EXPECT_EQ(Count(light, "stroke=\"#00c000\""), Count(svg, "stroke=\"#00c000\""));
 }
 
+TEST(RenderFrame, ExtremeCoordinatesStillGiveAPicture) {
+  const fs::path in = fs::temp_directory_path() / "se2arc_render_frame_test.txt";
+  const std::vector<std::string> files{
+      " -1e100 -1e100 1e100 1e100\r\n",                  // the farthest that is drawn
+      " 0 0 1e-320 0\r\n",                               // a frame below a double's digits
+      " 5 5 5 5\r\npt 5 5\r\n",                          // a frame of one point
+      " 0 0 1e101 0\r\nci 0 0 nan\r\nci 1 2 1e300\r\n",  // nothing drawable
+  };
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
+    WriteBytes(in, file);
+    const std::string svg = Render(in);
+    EXPECT_EQ(svg.substr(svg.size() - 12), "</g>\n</svg>\n");
+    for (const char* bad : {"nan", "inf", "e+", "e-0", "e-1", "e-2", "e-3"}) {
+      EXPECT_EQ(svg.find(bad), std::string::npos) << bad << "\n" << svg;
+    }
+  }
+  fs::remove(in);
+}
+
 TEST(RenderText, TextBecomesValidCharacterData) {
   struct Row {
     std::u16string text;

@@ -157,7 +157,10 @@ void SvgWriter::Begin(const std::optional<Box>& extent) {
   const double viewW = frame.x2 - frame.x1 + 2 * margin;
   const double viewH = frame.y2 - frame.y1 + 2 * margin;
   pixel_ = std::max(viewW, viewH) / options_.longSidePixels;
-  decimals_ = std::clamp(static_cast<int>(std::ceil(-std::log10(pixel_))) + 2, 0, 12);
+  // Two digits below a pixel; a frame too small for a double's digits (a
+  // pixel that rounds to nothing) gets the most.
+  const double digits = std::ceil(-std::log10(pixel_)) + 2;
+  decimals_ = std::isfinite(digits) ? static_cast<int>(std::clamp(digits, 0.0, 12.0)) : 12;
 
   Raw("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"");
   Raw(" width=\"");
