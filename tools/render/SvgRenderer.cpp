@@ -16,7 +16,6 @@ namespace {
 
 constexpr double kMarginShare = 0.05;
 constexpr int32_t kOwnColour = 10;  // a solid in its own RGB colour ("lc10")
-constexpr int32_t kSectorCode = 0;
 constexpr int32_t kSegmentCode = 5;
 constexpr double kPointRadiusPixels = 1.5;
 constexpr double kMarkArmPixels = 4;
@@ -41,8 +40,8 @@ constexpr std::array<std::array<double, 6>, 10> kDashPixels{{
     {1, 4},               // 9 sparse dots
 }};
 
-// Line-type codes 11 to 19 stand for the types 1 to 9 once more; codes from
-// 31 on for them at twice the length. Anything else is solid.
+// Line-type codes 11 to 19 stand for the types 1 to 9 once more, codes 31 to
+// 39 for them at twice the length. Anything else is solid.
 struct DashStyle {
   int type = 1;
   double stretch = 1;
