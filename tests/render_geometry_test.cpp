@@ -62,6 +62,35 @@ TEST(CurveModel, ArcRunsCounterClockwiseFromStartToEnd) {
   }
 }
 
+TEST(CurveModel, SolidSpansRunFromTheLowerAngle) {
+  struct Row {
+    double sa, da;
+    int32_t fl;
+    double startX, startY, endX, endY, sweep;
+  };
+  const std::vector<Row> rows{
+      {0, kPi / 2, 0, 15, 20, 10, 25, kPi / 2},
+      {kPi / 2, -kPi / 2, 0, 15, 20, 10, 25, kPi / 2},  // clockwise: the same quarter
+      {kPi, -3 * kPi, 0, 5, 20, 5, 20, 2 * kPi},        // more than a turn: the whole turn
+      {kPi, kPi / 2, 100, 5, 20, 5, 20, 2 * kPi},       // code 100: the whole ellipse
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::to_string(r.sa) + " over " + std::to_string(r.da));
+    TJwwEntSldC solid;
+    solid.cx = 10;
+    solid.cy = 20;
+    solid.cr = 5;
+    solid.he = 1;
+    solid.sa = r.sa;
+    solid.da = r.da;
+    solid.fl = r.fl;
+    const EllipticArc arc = JwcRender::OutlineOfSolid(solid);
+    ExpectPoint(arc.Start(), r.startX, r.startY);
+    ExpectPoint(arc.End(), r.endX, r.endY);
+    EXPECT_NEAR(arc.sweep, r.sweep, 1e-12);
+  }
+}
+
 TEST(CurveModel, FlatnessShortensTheOwnYAxisAndTiltTurnsIt) {
   // Flatness 0.5 and tilt 90°: the own x axis points up, the own y axis left.
   const EllipticArc arc = JwcRender::StrokeOfArc(Arc(0, 90, 0.5, 90));
