@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ArcOutline.h"
 #include "ArcSolidConversion.h"
 #include "CurveGeometry.h"
 #include "CurveSampling.h"
@@ -147,21 +148,49 @@ TEST(CurveModel, WhatCannotBeDrawnHasNoBox) {
   EXPECT_FALSE(JwcRender::BoxOf(text));
 }
 
-// One circumference solid through the conversion: the solid's outline and the
-// converted curve, sampled.
+// One circumference solid through the conversion: the renderer's outline of
+// the solid and its stroke of the converted curve, sampled, and the same two
+// curves as the conversion's own geometric test models them.
 struct Converted {
   std::vector<Point> solid;
   std::vector<Point> curve;
+  ArcOutline::Outline solidModel;
+  ArcOutline::Outline curveModel;
 };
+
+ArcOutline::Outline ModelOfCurve(const TJGdata& d, int32_t i) {
+  const TJwwEntNo e = d.EntNo[static_cast<std::size_t>(i)];
+  const auto no = static_cast<std::size_t>(e.no);
+  if (e.yn == ykArc) return ArcOutline::OfArc(d.EntArc[no]);
+  const TJwwEntCircle& circle = d.EntCirc[no];
+  return {circle.cx, circle.cy, circle.cr, 1, 0, 0, ArcOutline::kFullTurn};
+}
+
+// Whether every sampled point lies on the modelled curve.
+bool AllOn(const std::vector<Point>& points, const ArcOutline::Outline& model) {
+  for (Point p : points)
+    if (!ArcOutline::Contains(model, {p.x, p.y}, 1e-6)) return false;
+  return !points.empty();
+}
 
 Converted Convert(double he, double ka, double sa, double da, int32_t fl) {
   TJGdata d;
   d.A_SolidD(3, -4, 10, he, ka, sa, da, fl);
   EXPECT_EQ(d.EntSldEN, 1);
-  Converted c{CurveSampling::SampleSolid(d, 0), {}};
-  Se2arc::ConvertCircumferenceSolids(d, Se2arc::CountCurves(d));
+  Converted c{CurveSampling::SampleSolid(d, 0), {}, ArcOutline::OfSolid(d.EntSldE[0]), {}};
+  if (fl == 100 && he == 1) c.solidModel.sweep = ArcOutline::kFullTurn;
+  Se2arc::ConvertCircumferenceSolids(d);
   c.curve = CurveSampling::SampleCurve(d, d.EntN - 1);
+  c.curveModel = ModelOfCurve(d, d.EntN - 1);
   return c;
+}
+
+// The renderer's two curves coincide with each other and with the shared
+// model of the solid and of the converted curve.
+void ExpectCoincide(const Converted& c) {
+  EXPECT_LT(CurveSampling::Gap(c.solid, c.curve), 1e-3);
+  EXPECT_TRUE(AllOn(c.solid, c.solidModel)) << "the drawn solid leaves its outline";
+  EXPECT_TRUE(AllOn(c.curve, c.curveModel)) << "the drawn curve leaves the converted curve";
 }
 
 TEST(CurveModel, SolidOutlineAndConvertedCurveCoincide) {
@@ -179,8 +208,7 @@ TEST(CurveModel, SolidOutlineAndConvertedCurveCoincide) {
       for (const Span& s : spans) {
         SCOPED_TRACE("flatness " + std::to_string(he) + ", tilt " + std::to_string(ka) +
                      ", start " + std::to_string(s.sa) + ", span " + std::to_string(s.da));
-        const Converted c = Convert(he, ka, s.sa, s.da, 0);
-        EXPECT_LT(CurveSampling::Gap(c.solid, c.curve), 1e-3);
+        ExpectCoincide(Convert(he, ka, s.sa, s.da, 0));
       }
     }
   }
@@ -190,8 +218,7 @@ TEST(CurveModel, FullCircleSolidAndItsConvertedCurveCoincide) {
   for (double he : {1.0, 0.5}) {
     for (double ka : {0.0, kPi / 6}) {
       SCOPED_TRACE("flatness " + std::to_string(he) + ", tilt " + std::to_string(ka));
-      const Converted c = Convert(he, ka, 0.3, 2 * kPi, 100);
-      EXPECT_LT(CurveSampling::Gap(c.solid, c.curve), 1e-3);
+      ExpectCoincide(Convert(he, ka, 0.3, 2 * kPi, 100));
     }
   }
 }
