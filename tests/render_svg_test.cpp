@@ -66,7 +66,7 @@ TEST(RenderGolden, EachEntityFamilyDrawsAsRecorded) {
 TEST(RenderOptions, HiddenLayersAndGroupsLeaveThePictureAndItsFrame) {
   const fs::path in = RenderGoldenDir() / "layers.txt";
   struct Row {
-    const char* spec;
+    const char* hide;
     std::vector<const char*> present, absent;
   };
   const std::vector<Row> rows{
@@ -75,16 +75,16 @@ TEST(RenderOptions, HiddenLayersAndGroupsLeaveThePictureAndItsFrame) {
       {"f", {"M0 0L", "M0 -5L", "M0 -10L"}, {}},
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE(row.spec);
+    SCOPED_TRACE(row.hide);
     JwwGaibu::TJGdata d;
     ASSERT_TRUE(d.OpenTempFile(in));
     RenderOptions options;
-    const std::string spec = row.spec;
-    if (!spec.empty()) {
-      const int group = std::stoi(spec.substr(0, 1), nullptr, 16);
+    const std::string hide = row.hide;
+    if (!hide.empty()) {
+      const int group = std::stoi(hide.substr(0, 1), nullptr, 16);
       for (int layer = 0; layer < 16; ++layer) {
-        const bool one = spec.size() > 2;
-        if (!one || layer == std::stoi(spec.substr(2), nullptr, 16))
+        const bool one = hide.size() > 2;
+        if (!one || layer == std::stoi(hide.substr(2), nullptr, 16))
           options.filter.hidden[static_cast<std::size_t>(group * 16 + layer)] = true;
       }
     }

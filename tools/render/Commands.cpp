@@ -30,16 +30,16 @@ std::optional<int> HexDigit(std::string_view s) {
 }
 
 // "G" hides the sixteen layers of group G, "G:L" one layer.
-bool AddHidden(LayerFilter& filter, std::string_view spec) {
-  const std::size_t colon = spec.find(':');
-  const std::optional<int> group = HexDigit(spec.substr(0, colon));
+bool AddHidden(LayerFilter& filter, std::string_view hide) {
+  const std::size_t colon = hide.find(':');
+  const std::optional<int> group = HexDigit(hide.substr(0, colon));
   if (!group) return false;
   if (colon == std::string_view::npos) {
     for (int layer = 0; layer < 16; ++layer)
       filter.hidden[static_cast<std::size_t>(*group * 16 + layer)] = true;
     return true;
   }
-  const std::optional<int> layer = HexDigit(spec.substr(colon + 1));
+  const std::optional<int> layer = HexDigit(hide.substr(colon + 1));
   if (!layer) return false;
   filter.hidden[static_cast<std::size_t>(*group * 16 + *layer)] = true;
   return true;
