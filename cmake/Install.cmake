@@ -8,16 +8,11 @@ include(CMakePackageConfigHelpers)
 
 set(SE2ARC_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/se2arc)
 
-# The targets' INSTALL_INTERFACE include folder is include/se2arc.
-install(FILES
-  ${PROJECT_SOURCE_DIR}/jwwdata/JwwGaibu.h
-  ${PROJECT_SOURCE_DIR}/common/MyFunc.h
-  ${PROJECT_SOURCE_DIR}/common/TextFile.h
-  DESTINATION include/se2arc)
-
+# Each library's header file set holds its public headers and nothing else.
 install(TARGETS jwwdata myfunc
   EXPORT se2arcTargets
-  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  FILE_SET HEADERS DESTINATION include/se2arc)
 
 install(EXPORT se2arcTargets
   NAMESPACE se2arc::

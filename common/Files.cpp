@@ -27,6 +27,8 @@ void DeleteFileQuiet(const std::filesystem::path& name) {
   Platform::RemoveFile(name);
 }
 
+std::filesystem::path ExecutablePath() { return Platform::ExecutablePath(); }
+
 void PreferLargePages(void* data, std::size_t bytes) { Platform::PreferLargePages(data, bytes); }
 
 bool EscKeyDown() {

@@ -389,6 +389,20 @@ std::size_t NarrowAsciiPrefix(std::u16string_view text, char* out) {
   return n;
 }
 
+// Appends the bytes of `text` in `encoding`, without a byte-order mark.
+void AppendEncoded(std::string& out, std::u16string_view text, TextEncoding encoding) {
+  switch (encoding) {
+    case TextEncoding::Utf8:
+      return AppendUtf8(out, text);
+    case TextEncoding::Utf16LE:
+      return AppendUtf16(out, text, false);
+    case TextEncoding::Utf16BE:
+      return AppendUtf16(out, text, true);
+    case TextEncoding::Ansi:
+      return AppendAnsi(out, text);
+  }
+}
+
 // Encodes line by line straight into the byte buffer: the file can be large,
 // and a UTF-16 copy of it all would double the memory that the save needs.
 ByteSink Encode(std::span<const std::u16string> lines, TextEncoding encoding) {
@@ -429,20 +443,7 @@ ByteSink Encode(std::span<const std::u16string> lines, TextEncoding encoding) {
       if (text.empty()) return;
     }
     scratch.clear();
-    switch (encoding) {
-      case TextEncoding::Utf8:
-        AppendUtf8(scratch, text);
-        break;
-      case TextEncoding::Utf16LE:
-        AppendUtf16(scratch, text, false);
-        break;
-      case TextEncoding::Utf16BE:
-        AppendUtf16(scratch, text, true);
-        break;
-      case TextEncoding::Ansi:
-        AppendAnsi(scratch, text);
-        break;
-    }
+    AppendEncoded(scratch, text, encoding);
     sink.Append(scratch);
   };
   for (const auto& line : lines) {
@@ -547,6 +548,12 @@ std::size_t FindLineEnd(std::u16string_view text, std::size_t from) {
   }
   while (i < text.size() && text[i] != u'\r' && text[i] != u'\n') ++i;
   return i;
+}
+
+std::string EncodeText(std::u16string_view text, TextEncoding encoding) {
+  std::string bytes;
+  AppendEncoded(bytes, text, encoding);
+  return bytes;
 }
 
 std::vector<std::u16string_view> SplitLines(std::u16string_view text) {

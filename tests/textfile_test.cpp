@@ -16,7 +16,6 @@
 
 #include "FileFaults.h"
 #include "MyFunc.h"
-#include "Platform.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -460,6 +459,28 @@ TEST_F(TextFileTest, EveryEncodingRoundTrips) {
   }
 }
 
+// One text in every encoding: no byte-order mark, no line end, and the
+// saved file's bytes after its mark.
+TEST_F(TextFileTest, EncodedTextIsTheSavedLineWithoutMarkAndLineEnd) {
+  const std::u16string text = u"a円ｱ\\";
+  const struct {
+    TextEncoding encoding;
+    std::string bytes;
+  } cases[] = {
+      {TextEncoding::Ansi, "a\x89\x7E\xB1\\"},
+      {TextEncoding::Utf8, "a\xE5\x86\x86\xEF\xBD\xB1\\"},
+      {TextEncoding::Utf16LE, std::string("a\0\x86\x51\x71\xFF\\\0", 8)},
+      {TextEncoding::Utf16BE, std::string("\0a\x51\x86\xFF\x71\0\\", 8)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.encoding));
+    EXPECT_EQ(EncodeText(text, c.encoding), c.bytes);
+    ASSERT_TRUE(SaveTextFile(File("out.txt"), std::vector<std::u16string>{text}, c.encoding));
+    EXPECT_NE(ReadBytes(File("out.txt")).find(c.bytes), std::string::npos);
+  }
+  EXPECT_EQ(EncodeText(u"", TextEncoding::Utf8), "");
+}
+
 TEST_F(TextFileTest, SavingReplacesTheWholeOldFile) {
   WriteBytes(File("out.txt"), std::string(10000, 'x'));
   const std::vector<std::u16string> lines = {u"hq"};
@@ -667,7 +688,7 @@ TEST_F(TextFileTest, AFileBeyondTheAddressSpaceReadsAsUnreadable) {
 }
 
 TEST(ExecutablePath, NamesThisTestProgram) {
-  const fs::path exe = Platform::ExecutablePath();
+  const fs::path exe = ExecutablePath();
   EXPECT_TRUE(FileThere(exe));
   EXPECT_EQ(exe.stem().string(), "textfile_test");
 }

@@ -5,13 +5,13 @@
 #include <commctrl.h>
 
 #include "MainWindow.h"
-#include "Platform.h"
+#include "MyFunc.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
 
-  MainWindow Form1(instance, MyFunc::Platform::ExecutablePath());
+  MainWindow Form1(instance, MyFunc::ExecutablePath());
   if (!Form1.Show(showCommand)) return 1;
 
   MSG msg{};

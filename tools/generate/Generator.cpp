@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "MyFunc.h"
-#include "Platform.h"
+#include "TextFile.h"
 
 namespace JwcGenerate {
 
@@ -69,8 +69,9 @@ class FileWriter {
     return *this;
   }
   FileWriter& Text(std::u16string_view text) {
-    out_ += encoding_ == FileEncoding::Utf8WithBom ? MyFunc::ToUtf8(text)
-                                                   : MyFunc::Platform::Utf16ToAnsi(text);
+    out_ += MyFunc::EncodeText(text, encoding_ == FileEncoding::Utf8WithBom
+                                         ? MyFunc::TextEncoding::Utf8
+                                         : MyFunc::TextEncoding::Ansi);
     return *this;
   }
   void End() { out_ += "\r\n"; }

@@ -98,6 +98,8 @@ int32_t PackRGB(int32_t r, int32_t g, int32_t b);
 bool FileThere(const std::filesystem::path& name);
 // Deletes the file; a failure is ignored.
 void DeleteFileQuiet(const std::filesystem::path& name);
+// Full path of the running executable.
+std::filesystem::path ExecutablePath();
 
 // Asks for large pages behind a large buffer that is about to be filled,
 // where page faults cost more than filling it. Only a hint.

@@ -97,6 +97,10 @@ LineReadResult ForEachLineInFile(const std::filesystem::path& fn,
                                  const std::function<void(std::u16string_view)>& onLine,
                                  std::size_t blockBytes = kLineBlockBytes);
 
+// The bytes of `text` in `encoding`, without a byte-order mark; in the ANSI
+// code page with the code page's default character for what it cannot hold.
+std::string EncodeText(std::u16string_view text, TextEncoding encoding);
+
 // Encodes the lines (UTF-8 with a byte-order mark, or the ANSI code page with
 // the code page's default character for what it cannot hold; UTF-16 with its
 // byte-order mark on request), CR LF after every line, and replaces `fn` in
