@@ -29,8 +29,6 @@ void DeleteFileQuiet(const std::filesystem::path& name) {
 
 std::filesystem::path ExecutablePath() { return Platform::ExecutablePath(); }
 
-void PreferLargePages(void* data, std::size_t bytes) { Platform::PreferLargePages(data, bytes); }
-
 bool EscKeyDown() {
   const auto& probe = EscKeyProbe();
   return probe ? probe() : Platform::EscKeyIsDown();

@@ -64,11 +64,6 @@ inline unsigned long TemporaryOwner(std::string_view name, std::string_view pref
 bool IsRegularFile(const std::filesystem::path& fn);
 bool RemoveFile(const std::filesystem::path& fn);
 
-// Asks for large pages behind a large buffer that is about to be filled.
-// Where page faults are dear, they otherwise cost more than decoding a large
-// file. Only a hint: without it everything works the same, only slower.
-void PreferLargePages(void* data, std::size_t bytes);
-
 // The ANSI code page: the system's on Windows, code page 932 elsewhere.
 // Bytes and characters that the code page lacks convert as the Windows
 // converter converts them, in both builds.

@@ -7,7 +7,6 @@
 #include <fcntl.h>
 #include <iconv.h>
 #include <signal.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +22,7 @@
 #include <string>
 #include <system_error>
 
+#include "LargePages.h"
 #include "Platform.h"
 
 namespace MyFunc::Platform {
@@ -333,8 +333,7 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& fn, FileFa
     // One byte more than expected shows whether the file grew meanwhile.
     const auto expected = static_cast<std::size_t>(info.st_size) + 1;
     std::string bytes;
-    bytes.reserve(expected);
-    PreferLargePages(bytes.data(), expected);
+    LargePages::Reserve(bytes, expected);
     bytes.resize(expected);
     std::size_t filled = 0;
     for (;;) {
@@ -412,15 +411,6 @@ bool IsRegularFile(const std::filesystem::path& fn) {
 
 bool RemoveFile(const std::filesystem::path& fn) { return ::unlink(fn.c_str()) == 0; }
 
-void PreferLargePages(void* data, std::size_t bytes) {
-  // Only whole large pages inside the buffer can be advised.
-  constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
-  if (bytes < 2 * kLargePage) return;
-  const auto address = reinterpret_cast<std::uintptr_t>(data);
-  const std::uintptr_t begin = (address + kLargePage - 1) & ~(kLargePage - 1);
-  const std::uintptr_t end = (address + bytes) & ~(kLargePage - 1);
-  if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-}
 
 // ---------------------------------------------------------------------------
 // ANSI code page

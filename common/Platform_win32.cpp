@@ -244,9 +244,6 @@ bool IsRegularFile(const std::filesystem::path& fn) {
 
 bool RemoveFile(const std::filesystem::path& fn) { return DeleteFileW(fn.c_str()) != 0; }
 
-// Large pages need a privilege that a program started by the host lacks.
-void PreferLargePages(void*, std::size_t) {}
-
 // ---------------------------------------------------------------------------
 // ANSI code page
 // ---------------------------------------------------------------------------

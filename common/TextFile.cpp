@@ -20,6 +20,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "LargePages.h"
 #include "MyFunc.h"
 #include "Platform.h"
 
@@ -67,8 +68,7 @@ std::string_view CutAtNul(std::string_view bytes) {
 // A text of `units` zero units, for a decoder to fill.
 std::u16string LargeText(std::size_t units) {
   std::u16string text;
-  text.reserve(units);
-  Platform::PreferLargePages(text.data(), units * sizeof(char16_t));
+  LargePages::Reserve(text, units);
   text.resize(units);
   return text;
 }
@@ -359,7 +359,7 @@ class ByteSink {
  private:
   void Reallocate(std::size_t capacity) {
     auto bytes = std::make_unique_for_overwrite<char[]>(capacity);
-    Platform::PreferLargePages(bytes.get(), capacity);
+    LargePages::Prefer(bytes.get(), capacity);
     if (used_ > 0) std::memcpy(bytes.get(), bytes_.get(), used_);
     bytes_ = std::move(bytes);
     capacity_ = capacity;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "JwwGaibu.h"
+#include "LargePages.h"
 #include "MyFunc.h"
 
 namespace JwwGaibu {
@@ -24,12 +25,7 @@ template <typename T>
 void PrepareGrowth(std::vector<T>& list, int32_t count) {
   const std::size_t needed = static_cast<std::size_t>(std::max(count, 0)) + kGrowthStep;
   if (needed <= list.capacity()) return;
-  std::vector<T> grown;
-  grown.reserve(std::max(2 * list.capacity(), needed));
-  MyFunc::PreferLargePages(grown.data(), grown.capacity() * sizeof(T));
-  grown.insert(grown.end(), std::make_move_iterator(list.begin()),
-               std::make_move_iterator(list.end()));
-  list.swap(grown);
+  LargePages::Reserve(list, std::max(2 * list.capacity(), needed));
 }
 
 // The order-list entry first (it names the index the record is about to

@@ -101,10 +101,6 @@ void DeleteFileQuiet(const std::filesystem::path& name);
 // Full path of the running executable.
 std::filesystem::path ExecutablePath();
 
-// Asks for large pages behind a large buffer that is about to be filled,
-// where page faults cost more than filling it. Only a hint.
-void PreferLargePages(void* data, std::size_t bytes);
-
 // Whether the Esc key is down at this moment, without message processing.
 // Always false where there is no keyboard state (the POSIX build).
 bool EscKeyDown();
