@@ -4,39 +4,25 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "ConvertCommand.h"
 #include "FileFaults.h"
+#include "TestSupport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-void WriteBytes(const fs::path& file, std::string_view bytes) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string ReadBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using TestSupport::ReadBytes;
+using TestSupport::WriteBytes;
 
 fs::path GoldenDir() { return fs::path(SE2ARC_TEST_DATA_DIR) / ".." / "golden"; }
 
 class ConvertCommandTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-  }
-  void TearDown() override { fs::remove_all(folder); }
-
   // Runs the command; returns the exit code and keeps what it printed.
   int Run(const std::vector<fs::path>& args) {
     std::FILE* err = std::tmpfile();
@@ -48,9 +34,8 @@ class ConvertCommandTest : public ::testing::Test {
     return code;
   }
 
-  fs::path folder =
-      fs::temp_directory_path() / (std::string("se2arc_convert_test_") +
-                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  TestSupport::TempFolder temp;
+  const fs::path folder = temp.path();
   std::string messages;
 };
 
@@ -83,10 +68,7 @@ TEST_F(ConvertCommandTest, WithoutOutConvertsInPlace) {
 TEST_F(ConvertCommandTest, NoSolidWritesNothing) {
   const fs::path in = folder / "in.txt";
   const fs::path out = folder / "out.txt";
-  {
-    std::ofstream file(in, std::ios::binary);
-    file << "hq\r\n 0 0 10 0\r\nci 0 0 5\r\n";
-  }
+  WriteBytes(in, "hq\r\n 0 0 10 0\r\nci 0 0 5\r\n");
   EXPECT_EQ(Run({in, out}), Se2arc::kConvertNoSolid);
   EXPECT_NE(messages.find("no circumference solid; nothing written"), std::string::npos);
   EXPECT_FALSE(fs::exists(out));

@@ -5,8 +5,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <numbers>
 #include <string>
@@ -17,6 +15,7 @@
 #include "JwwGaibu.h"
 #include "MyFunc.h"
 #include "ReadLines.h"
+#include "TestSupport.h"
 #include "TextFile.h"
 #include "Unit1.h"
 
@@ -69,15 +68,8 @@ class FakeView final : public TForm1View {
   std::vector<Monitor> monitors{{0, 0, 1920, 1080}};
 };
 
-std::string ReadBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteBytes(const fs::path& file, std::string_view bytes) {
-  std::ofstream out(file, std::ios::binary);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using TestSupport::ReadBytes;
+using TestSupport::WriteBytes;
 
 fs::path GoldenDir() { return fs::path(SE2ARC_TEST_DATA_DIR) / ".." / "golden"; }
 
@@ -85,19 +77,7 @@ fs::path GoldenDir() { return fs::path(SE2ARC_TEST_DATA_DIR) / ".." / "golden"; 
 // logic bound to a fake view and to "se2arc.exe" in that folder.
 class FormTest : public ::testing::Test {
  protected:
-  static fs::path FolderOfThisTest() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    return fs::temp_directory_path() /
-           (std::string("se2arc_app_test_") + info->test_suite_name() + "_" + info->name());
-  }
-  void SetUp() override {
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-  }
-  void TearDown() override {
-    MyFunc::SetEscKeyProbe({});
-    fs::remove_all(folder);
-  }
+  void TearDown() override { MyFunc::SetEscKeyProbe({}); }
 
   fs::path TransferFile() const { return folder / "JWC_TEMP.TXT"; }
   fs::path SettingsFile() const { return folder / "se2arc.dat"; }
@@ -112,7 +92,8 @@ class FormTest : public ::testing::Test {
     if (view.closeRequests > 0) form.FormClose();
   }
 
-  fs::path folder = FolderOfThisTest();
+  TestSupport::TempFolder temp;
+  const fs::path folder = temp.path();
   FakeView view;
   TForm1 form{view, folder / "se2arc.exe"};
 };
@@ -655,7 +636,8 @@ TEST(ConversionRules, RunReportsTheStatusTextsInOrderAndWritesTheFile) {
   JwwGaibu::ReadLines(jg, {u"lg1", u"ly2", u"se 0 0 5 1 0 0 1 100"});
   jg.S_Init();
   std::vector<std::u16string> statuses;
-  const fs::path out = fs::temp_directory_path() / "se2arc_app_test_run.txt";
+  const TestSupport::TempFolder folder;
+  const fs::path out = folder / "JWC_TEMP.TXT";
   const Se2arc::ConversionResult result = Se2arc::RunArcSolidConversion(
       jg, out, [&](std::u16string_view text) { statuses.emplace_back(text); });
   EXPECT_TRUE(result.saved);
@@ -664,7 +646,6 @@ TEST(ConversionRules, RunReportsTheStatusTextsInOrderAndWritesTheFile) {
             (std::vector<std::u16string>{u"処理中です", u"円周ソリッドのチェック中です",
                                          u"円周ソリッド→円　変更中です", u"ファイル生成中です"}));
   EXPECT_EQ(ReadBytes(out), "hd\r\nlg1\r\nly2\r\nlc1\r\nlt1\r\nci 0 0 5\r\n");
-  fs::remove(out);
 }
 
 }  // namespace

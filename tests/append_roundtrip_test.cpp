@@ -6,13 +6,12 @@
 
 #include <array>
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "JwwGaibu.h"
+#include "TestSupport.h"
 
 namespace JwwGaibu {
 namespace {
@@ -47,26 +46,13 @@ constexpr std::string_view kTransferFile =
 
 class AppendRoundTrip : public testing::Test {
  protected:
-  // A folder of its own, so that runs of several build folders at the same
-  // time never share a file.
-  void SetUp() override {
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    const std::string unique = std::to_string(std::random_device{}());
-    folder_ = fs::temp_directory_path() / ("se2arc-" + std::string(info->name()) + "-" + unique);
-    ASSERT_TRUE(fs::create_directories(folder_));
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
-
   fs::path WriteTransferFile() const {
     const fs::path file = folder_ / "JWC_TEMP.TXT";
-    std::ofstream(file, std::ios::binary) << kTransferFile;
+    TestSupport::WriteBytes(file, kTransferFile);
     return file;
   }
 
-  fs::path folder_;
+  const TestSupport::TempFolder folder_;
 };
 
 // One entity of every kind through each overload, with attributes that

@@ -8,6 +8,7 @@
 
 #include "JwwGaibu.h"
 #include "TJGdataProbe.h"
+#include "TestSupport.h"
 
 namespace JwwGaibu {
 namespace {
@@ -21,7 +22,7 @@ class AttributeCommands : public ::testing::Test {
   void SetUp() override { d.S_Init(); }
 
   Lines Take() {
-    Lines lines(d.t_Mem.begin(), d.t_Mem.begin() + d.t_MemN);
+    Lines lines = TestSupport::QueuedLines(d);
     d.StopJwwGaibu();
     return lines;
   }

@@ -3,10 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +13,7 @@
 #endif
 
 #include "JwwGaibu.h"
+#include "TestSupport.h"
 
 namespace JwwGaibu {
 namespace {
@@ -24,46 +21,10 @@ namespace {
 namespace fs = std::filesystem;
 using Lines = std::vector<std::u16string>;
 
-Lines Queued(const TJGdata& d) { return Lines(d.t_Mem.begin(), d.t_Mem.begin() + d.t_MemN); }
-
-// A fresh folder for one test, removed with everything in it afterwards.
-class TempFolder {
- public:
-  TempFolder() {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    path_ = fs::temp_directory_path() / (std::string("se2arc_queue_") + test->name() + "_" +
-                                         std::to_string(std::random_device{}()));
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(path_, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  const fs::path& path() const { return path_; }
-
-  std::set<fs::path> Entries() const {
-    std::set<fs::path> names;
-    for (const auto& entry : fs::directory_iterator(path_)) names.insert(entry.path().filename());
-    return names;
-  }
-
- private:
-  fs::path path_;
-};
-
-std::string ReadBytes(const fs::path& fn) {
-  std::ifstream in(fn, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const fs::path& fn, const std::string& bytes) {
-  std::ofstream(fn, std::ios::binary) << bytes;
-}
+using TestSupport::QueuedLines;
+using TestSupport::ReadBytes;
+using TestSupport::TempFolder;
+using TestSupport::WriteBytes;
 
 TEST(CommandQueue, GrowsInBlocksOfAThousandAndKeepsTheOrder) {
   TJGdata d;
@@ -94,7 +55,7 @@ TEST(CommandQueue, QueuesLinesAsGivenAndDiscardsThemOnStop) {
   d.AreaY1 = 1E-5;
   d.AreaX2 = 1.0 / 3;
   d.S_Area();
-  EXPECT_EQ(Queued(d), (Lines{u" a \"", u"h#", u"h# 注意 ", u"hn 0 0 0 0", u"hn 0 0 841 594",
+  EXPECT_EQ(QueuedLines(d), (Lines{u" a \"", u"h#", u"h# 注意 ", u"hn 0 0 0 0", u"hn 0 0 841 594",
                               u"hn -1.5 1E-5 0.333333333333333 594"}));
   d.StopJwwGaibu();
   EXPECT_EQ(d.t_MemN, 0);
@@ -123,7 +84,7 @@ TEST(CommandQueue, SavedFileHoldsEveryLineWithCrLf) {
     for (const auto& line : c.lines) d.SendMem(line);
     EXPECT_TRUE(d.SaveTempFile(fn));
     EXPECT_EQ(ReadBytes(fn), c.bytes);
-    EXPECT_EQ(Queued(d), c.lines);  // saving keeps the queue
+    EXPECT_EQ(QueuedLines(d), c.lines);  // saving keeps the queue
   }
 }
 
@@ -152,7 +113,7 @@ TEST(CommandQueue, SaveReplacesALongerFileWhole) {
   d.SendMem(u"hd");
   ASSERT_TRUE(d.SaveTempFile(fn));
   EXPECT_EQ(ReadBytes(fn), "hd\r\n");
-  EXPECT_EQ(folder.Entries(), (std::set<fs::path>{"JWC_TEMP.TXT"}));
+  EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"JWC_TEMP.TXT"}));
 }
 
 TEST(CommandQueue, FailedSaveLeavesNoPartialOrTemporaryFile) {
@@ -169,14 +130,14 @@ TEST(CommandQueue, FailedSaveLeavesNoPartialOrTemporaryFile) {
   EXPECT_FALSE(saved);
   EXPECT_TRUE(fs::is_directory(fn));
   EXPECT_TRUE(fs::is_empty(fn));
-  EXPECT_EQ(folder.Entries(), (std::set<fs::path>{"JWC_TEMP.TXT"}));
+  EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"JWC_TEMP.TXT"}));
 
   // A folder that does not exist.
   EXPECT_NO_THROW(saved = d.SaveTempFile(folder.path() / "missing" / "JWC_TEMP.TXT"));
   EXPECT_FALSE(saved);
-  EXPECT_EQ(folder.Entries(), (std::set<fs::path>{"JWC_TEMP.TXT"}));
+  EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"JWC_TEMP.TXT"}));
 
-  EXPECT_EQ(Queued(d), (Lines{u"hd", u"0 0 1 1"}));
+  EXPECT_EQ(QueuedLines(d), (Lines{u"hd", u"0 0 1 1"}));
 }
 
 #ifndef _WIN32
@@ -196,7 +157,7 @@ TEST(CommandQueue, FailedSaveInAReadOnlyFolderKeepsTheHostsFileWhole) {
   // Neither replaced nor removable: the host's own file, which begins with
   // "hq" and so changes nothing, is still there in full.
   EXPECT_EQ(ReadBytes(fn), hostFile);
-  EXPECT_EQ(folder.Entries(), (std::set<fs::path>{"JWC_TEMP.TXT"}));
+  EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"JWC_TEMP.TXT"}));
 }
 #endif
 
@@ -218,7 +179,7 @@ TEST(CommandQueue, FailedSaveOverAFileHeldOpenKeepsTheHostsFileWhole) {
   CloseHandle(held);
   EXPECT_FALSE(saved);
   EXPECT_EQ(ReadBytes(fn), hostFile);
-  EXPECT_EQ(folder.Entries(), (std::set<fs::path>{"JWC_TEMP.TXT"}));
+  EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"JWC_TEMP.TXT"}));
 }
 #endif
 

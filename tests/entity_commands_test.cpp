@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "JwwGaibu.h"
+#include "TestSupport.h"
 
 namespace JwwGaibu {
 namespace {
@@ -20,13 +21,13 @@ using Lines = std::vector<std::u16string>;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-Lines Queued(const TJGdata& d) { return Lines(d.t_Mem.begin(), d.t_Mem.begin() + d.t_MemN); }
+using TestSupport::QueuedLines;
 
 // Runs one command on a fresh store and returns what it queued.
 Lines QueuedBy(const std::function<void(TJGdata&)>& command) {
   TJGdata d;
   command(d);
-  return Queued(d);
+  return QueuedLines(d);
 }
 
 struct Case {
@@ -236,11 +237,11 @@ TEST(EntityCommands, PolylineBracketsAreWrittenAsTheyAre) {
 TEST(EntityCommands, PolylineBufferWritesAGroupOnlyForTwoOrMoreSegments) {
   TJGdata d;
   d.S_PLine();
-  EXPECT_EQ(Queued(d), Lines{});
+  EXPECT_EQ(QueuedLines(d), Lines{});
 
   d.S_PLineSet(0, 0, 1, 0);
   d.S_PLine();
-  EXPECT_EQ(Queued(d), (Lines{u"0 0 1 0"}));
+  EXPECT_EQ(QueuedLines(d), (Lines{u"0 0 1 0"}));
 
   d.StopJwwGaibu();
   d.S_PLineSet(1, 0, 1, 0);  // degenerate: dropped inside the group
@@ -248,7 +249,7 @@ TEST(EntityCommands, PolylineBufferWritesAGroupOnlyForTwoOrMoreSegments) {
   EXPECT_EQ(d.t_PLineN, 3);
   EXPECT_EQ(d.t_PLine.size(), 3u);
   d.S_PLine();
-  EXPECT_EQ(Queued(d), (Lines{u"pl", u"0 0 1 0", u"1 0 2 2", u"#"}));
+  EXPECT_EQ(QueuedLines(d), (Lines{u"pl", u"0 0 1 0", u"1 0 2 2", u"#"}));
 
   // Writing leaves the buffer; a second write repeats the group.
   d.S_PLine();
@@ -276,7 +277,7 @@ TEST(EntityCommands, PolylineBufferFollowsItsCountWhenACallerSetsItApart) {
 
   d.t_PLineN = 50;  // more than there is: only what is there is written
   d.S_PLine();
-  EXPECT_EQ(Queued(d), (Lines{u"pl", u"0 0 1 0", u"5 5 6 6", u"#"}));
+  EXPECT_EQ(QueuedLines(d), (Lines{u"pl", u"0 0 1 0", u"5 5 6 6", u"#"}));
 }
 
 }  // namespace

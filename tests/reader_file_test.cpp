@@ -7,12 +7,13 @@
 
 #include "JwwGaibu.h"
 #include "TJGdataProbe.h"
+#include "TestSupport.h"
 
 namespace JwwGaibu {
 namespace {
 
 const std::filesystem::path kData = SE2ARC_TEST_DATA_DIR;
-const std::filesystem::path kSamples = SE2ARC_SHARED_SAMPLES_DIR;
+using ReaderHostSamples = TestSupport::HostSamplesTest;
 
 TEST(ReaderFile, EveryEncodingGivesTheSameDrawing) {
   const std::pair<const char*, bool> files[] = {
@@ -123,9 +124,9 @@ TEST(ReaderFile, ReadingLeavesTheEndStateForSInitToReset) {
 // Files written by real hosts
 // ---------------------------------------------------------------------------
 
-TEST(ReaderHostSamples, OneLineFileFromAHost) {
+TEST_F(ReaderHostSamples, OneLineFileFromAHost) {
   TJGdata d;
-  ASSERT_TRUE(d.OpenTempFile(kSamples / "host-10.3.6-one-line.cp932.txt"));
+  ASSERT_TRUE(d.OpenTempFile(TestSupport::HostSamplesFolder() / "host-10.3.6-one-line.cp932.txt"));
   EXPECT_FALSE(d.MojiCode);
   EXPECT_EQ(d.ZumenFile, u"");
   EXPECT_EQ(d.LGrpScale[7], 100);
@@ -139,9 +140,9 @@ TEST(ReaderHostSamples, OneLineFileFromAHost) {
   EXPECT_EQ(d.EntLine[0], (TJwwEntLine{TJwwEntAttr{0, 0, 0, 2, 1, 0, 0}, 0, -5000, 0, 5000, 0}));
 }
 
-TEST(ReaderHostSamples, CoordinateFileWithCurvesPointsAndSolids) {
+TEST_F(ReaderHostSamples, CoordinateFileWithCurvesPointsAndSolids) {
   TJGdata d;
-  ASSERT_TRUE(d.OpenTempFile(kSamples / "host-coordinate-file.cp932.txt"));
+  ASSERT_TRUE(d.OpenTempFile(TestSupport::HostSamplesFolder() / "host-coordinate-file.cp932.txt"));
   EXPECT_EQ(d.EntLineN, 4);
   EXPECT_EQ(d.EntArcN, 3);
   EXPECT_EQ(d.EntCircN, 1);
@@ -157,9 +158,9 @@ TEST(ReaderHostSamples, CoordinateFileWithCurvesPointsAndSolids) {
   EXPECT_TRUE(d.WidF);
 }
 
-TEST(ReaderHostSamples, CoordinateFileWithJapaneseTexts) {
+TEST_F(ReaderHostSamples, CoordinateFileWithJapaneseTexts) {
   TJGdata d;
-  ASSERT_TRUE(d.OpenTempFile(kSamples / "host-coordinate-file-2.cp932.txt"));
+  ASSERT_TRUE(d.OpenTempFile(TestSupport::HostSamplesFolder() / "host-coordinate-file-2.cp932.txt"));
   EXPECT_EQ(d.EntLineN, 46);
   EXPECT_EQ(d.EntTextN, 43);
   EXPECT_EQ(d.EntN, 89);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "JwwGaibu.h"
+#include "TestSupport.h"
 #include "MyFunc.h"
 #include "TJGdataProbe.h"
 
@@ -19,7 +20,7 @@ namespace {
 
 using Lines = std::vector<std::u16string>;
 
-Lines Queued(const TJGdata& d) { return Lines(d.t_Mem.begin(), d.t_Mem.begin() + d.t_MemN); }
+using TestSupport::QueuedLines;
 
 // Replaces the Esc key for one test and restores the real key afterwards.
 class EscKey {
@@ -182,7 +183,7 @@ TEST_F(Reemission, EveryKindWritesItsAttributeStepsThenItsEntity) {
     TJGdata store = d;
     AddOneOfKind(store, c.kind);
     store.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
-    EXPECT_EQ(Queued(store), c.lines);
+    EXPECT_EQ(QueuedLines(store), c.lines);
   }
 }
 
@@ -247,7 +248,7 @@ TEST_F(Reemission, OverridesReplaceTheEntitysOwnValues) {
     AddOneOfKind(store, c.kind);
     const auto& a = c.a;
     store.S_EntAll(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
-    EXPECT_EQ(Queued(store), c.lines);
+    EXPECT_EQ(QueuedLines(store), c.lines);
   }
 }
 
@@ -259,7 +260,7 @@ TEST_F(Reemission, AttributeLinesStandOnlyWhereAValueChanges) {
   Add(d, ykLine, d.EntLine, d.EntLineN, Line(Attr(0, 3, 6, 2, 4, 0), 3, 0, 4, 0));
   d.Zusun = true;
   d.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
-  EXPECT_EQ(Queued(d),
+  EXPECT_EQ(QueuedLines(d),
             (Lines{u"bz", u"lg2", u"ly3", u"lc5", u"lt2", u"lw4", u"z1", u"0 0 1 0", u"1 0 2 0",
                    u"lc6", u"z4", u"2 0 3 0", u"lg0", u"ly3", u"3 0 4 0", u"lg2", u"ly3"}));
 }
@@ -271,11 +272,11 @@ TEST_F(Reemission, EmptyOrderListWritesBzAndTheHostsLayerWithoutTestingEsc) {
   d.CurLGrp = 10;
   d.CurLay = 0;
   d.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
-  EXPECT_EQ(Queued(d), (Lines{u"bz", u"lgA", u"ly0"}));
+  EXPECT_EQ(QueuedLines(d), (Lines{u"bz", u"lgA", u"ly0"}));
   d.StopJwwGaibu();
   d.S_Init();
   d.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, 0);
-  EXPECT_EQ(Queued(d), (Lines{u"bz", u"lgA", u"ly0"}));
+  EXPECT_EQ(QueuedLines(d), (Lines{u"bz", u"lgA", u"ly0"}));
   EXPECT_EQ(calls, 0);
 }
 
@@ -313,7 +314,7 @@ TEST_F(Reemission, EscHeldFromTheStartLeavesOnlyTheHostsLayer) {
     } else {
       store.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
     }
-    EXPECT_EQ(Queued(store), (Lines{u"lgC", u"ly4"}));
+    EXPECT_EQ(QueuedLines(store), (Lines{u"lgC", u"ly4"}));
   }
 }
 
@@ -325,13 +326,13 @@ TEST_F(Reemission, EscLaterDiscardsEverythingAndKeepsTheWriterRecord) {
   d.SendMem(u"hd");
   d.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
   // Layer group 2 and layer 3 were written before the stop: nothing to restore.
-  EXPECT_EQ(Queued(d), Lines{});
+  EXPECT_EQ(QueuedLines(d), Lines{});
   EXPECT_TRUE(d.t_Mem.empty());
 
   calls = 0;
   d.CurLay = 7;
   d.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
-  EXPECT_EQ(Queued(d), (Lines{u"ly7"}));
+  EXPECT_EQ(QueuedLines(d), (Lines{u"ly7"}));
 }
 
 TEST_F(Reemission, BrokenOrderEntriesAreSkipped) {
@@ -350,7 +351,7 @@ TEST_F(Reemission, BrokenOrderEntriesAreSkipped) {
     } else {
       store.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
     }
-    EXPECT_EQ(Queued(store), (Lines{u"lg2", u"ly3", u"lc5", u"lt2", u"lw4", u"z1", u"ci 1 2 3"}));
+    EXPECT_EQ(QueuedLines(store), (Lines{u"lg2", u"ly3", u"lc5", u"lt2", u"lw4", u"z1", u"ci 1 2 3"}));
   }
 
   // A block line whose follower entry is broken still closes its group.
@@ -359,7 +360,7 @@ TEST_F(Reemission, BrokenOrderEntriesAreSkipped) {
   Add(store, ykLine, store.EntLine, store.EntLineN, Line(kOwn, 0, 0, 1, 0, 1));
   store.SetEntNo(ykLine, 99);
   store.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, 0);
-  EXPECT_EQ(Queued(store),
+  EXPECT_EQ(QueuedLines(store),
             (Lines{u"lg2", u"ly3", u"lc5", u"lt2", u"lw4", u"pl", u"z1", u"0 0 1 0", u"#"}));
 }
 
@@ -376,7 +377,7 @@ TEST_F(Reemission, GroupedBlockLinesFollowTheOtherEntities) {
   // A free line is written in the first pass, without brackets.
   Add(d, ykLine, d.EntLine, d.EntLineN, Line(Attr(2, 3, 6, 2, 4, 0), 5, 5, 6, 6));
   d.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, 0);
-  EXPECT_EQ(Queued(d),
+  EXPECT_EQ(QueuedLines(d),
             (Lines{u"lg2", u"ly3", u"lc6", u"lt2", u"lw4", u"ci 1 2 3", u"5 5 6 6", u"lc5", u"pl",
                    u"z1", u"0 0 1 0", u"1 0 1 1", u"lt3", u"1 1 0 1", u"#"}));
 }
@@ -390,7 +391,7 @@ TEST_F(Reemission, GroupedBlocksAreOrderedByNumberAndTestEscOncePerBlock) {
   int calls = 0;
   EscKey esc([&] { return ++calls, false; });
   d.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, 0);
-  EXPECT_EQ(Queued(d), (Lines{u"pl", u"2 0 3 0", u"4 0 5 0", u"#", u"pl", u"1 0 2 0", u"3 0 4 0",
+  EXPECT_EQ(QueuedLines(d), (Lines{u"pl", u"2 0 3 0", u"4 0 5 0", u"#", u"pl", u"1 0 2 0", u"3 0 4 0",
                               u"#", u"pl", u"0 0 1 0", u"#"}));
   EXPECT_EQ(calls, 1 + 3);
 
@@ -400,7 +401,7 @@ TEST_F(Reemission, GroupedBlocksAreOrderedByNumberAndTestEscOncePerBlock) {
   EscKey stopAtSecondBlock([&] { return ++calls == 3; });
   d.SendMem(u"hd");
   d.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, 0);
-  EXPECT_EQ(Queued(d), Lines{});
+  EXPECT_EQ(QueuedLines(d), Lines{});
 }
 
 // The grouped walk as its rule reads: the second pass runs over every block
@@ -513,7 +514,7 @@ TEST(ReemissionGrouped, MatchesTheLiteralWalkOnRandomOrderLists) {
     TJGdata literal = d;
     LiteralGroupedWalk(literal, a);
     d.S_EntAllp(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
-    ASSERT_EQ(Queued(d), Queued(literal));
+    ASSERT_EQ(QueuedLines(d), QueuedLines(literal));
   }
 }
 

@@ -6,8 +6,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +13,7 @@
 #include "Generator.h"
 #include "JwwGaibu.h"
 #include "MyFunc.h"
+#include "TestSupport.h"
 
 namespace JwwGaibu {
 namespace {
@@ -403,23 +402,13 @@ class ExpectedBuilder {
 
 class RoundTrip : public ::testing::Test {
  protected:
-  RoundTrip()
-      : folder_(fs::temp_directory_path() /
-                ("se2arc_roundtrip_" + std::to_string(std::random_device{}()))) {
-    fs::create_directories(folder_);
-  }
-  ~RoundTrip() override {
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
-
   fs::path Write(const std::string& name, const std::string& bytes) const {
     const auto fn = folder_ / name;
-    std::ofstream(fn, std::ios::binary) << bytes;
+    TestSupport::WriteBytes(fn, bytes);
     return fn;
   }
 
-  fs::path folder_;
+  const TestSupport::TempFolder folder_;
 };
 
 TEST_F(RoundTrip, GeneratedFilesComeBackWithTheSameEntitiesInOrder) {

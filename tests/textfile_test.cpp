@@ -16,6 +16,7 @@
 
 #include "FileFaults.h"
 #include "MyFunc.h"
+#include "TestSupport.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -32,37 +33,12 @@ namespace fs = std::filesystem;
 // Fixture: a fresh folder per test
 // ---------------------------------------------------------------------------
 
-std::string ReadBytes(const fs::path& fn) {
-  std::ifstream in(fn, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const fs::path& fn, std::string_view bytes) {
-  std::ofstream out(fn, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::vector<std::string> FolderEntries(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using TestSupport::FolderEntries;
+using TestSupport::ReadBytes;
+using TestSupport::WriteBytes;
 
 class TextFileTest : public testing::Test {
  protected:
-  TextFileTest() {
-    std::random_device seed;
-    folder_ = fs::temp_directory_path() / ("se2arc-textfile-" + std::to_string(seed()));
-    fs::create_directories(folder_);
-  }
-  ~TextFileTest() override {
-    std::error_code ignored;
-    fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(folder_, ignored);
-  }
-
   fs::path File(const char* name) const { return folder_ / name; }
 
   // Writes `bytes` to a file and loads it back.
@@ -71,7 +47,8 @@ class TextFileTest : public testing::Test {
     return LoadTextFile(File("in.txt"));
   }
 
-  fs::path folder_;
+  const TestSupport::TempFolder temp_;
+  const fs::path folder_ = temp_.path();
 };
 
 // ---------------------------------------------------------------------------
@@ -226,9 +203,8 @@ TEST_F(TextFileTest, LoadingAFileThatIsOpenForWritingElsewhere) {
 }
 
 TEST_F(TextFileTest, LoadsTheHostSamplesExactlyAsWrittenBack) {
-  const fs::path samples = SE2ARC_SHARED_SAMPLES_DIR;
-  if (!fs::is_directory(samples)) GTEST_SKIP() << "no host samples";
-  for (const auto& entry : fs::directory_iterator(samples)) {
+  if (!TestSupport::HaveHostSamples()) GTEST_SKIP() << TestSupport::kNoHostSamples;
+  for (const auto& entry : fs::directory_iterator(TestSupport::HostSamplesFolder())) {
     SCOPED_TRACE(entry.path().filename().string());
     const std::string original = ReadBytes(entry.path());
     const auto content = LoadTextFile(entry.path());
