@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "HexDigits.h"
 #include "MyFunc.h"
 
 namespace MyFunc {
@@ -25,14 +26,6 @@ namespace {
 // ---------------------------------------------------------------------------
 
 constexpr bool IsDecimalDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-
-// Value of a hexadecimal digit, or -1.
-constexpr int HexDigitValue(char16_t c) {
-  if (c >= u'0' && c <= u'9') return c - u'0';
-  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-  return -1;
-}
 
 // Leading spaces and an optional sign; returns the index of what follows.
 std::size_t SkipSpacesAndSign(std::u16string_view s, bool& negative) {
@@ -64,7 +57,7 @@ bool AccumulateDigits(std::u16string_view digits, int base, int64_t limit, int64
   if (digits.empty()) return false;
   value = 0;
   for (char16_t c : digits) {
-    const int d = base == 16 ? HexDigitValue(c) : (IsDecimalDigit(c) ? c - u'0' : -1);
+    const int d = base == 16 ? HexDigits::Value(c) : (IsDecimalDigit(c) ? c - u'0' : -1);
     if (d < 0) return false;
     value = value * base + d;
     if (value > limit) return false;

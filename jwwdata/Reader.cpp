@@ -24,6 +24,7 @@
 #include <cmath>
 
 #include "EntityLists.h"
+#include "HexDigits.h"
 #include "JwwGaibu.h"
 #include "LineTokens.h"
 #include "MyFunc.h"
@@ -141,11 +142,7 @@ int32_t NumberAfterKeyword(const LineTokens& t) { return MyFunc::StrToIntNum(t[0
 // third character of t0, 0 when it is missing or not a hexadecimal digit.
 int32_t LayerDigit(std::u16string_view t0) {
   if (t0.size() < 3) return 0;
-  const char16_t c = t0[2];
-  if (c >= u'0' && c <= u'9') return c - u'0';
-  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-  return 0;
+  return std::max(HexDigits::Value(t0[2]), 0);
 }
 
 // ---------------------------------------------------------------------------
