@@ -15,13 +15,15 @@
 // makes every such comparison false, so NaN is never "coincident", "too small"
 // or "zero" and is stored as given, without any undefined behaviour. The
 // entity commands make their own tests when the drawing is written.
+#include <array>
 #include <cmath>
 #include <utility>
 
+#include "DegenerateGeometry.h"
 #include "EntityLists.h"
-#include "GeometryTests.h"
 #include "JwwGaibu.h"
 #include "MyFunc.h"
+#include "TransferFormat.h"
 
 namespace JwwGaibu {
 
@@ -51,10 +53,6 @@ bool RingSolidRejected(double ar, double ah, double ari) {
 // Replacements
 // ---------------------------------------------------------------------------
 
-constexpr int32_t kDimensionTextKeyword = 2;  // "cs"
-
-int32_t ValidTextKeyword(int32_t no) { return no < 0 || no > 9 ? 0 : no; }
-
 double OneIfZero(double v) { return IsZero(v) ? 1.0 : v; }
 
 // ---------------------------------------------------------------------------
@@ -77,34 +75,6 @@ bool AppendWithAttr(const TJwwEntAttr& at, std::vector<Record>& list, const int3
   if (!Added(list, count, before)) return false;
   list[static_cast<std::size_t>(count - 1)].att = at;
   return true;
-}
-
-// "sc" and "se" solids share one record layout and differ in the codes they
-// accept and the list they go to.
-void FillSolidC(TJwwEntSldC& solid, int32_t color, double ax, double ay, double ar, double ah,
-                double aka, double asa, double ada, int32_t acod) {
-  solid.Color = color;
-  solid.cx = ax;
-  solid.cy = ay;
-  solid.cr = ar;
-  solid.he = ah;
-  solid.ka = aka;
-  solid.sa = asa;
-  solid.da = ada;
-  solid.fl = acod;
-}
-
-void FillSolidD(TJwwEntSldD& solid, int32_t color, double ax, double ay, double ar, double ah,
-                double aka, double asa, double ada, double ari) {
-  solid.Color = color;
-  solid.cx = ax;
-  solid.cy = ay;
-  solid.cr = ar;
-  solid.he = ah;
-  solid.ka = aka;
-  solid.sa = asa;
-  solid.da = ada;
-  solid.ri = ari;
 }
 
 }  // namespace
@@ -138,7 +108,7 @@ void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int32_t aco
   mark.py = ay;
   mark.bai = OneIfZero(abai);
   mark.ang = aang;
-  mark.cod = ValidMarkCode(acod);
+  mark.cod = Format::ValidMarkCode(acod);
 } catch (...) {
 }
 
@@ -174,7 +144,7 @@ void TJGdata::A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2
   // record of this very list, which moves when the list grows.
   TJwwEntText text;
   SetEntAttr(text.att);
-  text.no = ValidTextKeyword(ano);
+  text.no = Format::ValidTextCode(ano);
   ApplyTextSettings(text, TextSettings{w_Mbs, w_Mjs, {w_MjsW, w_MjsH, w_MjsD, w_MjsC}, w_Font},
                     Mojisyu);
   text.x1 = ax1;
@@ -193,7 +163,7 @@ void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
   if (SamePoint(lx1, ly1, lx2, ly2) || IsZeroVector(tx2, ty2)) return;
   // Made whole before it is added, as a text is.
   TJwwEntDim dim;
-  dim.txt.st = IsBlankText(m) ? MeasuredLengthText(lx1, ly1, lx2, ly2) : std::u16string(m);
+  dim.txt.st = IsBlankText(m) ? Format::MeasuredLengthText(lx1, ly1, lx2, ly2) : std::u16string(m);
   SetEntAttr(dim.att);
   SetEntAttr(dim.lin.att);
   dim.lin.CrvNo = 0;
@@ -203,9 +173,8 @@ void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
   dim.lin.y2 = ly2;
 
   SetEntAttr(dim.txt.att);
-  dim.txt.no = kDimensionTextKeyword;
-  ApplyTextSettings(dim.txt, TextSettings{w_Mbs, w_Mjs, {w_MjsW, w_MjsH, w_MjsD, w_MjsC}, w_Font},
-                    Mojisyu);
+  dim.txt.no = Format::kDimensionTextCode;
+  ApplyTextSettings(dim.txt, TextSettings{w_Mbs, w_Mjs, {w_MjsW, w_MjsH, w_MjsD, w_MjsC}, w_Font}, Mojisyu);
   dim.txt.x1 = tx1;
   dim.txt.y1 = ty1;
   dim.txt.x2 = tx2;
@@ -239,17 +208,17 @@ void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax
 } catch (...) {
 }
 
-// The first coincidence found decides: a corner that repeats its neighbour is
-// dropped and the rest becomes a triangle; a corner that repeats the opposite
-// one leaves no area worth keeping.
+// A quadrilateral with two coincident corners is added as the triangle that
+// remains, or not at all.
 void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3,
                        double ax4, double ay4) try {
-  if (SamePoint(ax1, ay1, ax2, ay2)) return A_Solid3(ax1, ay1, ax3, ay3, ax4, ay4);
-  if (SamePoint(ax3, ay3, ax1, ay1)) return;
-  if (SamePoint(ax4, ay4, ax1, ay1)) return A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
-  if (SamePoint(ax3, ay3, ax2, ay2)) return A_Solid3(ax1, ay1, ax2, ay2, ax4, ay4);
-  if (SamePoint(ax4, ay4, ax2, ay2)) return;
-  if (SamePoint(ax4, ay4, ax3, ay3)) return A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
+  const std::array<Corner, 4> p{{{ax1, ay1}, {ax2, ay2}, {ax3, ay3}, {ax4, ay4}}};
+  const Solid4Remains remains = RemainsOfSolid4(p);
+  if (remains.shape == Solid4Remains::Nothing) return;
+  if (remains.shape == Solid4Remains::Triangle) {
+    const auto& [a, b, c] = remains.corners;
+    return A_Solid3(p[a].x, p[a].y, p[b].x, p[b].y, p[c].x, p[c].y);
+  }
 
   TJwwEntSld4& solid = AddEntity(*this, ykSolid4, EntSld4, EntSld4N);
   solid.Color = w_SlCol;
@@ -266,9 +235,9 @@ void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax
 
 void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, int32_t acod) try {
-  if (RoundSolidRejected(ar, ah) || !IsSolidCCode(acod)) return;
-  FillSolidC(AddEntity(*this, ykSolidC, EntSldC, EntSldCN), w_SlCol, ax, ay, ar, ah, aka, asa, ada,
-             acod);
+  if (RoundSolidRejected(ar, ah) || !Format::IsSolidCCode(acod)) return;
+  FillArcSolid(AddEntity(*this, ykSolidC, EntSldC, EntSldCN), w_SlCol, {ax, ay, ar, ah, aka, asa, ada},
+               acod);
 } catch (...) {
 }
 
@@ -276,25 +245,25 @@ void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, d
 // circles and arcs.
 void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, int32_t acod) try {
-  if (RoundSolidRejected(ar, ah) || !IsSolidDCode(acod)) return;
-  FillSolidC(AddEntity(*this, ykSolidE, EntSldE, EntSldEN), w_SlCol, ax, ay, ar, ah, aka, asa, ada,
-             acod);
+  if (RoundSolidRejected(ar, ah) || !Format::IsSolidDCode(acod)) return;
+  FillArcSolid(AddEntity(*this, ykSolidE, EntSldE, EntSldEN), w_SlCol, {ax, ay, ar, ah, aka, asa, ada},
+               acod);
 } catch (...) {
 }
 
 void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, double ari) try {
   if (RingSolidRejected(ar, ah, ari)) return;
-  FillSolidD(AddEntity(*this, ykSolidO, EntSldO, EntSldON), w_SlCol, ax, ay, ar, ah, aka, asa, ada,
-             ari);
+  FillArcSolid(AddEntity(*this, ykSolidO, EntSldO, EntSldON), w_SlCol, {ax, ay, ar, ah, aka, asa, ada},
+               ari);
 } catch (...) {
 }
 
 void TJGdata::A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, double ari) try {
   if (RingSolidRejected(ar, ah, ari)) return;
-  FillSolidD(AddEntity(*this, ykSolidG, EntSldG, EntSldGN), w_SlCol, ax, ay, ar, ah, aka, asa, ada,
-             ari);
+  FillArcSolid(AddEntity(*this, ykSolidG, EntSldG, EntSldGN), w_SlCol, {ax, ay, ar, ah, aka, asa, ada},
+               ari);
 } catch (...) {
 }
 
@@ -340,7 +309,7 @@ void TJGdata::A_Dim(TJwwEntAttr at, double lx1, double ly1, double lx2, double l
   TJwwEntDim& dim = EntDim[static_cast<std::size_t>(EntDimN - 1)];
   dim.lin.att = at;
   dim.txt.att = at;
-  if (IsTableKind(dim.txt.cn)) dim.txt.att.Col = Mojisyu[static_cast<std::size_t>(dim.txt.cn)].MjsC;
+  if (Format::IsTableKind(dim.txt.cn)) dim.txt.att.Col = Mojisyu[static_cast<std::size_t>(dim.txt.cn)].MjsC;
 }
 
 void TJGdata::A_Solid2(TJwwEntAttr at, double ax1, double ay1, double ax2, double ay2) {

@@ -9,28 +9,20 @@
 #include "CommandLine.h"
 #include "JwwGaibu.h"
 #include "MyFunc.h"
+#include "TextStyle.h"
+#include "TransferFormat.h"
 
 namespace JwwGaibu {
 
 namespace {
 
-constexpr int32_t kMaxWidth = 30000;
-constexpr int32_t kMaxMbs = 8;
-constexpr int32_t kMaxRGB = 0xFFFFFF;
-constexpr int32_t kSolidLineColour = 10;  // the line colour under which solids take an RGB value
-
-// Attribute bits of an entity, as the host numbers its flag lines z1 .. z5.
-constexpr int32_t kBitZ1 = 1, kBitZ2 = 2, kBitZ3 = 4, kBitZ4 = 8, kBitZ5 = 16;
+using Format::kSolidColourCode;
+using Format::ZeroOutside;
 
 // The mappings add to codes without an upper bound; the sum wraps around in
 // 32 bits instead of overflowing.
 int32_t AddWrapping(int32_t value, int32_t offset) {
   return static_cast<int32_t>(static_cast<uint32_t>(value) + static_cast<uint32_t>(offset));
-}
-
-// An out-of-range value is sent as 0, not moved to the nearest bound.
-int32_t ZeroOutside(int32_t value, int32_t low, int32_t high) {
-  return value < low || value > high ? 0 : value;
 }
 
 std::u16string Keyed(std::u16string_view keyword, std::u16string_view value) {
@@ -105,7 +97,7 @@ void TJGdata::S_Wid(int32_t wid) {
   // A host that passed no width line does not read one back either.
   if (!WidF) return;
   if (wid == -1) wid = CurWid;
-  wid = ZeroOutside(wid, 0, kMaxWidth);
+  wid = ZeroOutside(wid, 0, Format::kMaxWidth);
   if (!NeedsSending(w_FlgWid, w_Wid, wid)) return;
   SendMem(Keyed(u"lw", MyFunc::IntToStrNum(wid)));
 }
@@ -116,15 +108,8 @@ void TJGdata::S_Wid(int32_t wid) {
 
 void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode) {
   if (mode == 1) col = ColCode(col);
-  if (mjs < 0 || mjs > 10) {
-    mjs = CurMjs;
-    if (mjs == 0) {
-      mw = CurMjsW;
-      mh = CurMjsH;
-      md = CurMjsD;
-      col = CurMjsC;
-    }
-  }
+  const TextStyle style = OrHostTextKind(*this, {mjs, mw, mh, md, col});
+  mjs = style.kind, mw = style.mw, mh = style.mh, md = style.md, col = style.col;
   const bool freeSizeChanged =
       mjs == 0 && (mw != w_MjsW || mh != w_MjsH || md != w_MjsD || col != w_MjsC);
   if (!w_FlgMjs && mjs == w_Mjs && !freeSizeChanged) return;
@@ -143,7 +128,7 @@ void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, i
 }
 
 void TJGdata::S_Mbs(int32_t mbs) {
-  mbs = ZeroOutside(mbs, 0, kMaxMbs);
+  mbs = ZeroOutside(mbs, 0, Format::kMaxBasePoint);
   if (!NeedsSending(w_FlgMbs, w_Mbs, mbs)) return;
   SendMem(Keyed(u"cc", MyFunc::IntToStrNum(mbs)));
 }
@@ -182,20 +167,19 @@ void TJGdata::S_PCol(int32_t col, int32_t mode) {
 // The solid colour travels as line colour 10 with an RGB value, so it is
 // re-sent whenever the host's line colour is something else.
 void TJGdata::S_SCol(int32_t col) {
-  col = ZeroOutside(col, 0, kMaxRGB);
-  if (!w_FlgCol && w_Col == kSolidLineColour && !w_FlgSCol && col == w_SlCol) return;
-  SendMem(CommandLine(u"lc10").Int(col).Take());
+  col = ZeroOutside(col, 0, Format::kMaxSolidColour);
+  if (!w_FlgCol && w_Col == kSolidColourCode && !w_FlgSCol && col == w_SlCol) return;
+  SendMem(CommandLine(Format::kSolidColourKeyword).Int(col).Take());
   w_SlCol = col;
   w_FlgSCol = false;
-  w_Col = kSolidLineColour;
+  w_Col = kSolidColourCode;
   w_FlgCol = false;
 }
 
 void TJGdata::S_SColRGB(int32_t r, int32_t g, int32_t b) {
-  const int32_t value =
-      ZeroOutside(r, 0, 255) + 256 * ZeroOutside(g, 0, 255) + 65536 * ZeroOutside(b, 0, 255);
+  const int32_t value = Format::SolidColourOf(r, g, b);
   if (!NeedsSending(w_FlgSCol, w_SlCol, value)) return;
-  SendMem(CommandLine(u"lc10").Int(value).Take());
+  SendMem(CommandLine(Format::kSolidColourKeyword).Int(value).Take());
 }
 
 // ---------------------------------------------------------------------------
@@ -203,8 +187,8 @@ void TJGdata::S_SColRGB(int32_t r, int32_t g, int32_t b) {
 // ---------------------------------------------------------------------------
 
 void TJGdata::S_Attr(int32_t att) {
-  S_Attr((att & kBitZ1) != 0, (att & kBitZ2) != 0, (att & kBitZ3) != 0, (att & kBitZ4) != 0,
-         (att & kBitZ5) != 0);
+  const auto flag = [att](int32_t n) { return (att & Format::FlagBit(n)) != 0; };
+  S_Attr(flag(1), flag(2), flag(3), flag(4), flag(5));
 }
 
 void TJGdata::S_Attr(int32_t at1, int32_t at2, int32_t at3, int32_t at4, int32_t at5) {

@@ -7,16 +7,14 @@
 
 #include "JwwGaibu.h"
 #include "MyFunc.h"
+#include "TextStyle.h"
+#include "TransferFormat.h"
 
 namespace JwwGaibu {
 
 namespace {
 
-constexpr int32_t kMaxWidth = 30000;
-constexpr int32_t kMaxBasePoint = 8;
-constexpr int32_t kMaxTextKind = 10;
-constexpr int32_t kMaxColorValue = 0xFFFFFF;
-constexpr int32_t kMaxComponent = 255;
+using Format::ZeroOutside;
 
 // Display colours of the colour codes 1 to 9 and 101 to 116, the codes that
 // ColCode gives for the colour numbers 1 to 25.
@@ -58,8 +56,6 @@ constexpr std::array<DisplayRgb, 16> kExtendedColors{{
 
 bool InRange(int32_t value, int32_t low, int32_t high) { return value >= low && value <= high; }
 
-int32_t ClampOrZero(int32_t value, int32_t high) { return InRange(value, 0, high) ? value : 0; }
-
 int32_t Pack(const DisplayRgb& c) { return MyFunc::PackRGB(c.r, c.g, c.b); }
 
 }  // namespace
@@ -92,30 +88,22 @@ void TJGdata::A_Ltp(int32_t ltp, int32_t mode) {
 // the entity keeps it, and the writer decides later whether to send it.
 void TJGdata::A_Wid(int32_t wid) {
   if (wid == -1) wid = CurWid;
-  w_Wid = ClampOrZero(wid, kMaxWidth);
+  w_Wid = ZeroOutside(wid, 0, Format::kMaxWidth);
 }
 
 void TJGdata::A_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode) {
   if (mode == 1) col = ColCode(col);
-  if (!InRange(mjs, 0, kMaxTextKind)) {
-    mjs = CurMjs;
-    // The host's free size comes with its own colour code, already mapped.
-    if (mjs == 0) {
-      mw = CurMjsW;
-      mh = CurMjsH;
-      md = CurMjsD;
-      col = CurMjsC;
-    }
-  }
-  w_MjsW = mw;
-  w_MjsH = mh;
-  w_MjsD = md;
-  w_MjsC = col;
-  w_Mjs = mjs;
-  aCol = GetColorDisp(col);
+  // The host's free size comes with its own colour code, already mapped.
+  const TextStyle style = OrHostTextKind(*this, {mjs, mw, mh, md, col});
+  w_MjsW = style.mw;
+  w_MjsH = style.mh;
+  w_MjsD = style.md;
+  w_MjsC = style.col;
+  w_Mjs = style.kind;
+  aCol = GetColorDisp(style.col);
 }
 
-void TJGdata::A_Mbs(int32_t mbs) { w_Mbs = ClampOrZero(mbs, kMaxBasePoint); }
+void TJGdata::A_Mbs(int32_t mbs) { w_Mbs = ZeroOutside(mbs, 0, Format::kMaxBasePoint); }
 
 void TJGdata::A_Font(std::u16string_view fnt) {
   const bool useCurrent = fnt.empty() || fnt == u"<>";
@@ -131,25 +119,20 @@ void TJGdata::A_PCol(int32_t col, int32_t mode) {
 // The solid colour is kept apart from w_Col: an appended solid carries both,
 // the line colour in att.Col and this value in Color.
 void TJGdata::A_SCol(int32_t col) {
-  w_SlCol = ClampOrZero(col, kMaxColorValue);
+  w_SlCol = ZeroOutside(col, 0, Format::kMaxSolidColour);
   aSCol = w_SlCol;
 }
 
 void TJGdata::A_SColRGB(int32_t r, int32_t g, int32_t b) {
-  r = ClampOrZero(r, kMaxComponent);
-  g = ClampOrZero(g, kMaxComponent);
-  b = ClampOrZero(b, kMaxComponent);
-  w_SlCol = r + g * 256 + b * 65536;
+  w_SlCol = Format::SolidColourOf(r, g, b);
   aSCol = w_SlCol;
 }
 
 // Bits 1, 2, 4, 8 and 16 stand for the flags "z1" to "z5". Flags 8 and 16
 // never go together: 16 wins, as it does when S_Attr writes them.
 void TJGdata::A_Attr(int32_t att) {
-  constexpr int32_t kZ4 = 8;
-  constexpr int32_t kZ5 = 16;
-  int32_t flags = att & (1 | 2 | 4 | kZ4 | kZ5);
-  if ((flags & kZ5) != 0) flags &= ~kZ4;
+  int32_t flags = att & Format::kAllFlags;
+  if ((flags & Format::kFlagZ5) != 0) flags &= ~Format::kFlagZ4;
   w_Attr = flags;
 }
 

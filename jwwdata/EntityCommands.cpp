@@ -3,31 +3,23 @@
 // and writes nothing for a degenerate entity; otherwise the values pass
 // through unchanged, in the number forms of the command lines.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 #include <string_view>
 #include <vector>
 
 #include "CommandLine.h"
-#include "GeometryTests.h"
+#include "DegenerateGeometry.h"
 #include "JwwGaibu.h"
 #include "MyFunc.h"
+#include "TransferFormat.h"
 
 namespace JwwGaibu {
 
 namespace {
 
 using namespace Geometry;
-
-// The keyword of each text code, as the reader stores it.
-constexpr std::u16string_view kTextKeywords[] = {u"ch", u"cv", u"cs", u"cr", u"co",
-                                                 u"cp", u"ct", u"ck", u"cz", u"c2"};
-constexpr int32_t kDimTextCode = 2;  // "cs"
-
-std::u16string_view TextKeyword(int32_t no) {
-  constexpr auto count = static_cast<int32_t>(std::size(kTextKeywords));
-  return no >= 0 && no < count ? kTextKeywords[no] : kTextKeywords[0];
-}
 
 // The straight line has no keyword: it is its four coordinates.
 std::u16string StraightLine(double x1, double y1, double x2, double y2) {
@@ -36,7 +28,7 @@ std::u16string StraightLine(double x1, double y1, double x2, double y2) {
 
 std::u16string TextLine(int32_t no, double x1, double y1, double x2, double y2,
                         std::u16string_view m) {
-  return CommandLine(TextKeyword(no)).Reals({x1, y1, x2, y2}).Text(m).Take();
+  return CommandLine(Format::TextKeyword(no)).Reals({x1, y1, x2, y2}).Text(m).Take();
 }
 
 bool IsRingInside(double r, double ri) { return HasRadius(ri) && ri < r - kZero; }
@@ -61,7 +53,7 @@ void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
 void TJGdata::S_Ten(double x, double y) { SendMem(CommandLine(u"pt").Real(x).Real(y).Take()); }
 
 void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
-  cod = ValidMarkCode(cod);
+  cod = Format::ValidMarkCode(cod);
   if (!IsNonZero(bai)) bai = 1;
   SendMem(CommandLine(u"pt").Reals({x, y, bai, ang}).Int(cod).Take());
 }
@@ -91,12 +83,12 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
   if (SamePoint(lx1, ly1, lx2, ly2) || IsZeroVector(tx2, ty2)) return;
   std::u16string measured;
   if (IsBlankText(m)) {
-    measured = MeasuredLengthText(lx1, ly1, lx2, ly2);
+    measured = Format::MeasuredLengthText(lx1, ly1, lx2, ly2);
     m = measured;
   }
   // The text line is made before anything is queued: `m` may be a line of
   // the queue itself, which moves when the queue grows.
-  std::u16string text = TextLine(kDimTextCode, tx1, ty1, tx2, ty2, m);
+  std::u16string text = TextLine(Format::kDimensionTextCode, tx1, ty1, tx2, ty2, m);
   SendMem(u"msg");
   SendMem(StraightLine(lx1, ly1, lx2, ly2));
   SendMem(std::move(text));
@@ -116,29 +108,29 @@ void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, do
   SendMem(CommandLine(u"sl").Reals({x1, y1, x2, y2, x3, y3}).Take());
 }
 
-// A quadrilateral with two coincident corners is a triangle; the first
-// matching test decides which three corners remain, and some coincidences
-// leave nothing worth drawing.
+// A quadrilateral with two coincident corners is written as the triangle
+// that remains, or not at all.
 void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
                        double y4) {
-  if (SamePoint(x1, y1, x2, y2)) return S_Solid3(x1, y1, x3, y3, x4, y4);
-  if (SamePoint(x3, y3, x1, y1)) return;
-  if (SamePoint(x4, y4, x1, y1)) return S_Solid3(x1, y1, x2, y2, x3, y3);
-  if (SamePoint(x3, y3, x2, y2)) return S_Solid3(x1, y1, x2, y2, x4, y4);
-  if (SamePoint(x4, y4, x2, y2)) return;
-  if (SamePoint(x4, y4, x3, y3)) return S_Solid3(x1, y1, x2, y2, x3, y3);
+  const std::array<Corner, 4> p{{{x1, y1}, {x2, y2}, {x3, y3}, {x4, y4}}};
+  const Solid4Remains remains = RemainsOfSolid4(p);
+  if (remains.shape == Solid4Remains::Nothing) return;
+  if (remains.shape == Solid4Remains::Triangle) {
+    const auto& [a, b, c] = remains.corners;
+    return S_Solid3(p[a].x, p[a].y, p[b].x, p[b].y, p[c].x, p[c].y);
+  }
   SendMem(CommandLine(u"sl").Reals({x1, y1, x2, y2, x3, y3, x4, y4}).Take());
 }
 
 void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,
                        int32_t cod) {
-  if (!HasRadius(r) || !IsNonZero(h) || !IsSolidCCode(cod)) return;
+  if (!HasRadius(r) || !IsNonZero(h) || !Format::IsSolidCCode(cod)) return;
   SendMem(CommandLine(u"sc").Reals({x, y, r, h, ka, sa, da}).Int(cod).Take());
 }
 
 void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
                        int32_t cod) {
-  if (!HasRadius(r) || !IsNonZero(h) || !IsSolidDCode(cod)) return;
+  if (!HasRadius(r) || !IsNonZero(h) || !Format::IsSolidDCode(cod)) return;
   SendMem(CommandLine(u"se").Reals({x, y, r, h, ka, sa, da}).Int(cod).Take());
 }
 

@@ -1,5 +1,6 @@
 // What the reader and the appenders share when they add an entity: the one
-// sequence that adds a record, and the text settings a new text takes.
+// sequence that adds a record, the filling of arc-solid records, and the
+// text settings a new text takes.
 #pragma once
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "JwwGaibu.h"
 #include "LargePages.h"
 #include "MyFunc.h"
+#include "TransferFormat.h"
 
 namespace JwwGaibu {
 
@@ -43,6 +45,26 @@ T& AddEntity(TJGdata& d, TJwwKind kind, std::vector<T>& list, int32_t& count) {
   return entity;
 }
 
+// The values that "sc", "se", "so" and "sg" solids share, in the order of
+// their lines.
+struct ArcSolidValues {
+  double cx, cy, cr, he, ka, sa, da;
+};
+
+// "sc" and "se" solids end with their code, "so" and "sg" with their second
+// radius.
+inline void FillArcSolid(TJwwEntSldC& s, int32_t color, const ArcSolidValues& v, int32_t fl) {
+  s.Color = color;
+  s.cx = v.cx, s.cy = v.cy, s.cr = v.cr, s.he = v.he, s.ka = v.ka, s.sa = v.sa, s.da = v.da;
+  s.fl = fl;
+}
+
+inline void FillArcSolid(TJwwEntSldD& s, int32_t color, const ArcSolidValues& v, double ri) {
+  s.Color = color;
+  s.cx = v.cx, s.cy = v.cy, s.cr = v.cr, s.he = v.he, s.ka = v.ka, s.sa = v.sa, s.da = v.da;
+  s.ri = ri;
+}
+
 // The working text settings in force for a new text or dimension value.
 struct TextSettings {
   int32_t basePoint;
@@ -51,9 +73,6 @@ struct TextSettings {
   const SharedText& font;  // shared by the new text, not copied
 };
 
-// Text kinds 1 to 10 are entries of the text-kind table; 0 is a free size.
-inline bool IsTableKind(int32_t kind) { return kind >= 1 && kind <= 10; }
-
 // Kinds 1 to 10 take their sizes and colour from the text-kind table, every
 // other kind the free size. The colour replaces the line colour that
 // SetEntAttr put into att.
@@ -61,8 +80,7 @@ inline void ApplyTextSettings(TJwwEntText& text, const TextSettings& s,
                               const std::array<TJwwMojisyu, 11>& table) {
   text.cc = s.basePoint;
   text.cn = s.kind;
-  const TJwwMojisyu& size =
-      IsTableKind(s.kind) ? table[static_cast<std::size_t>(s.kind)] : s.freeSize;
+  const TJwwMojisyu& size = Format::IsTableKind(s.kind) ? table[static_cast<std::size_t>(s.kind)] : s.freeSize;
   text.mw = size.MjsW;
   text.mh = size.MjsH;
   text.md = size.MjsD;

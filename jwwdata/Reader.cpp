@@ -29,6 +29,7 @@
 #include "LineTokens.h"
 #include "MyFunc.h"
 #include "TextFile.h"
+#include "TransferFormat.h"
 
 namespace JwwGaibu {
 
@@ -132,6 +133,9 @@ class RuleIndex {
 // Tokens as values
 // ---------------------------------------------------------------------------
 
+// The text kinds of the table, one value each on "hcw", "hch", "hcd", "hcc".
+constexpr auto kTableKinds = static_cast<std::size_t>(Format::kMaxTextKind);
+
 double Real(const LineTokens& t, std::size_t k) { return MyFunc::StrToRealNum(t[k]); }
 int32_t Int(const LineTokens& t, std::size_t k) { return MyFunc::StrToIntNum(t[k]); }
 
@@ -151,7 +155,7 @@ int32_t LayerDigit(std::u16string_view t0) {
 
 // The working layer group and layer are 0..15 after any "lg"/"ly" line, but
 // an appender's setter may have left other values before a read.
-bool IsLayerNumber(int32_t v) { return v >= 0 && v <= 15; }
+using Format::IsLayerNumber;
 
 template <typename T>
 T* GroupEntry(std::vector<T>& list, int32_t group) {
@@ -228,9 +232,6 @@ int32_t ReadNextEntityPoint(std::u16string_view t0) {
 // Entities
 // ---------------------------------------------------------------------------
 
-// The text keywords; the place of one in this list is the text's `no`.
-constexpr std::u16string_view kTextKeywords = u"ch cv cs cr co cp ct ck cz c2";
-
 void FillText(TJwwEntText& txt, int32_t no, const TextSettings& settings,
               const std::array<TJwwMojisyu, 11>& kinds, const LineTokens& t) {
   txt.no = no;
@@ -242,28 +243,9 @@ void FillText(TJwwEntText& txt, int32_t no, const TextSettings& settings,
   txt.st = t[5];
 }
 
-void FillArcSolid(TJwwEntSldC& s, int32_t color, const LineTokens& t) {
-  s.Color = color;
-  s.cx = Real(t, 1);
-  s.cy = Real(t, 2);
-  s.cr = Real(t, 3);
-  s.he = Real(t, 4);
-  s.ka = Real(t, 5);
-  s.sa = Real(t, 6);
-  s.da = Real(t, 7);
-  s.fl = Int(t, 8);
-}
-
-void FillArcSolid(TJwwEntSldD& s, int32_t color, const LineTokens& t) {
-  s.Color = color;
-  s.cx = Real(t, 1);
-  s.cy = Real(t, 2);
-  s.cr = Real(t, 3);
-  s.he = Real(t, 4);
-  s.ka = Real(t, 5);
-  s.sa = Real(t, 6);
-  s.da = Real(t, 7);
-  s.ri = Real(t, 8);
+// The seven values after the keyword of an "sc", "se", "so" or "sg" line.
+ArcSolidValues ReadArcSolidValues(const LineTokens& t) {
+  return {Real(t, 1), Real(t, 2), Real(t, 3), Real(t, 4), Real(t, 5), Real(t, 6), Real(t, 7)};
 }
 
 // ---------------------------------------------------------------------------
@@ -393,19 +375,19 @@ void TJGdata::ParseTempLine(std::u16string_view line) {
        }},
       {Test::Is, u"hcw", AtLeast(11),
        [](TJGdata& d, const LineTokens& t) {
-         for (std::size_t k = 1; k <= 10; ++k) d.Mojisyu[k].MjsW = Real(t, k);
+         for (std::size_t k = 1; k <= kTableKinds; ++k) d.Mojisyu[k].MjsW = Real(t, k);
        }},
       {Test::Is, u"hch", AtLeast(11),
        [](TJGdata& d, const LineTokens& t) {
-         for (std::size_t k = 1; k <= 10; ++k) d.Mojisyu[k].MjsH = Real(t, k);
+         for (std::size_t k = 1; k <= kTableKinds; ++k) d.Mojisyu[k].MjsH = Real(t, k);
        }},
       {Test::Is, u"hcd", AtLeast(11),
        [](TJGdata& d, const LineTokens& t) {
-         for (std::size_t k = 1; k <= 10; ++k) d.Mojisyu[k].MjsD = Real(t, k);
+         for (std::size_t k = 1; k <= kTableKinds; ++k) d.Mojisyu[k].MjsD = Real(t, k);
        }},
       {Test::Is, u"hcc", AtLeast(11),
        [](TJGdata& d, const LineTokens& t) {
-         for (std::size_t k = 1; k <= 10; ++k) d.Mojisyu[k].MjsC = Int(t, k);
+         for (std::size_t k = 1; k <= kTableKinds; ++k) d.Mojisyu[k].MjsC = Int(t, k);
        }},
       {Test::Is, u"bz", kAnyCount, [](TJGdata& d, const LineTokens&) { d.Zusun = true; }},
       {Test::Is, u"hn", AtLeast(5),
@@ -456,7 +438,7 @@ void TJGdata::ParseTempLine(std::u16string_view line) {
        [](TJGdata& d, const LineTokens& t) {
          const int32_t v = NumberAfterKeyword(t);
          TakeAttribute(d.w_FlgCol, d.CurCol, d.w_Col, v);
-         if (v == 10 && t.Count() >= 2) d.w_SlCol = Int(t, 1);
+         if (v == Format::kSolidColourCode && t.Count() >= 2) d.w_SlCol = Int(t, 1);
          d.w_CrvFl = false;
        }},
       {Test::BeginsWith, u"lt", kAnyCount,
@@ -501,12 +483,12 @@ void TJGdata::ParseTempLine(std::u16string_view line) {
       {Test::BeginsWith, u"cc", kAnyCount,
        [](TJGdata& d, const LineTokens& t) {
          const int32_t v = MyFunc::StrToIntNum(t[0].substr(2, 1));
-         d.w_Mbs = v >= 0 && v <= 8 ? v : 0;
+         d.w_Mbs = Format::ZeroOutside(v, 0, Format::kMaxBasePoint);
          d.w_CrvFl = false;
        }},
       // Repeating a "z" line leaves its bit set.
       {Test::IsOneOf, u"z1 z2 z3 z4 z5", kAnyCount,
-       [](TJGdata& d, const LineTokens& t) { d.w_Attr |= 1 << (t[0][1] - u'1'); }},
+       [](TJGdata& d, const LineTokens& t) { d.w_Attr |= Format::FlagBit(t[0][1] - u'0'); }},
       {Test::BeginsWith, u"pn", kAnyCount,
        [](TJGdata& d, const LineTokens& t) {
          d.w_PtCol = NumberAfterKeyword(t);
@@ -559,17 +541,18 @@ void TJGdata::ParseTempLine(std::u16string_view line) {
          endEntity(d);
        }},
       // A "cs" line after "msg" completes the pending dimension.
-      {Test::IsOneOf, kTextKeywords, AtLeast(6),
+      {Test::IsOneOf, Format::kTextKeywordList, AtLeast(6),
        [](TJGdata& d, const LineTokens& t) {
-         if (d.w_DimFl && t[0] == u"cs") {
+         if (d.w_DimFl && t[0] == Format::TextKeyword(Format::kDimensionTextCode)) {
            auto& dim = AddEntity(d, ykDim, d.EntDim, d.EntDimN);
            dim.lin = d.EntSunLine;
            dim.lin.CrvNo = 0;
            d.SetEntAttr(dim.txt.att);
-           FillText(dim.txt, 2, textSettings(d), d.Mojisyu, t);
+           FillText(dim.txt, Format::kDimensionTextCode, textSettings(d), d.Mojisyu, t);
          } else {
            auto& txt = AddEntity(d, ykText, d.EntText, d.EntTextN);
-           FillText(txt, KeywordIndex(t[0], kTextKeywords), textSettings(d), d.Mojisyu, t);
+           FillText(txt, KeywordIndex(t[0], Format::kTextKeywordList), textSettings(d), d.Mojisyu,
+                    t);
          }
          endEntity(d);
        }},
@@ -602,23 +585,27 @@ void TJGdata::ParseTempLine(std::u16string_view line) {
       {Test::Is, u"sl", AtLeast(9), addSolid},
       {Test::Is, u"sc", AtLeast(9),
        [](TJGdata& d, const LineTokens& t) {
-         FillArcSolid(AddEntity(d, ykSolidC, d.EntSldC, d.EntSldCN), d.w_SlCol, t);
+         FillArcSolid(AddEntity(d, ykSolidC, d.EntSldC, d.EntSldCN), d.w_SlCol, ReadArcSolidValues(t),
+                      Int(t, 8));
          endEntity(d);
        }},
       // The circumference solids, the ones the program converts.
       {Test::Is, u"se", AtLeast(9),
        [](TJGdata& d, const LineTokens& t) {
-         FillArcSolid(AddEntity(d, ykSolidE, d.EntSldE, d.EntSldEN), d.w_SlCol, t);
+         FillArcSolid(AddEntity(d, ykSolidE, d.EntSldE, d.EntSldEN), d.w_SlCol, ReadArcSolidValues(t),
+                      Int(t, 8));
          endEntity(d);
        }},
       {Test::Is, u"so", AtLeast(9),
        [](TJGdata& d, const LineTokens& t) {
-         FillArcSolid(AddEntity(d, ykSolidO, d.EntSldO, d.EntSldON), d.w_SlCol, t);
+         FillArcSolid(AddEntity(d, ykSolidO, d.EntSldO, d.EntSldON), d.w_SlCol, ReadArcSolidValues(t),
+                      Real(t, 8));
          endEntity(d);
        }},
       {Test::Is, u"sg", AtLeast(9),
        [](TJGdata& d, const LineTokens& t) {
-         FillArcSolid(AddEntity(d, ykSolidG, d.EntSldG, d.EntSldGN), d.w_SlCol, t);
+         FillArcSolid(AddEntity(d, ykSolidG, d.EntSldG, d.EntSldGN), d.w_SlCol, ReadArcSolidValues(t),
+                      Real(t, 8));
          endEntity(d);
        }},
 

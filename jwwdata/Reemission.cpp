@@ -11,6 +11,7 @@
 #include "JwwGaibu.h"
 #include "LargePages.h"
 #include "MyFunc.h"
+#include "TransferFormat.h"
 
 namespace JwwGaibu {
 
@@ -21,12 +22,12 @@ namespace {
 constexpr int32_t kEscTestInterval = 100;
 
 constexpr int32_t kOwnValue = -1;
-constexpr int32_t kSolidLineColour = 10;  // a solid of this colour carries an RGB value
+using Format::kSolidColourCode;
 
 bool EscTestDue(int32_t position) { return position % kEscTestInterval == 0; }
 
 // Layer group and layer: the override when it names one of the sixteen.
-int32_t PickLayer(int32_t arg, int32_t own) { return arg >= 0 && arg <= 15 ? arg : own; }
+int32_t PickLayer(int32_t arg, int32_t own) { return Format::IsLayerNumber(arg) ? arg : own; }
 
 // Every other attribute: -1 keeps the entity's own value.
 int32_t Pick(int32_t arg, int32_t own) { return arg == kOwnValue ? own : arg; }
@@ -85,10 +86,10 @@ void SendTextStyle(TJGdata& d, const TJwwEntText& txt, int32_t tcol, int32_t mbs
 // `Color`, or the override's `scol` when the override asks for colour 10.
 void SendSolidColour(TJGdata& d, const TJwwEntAttr& att, int32_t color, int32_t col, int32_t scol) {
   if (col == kOwnValue) {
-    if (att.Col == kSolidLineColour) return d.S_SCol(color);
+    if (att.Col == kSolidColourCode) return d.S_SCol(color);
     return d.S_Col(att.Col, 0);
   }
-  if (col == kSolidLineColour) return d.S_SCol(scol);
+  if (col == kSolidColourCode) return d.S_SCol(scol);
   d.S_Col(col, 0);
 }
 
