@@ -39,7 +39,8 @@ namespace {
 // The shape of a dispatch rule
 // ---------------------------------------------------------------------------
 
-enum class Test {
+// How a rule matches the line's first token t0 against its keyword.
+enum class KeywordMatch {
   Is,          // t0 equals the keyword
   IsOneOf,     // t0 equals one of the space-separated keywords
   BeginsWith,  // t0 starts with the keyword
@@ -59,7 +60,7 @@ constexpr TokenCount Exactly(int32_t n) { return {n, n}; }
 using Action = void (*)(TJGdata&, const LineTokens&);
 
 struct Rule {
-  Test test;
+  KeywordMatch match;
   std::u16string_view keyword;
   TokenCount count;
   Action action;
@@ -78,16 +79,16 @@ int32_t KeywordIndex(std::u16string_view t0, std::u16string_view keywords) {
 bool Takes(const Rule& rule, const LineTokens& t) {
   if (!rule.count.Admits(t.Count())) return false;
   const std::u16string_view t0 = t[0];
-  switch (rule.test) {
-    case Test::Is:
+  switch (rule.match) {
+    case KeywordMatch::Is:
       return t0 == rule.keyword;
-    case Test::IsOneOf:
+    case KeywordMatch::IsOneOf:
       return KeywordIndex(t0, rule.keyword) >= 0;
-    case Test::BeginsWith:
+    case KeywordMatch::BeginsWith:
       return t0.starts_with(rule.keyword);
-    case Test::Contains:
+    case KeywordMatch::Contains:
       return t0.find(rule.keyword) != std::u16string_view::npos;
-    case Test::Any:
+    case KeywordMatch::Any:
       return true;
   }
   return false;
@@ -105,7 +106,7 @@ class RuleIndex {
     for (std::size_t i = 0; i < N; ++i) {
       const uint64_t bit = uint64_t{1} << i;
       const Rule& rule = rules[i];
-      if (rule.test == Test::Contains || rule.test == Test::Any) {
+      if (rule.match == KeywordMatch::Contains || rule.match == KeywordMatch::Any) {
         for (uint64_t& set : byFirst_) set |= bit;
         other_ |= bit;
         continue;
@@ -360,37 +361,37 @@ void TJGdata::ParseTempLine(std::u16string_view line) {
 
   static constexpr Rule kRules[] = {
       // --- Drawing settings --------------------------------
-      {Test::Contains, u"file=", kAnyCount,
+      {KeywordMatch::Contains, u"file=", kAnyCount,
        [](TJGdata& d, const LineTokens& t) { d.ZumenFile = MyFunc::SubText(t[0], 5); }},
-      {Test::Is, u"hk", AtLeast(2),
+      {KeywordMatch::Is, u"hk", AtLeast(2),
        [](TJGdata& d, const LineTokens& t) { d.Jikukaku = Real(t, 1); }},
-      {Test::Is, u"hs", AtLeast(17),
+      {KeywordMatch::Is, u"hs", AtLeast(17),
        [](TJGdata& d, const LineTokens& t) {
          for (std::size_t k = 0; k < 16; ++k) d.LGrpScale[k] = Real(t, k + 1);
        }},
-      {Test::Is, u"hzs", AtLeast(3),
+      {KeywordMatch::Is, u"hzs", AtLeast(3),
        [](TJGdata& d, const LineTokens& t) {
          d.ZumenXsize = Real(t, 1);
          d.ZumenYsize = Real(t, 2);
        }},
-      {Test::Is, u"hcw", AtLeast(11),
+      {KeywordMatch::Is, u"hcw", AtLeast(11),
        [](TJGdata& d, const LineTokens& t) {
          for (std::size_t k = 1; k <= kTableKinds; ++k) d.Mojisyu[k].MjsW = Real(t, k);
        }},
-      {Test::Is, u"hch", AtLeast(11),
+      {KeywordMatch::Is, u"hch", AtLeast(11),
        [](TJGdata& d, const LineTokens& t) {
          for (std::size_t k = 1; k <= kTableKinds; ++k) d.Mojisyu[k].MjsH = Real(t, k);
        }},
-      {Test::Is, u"hcd", AtLeast(11),
+      {KeywordMatch::Is, u"hcd", AtLeast(11),
        [](TJGdata& d, const LineTokens& t) {
          for (std::size_t k = 1; k <= kTableKinds; ++k) d.Mojisyu[k].MjsD = Real(t, k);
        }},
-      {Test::Is, u"hcc", AtLeast(11),
+      {KeywordMatch::Is, u"hcc", AtLeast(11),
        [](TJGdata& d, const LineTokens& t) {
          for (std::size_t k = 1; k <= kTableKinds; ++k) d.Mojisyu[k].MjsC = Int(t, k);
        }},
-      {Test::Is, u"bz", kAnyCount, [](TJGdata& d, const LineTokens&) { d.Zusun = true; }},
-      {Test::Is, u"hn", AtLeast(5),
+      {KeywordMatch::Is, u"bz", kAnyCount, [](TJGdata& d, const LineTokens&) { d.Zusun = true; }},
+      {KeywordMatch::Is, u"hn", AtLeast(5),
        [](TJGdata& d, const LineTokens& t) {
          d.AreaX1 = Real(t, 1);
          d.AreaY1 = Real(t, 2);
@@ -398,25 +399,25 @@ void TJGdata::ParseTempLine(std::u16string_view line) {
          d.AreaY2 = Real(t, 4);
        }},
       // Values beyond the 356 slots are ignored.
-      {Test::Is, u"hrgb", AtLeast(9),
+      {KeywordMatch::Is, u"hrgb", AtLeast(9),
        [](TJGdata& d, const LineTokens& t) {
          const std::size_t last = std::min<std::size_t>(t.Count() - 1, d.RGB.size());
          for (std::size_t k = 1; k <= last; ++k) d.RGB[k - 1] = Int(t, k);
        }},
 
       // --- Names of the layer group and layer just set ------
-      {Test::BeginsWith, u"lgn", kAnyCount,
+      {KeywordMatch::BeginsWith, u"lgn", kAnyCount,
        [](TJGdata& d, const LineTokens& t) {
          if (auto* name = GroupEntry(d.LGrpName, d.w_LGrp)) *name = JoinName(t);
        }},
-      {Test::BeginsWith, u"lyn", kAnyCount,
+      {KeywordMatch::BeginsWith, u"lyn", kAnyCount,
        [](TJGdata& d, const LineTokens& t) {
          if (auto* name = LayerEntry(d.LayName, d.w_LGrp, d.w_Lay)) *name = JoinName(t);
        }},
 
       // --- Current attributes; all but "z1".."z5" end a
       // polyline block. The first line of a kind also fixes its "Cur" field.
-      {Test::BeginsWith, u"lg", kAnyCount,
+      {KeywordMatch::BeginsWith, u"lg", kAnyCount,
        [](TJGdata& d, const LineTokens& t) {
          const int32_t v = LayerDigit(t[0]);
          TakeAttribute(d.w_FlgLGrp, d.CurLGrp, d.w_LGrp, v);
@@ -425,7 +426,7 @@ void TJGdata::ParseTempLine(std::u16string_view line) {
          }
          d.w_CrvFl = false;
        }},
-      {Test::BeginsWith, u"ly", kAnyCount,
+      {KeywordMatch::BeginsWith, u"ly", kAnyCount,
        [](TJGdata& d, const LineTokens& t) {
          const int32_t v = LayerDigit(t[0]);
          TakeAttribute(d.w_FlgLay, d.CurLay, d.w_Lay, v);
@@ -434,34 +435,34 @@ void TJGdata::ParseTempLine(std::u16string_view line) {
          }
          d.w_CrvFl = false;
        }},
-      {Test::BeginsWith, u"lc", kAnyCount,
+      {KeywordMatch::BeginsWith, u"lc", kAnyCount,
        [](TJGdata& d, const LineTokens& t) {
          const int32_t v = NumberAfterKeyword(t);
          TakeAttribute(d.w_FlgCol, d.CurCol, d.w_Col, v);
          if (v == Format::kSolidColourCode && t.Count() >= 2) d.w_SlCol = Int(t, 1);
          d.w_CrvFl = false;
        }},
-      {Test::BeginsWith, u"lt", kAnyCount,
+      {KeywordMatch::BeginsWith, u"lt", kAnyCount,
        [](TJGdata& d, const LineTokens& t) {
          const int32_t v = NumberAfterKeyword(t);
          TakeAttribute(d.w_FlgLtp, d.CurLtp, d.w_Ltp, v);
          d.w_CrvFl = false;
        }},
-      {Test::BeginsWith, u"lw", kAnyCount,
+      {KeywordMatch::BeginsWith, u"lw", kAnyCount,
        [](TJGdata& d, const LineTokens& t) {
          const int32_t v = NumberAfterKeyword(t);
          TakeAttribute(d.w_FlgWid, d.CurWid, d.w_Wid, v);
          d.WidF = true;
          d.w_CrvFl = false;
        }},
-      {Test::BeginsWith, u"cn$", kAnyCount,
+      {KeywordMatch::BeginsWith, u"cn$", kAnyCount,
        [](TJGdata& d, const LineTokens& t) {
          std::u16string font = MyFunc::SubText(t[0], 3);
          if (d.CurFont.empty()) d.CurFont = font;
          d.w_Font = std::move(font);
          d.w_CrvFl = false;
        }},
-      {Test::BeginsWith, u"cn", kAnyCount,
+      {KeywordMatch::BeginsWith, u"cn", kAnyCount,
        [](TJGdata& d, const LineTokens& t) {
          const int32_t v = NumberAfterKeyword(t);
          const bool freeSize = v == 0 && t.Count() >= 5;
@@ -480,41 +481,41 @@ void TJGdata::ParseTempLine(std::u16string_view line) {
          }
          d.w_CrvFl = false;
        }},
-      {Test::BeginsWith, u"cc", kAnyCount,
+      {KeywordMatch::BeginsWith, u"cc", kAnyCount,
        [](TJGdata& d, const LineTokens& t) {
          const int32_t v = MyFunc::StrToIntNum(t[0].substr(2, 1));
          d.w_Mbs = Format::ZeroOutside(v, 0, Format::kMaxBasePoint);
          d.w_CrvFl = false;
        }},
       // Repeating a "z" line leaves its bit set.
-      {Test::IsOneOf, u"z1 z2 z3 z4 z5", kAnyCount,
+      {KeywordMatch::IsOneOf, u"z1 z2 z3 z4 z5", kAnyCount,
        [](TJGdata& d, const LineTokens& t) { d.w_Attr |= Format::FlagBit(t[0][1] - u'0'); }},
-      {Test::BeginsWith, u"pn", kAnyCount,
+      {KeywordMatch::BeginsWith, u"pn", kAnyCount,
        [](TJGdata& d, const LineTokens& t) {
          d.w_PtCol = NumberAfterKeyword(t);
          d.w_CrvFl = false;
        }},
 
       // --- Polyline and dimension markers -----------------
-      {Test::Is, u"pl", kAnyCount,
+      {KeywordMatch::Is, u"pl", kAnyCount,
        [](TJGdata& d, const LineTokens&) {
          d.w_CrvNo = IncrementSaturated(d.w_CrvNo);
          d.w_CrvFl = true;
          d.w_DimFl = false;
        }},
-      {Test::Is, u"msg", kAnyCount,
+      {KeywordMatch::Is, u"msg", kAnyCount,
        [](TJGdata& d, const LineTokens&) {
          d.w_DimFl = true;
          d.w_CrvFl = false;
        }},
-      {Test::Is, u"#", kAnyCount,
+      {KeywordMatch::Is, u"#", kAnyCount,
        [](TJGdata& d, const LineTokens&) {
          d.w_CrvFl = false;
          d.w_DimFl = false;
        }},
 
       // --- Indicated points ---------------------------------
-      {Test::BeginsWith, u"hp", AtLeast(3),
+      {KeywordMatch::BeginsWith, u"hp", AtLeast(3),
        [](TJGdata& d, const LineTokens& t) {
          const IndicatedPointKey key = ReadIndicatedPointKey(t[0]);
          if (key.number < 1 || key.number > 99) return;
@@ -523,17 +524,17 @@ void TJGdata::ParseTempLine(std::u16string_view line) {
              TJwwIndPoint{true, Real(t, 1), Real(t, 2), key.sta};
          d.IPointN = IncrementSaturated(d.IPointN);
        }},
-      {Test::BeginsWith, u"hhp", kAnyCount,
+      {KeywordMatch::BeginsWith, u"hhp", kAnyCount,
        [](TJGdata& d, const LineTokens& t) { d.w_IPNo = ReadNextEntityPoint(t[0]); }},
 
       // --- Entities ---------------------------------------
-      {Test::Is, u"ci", Exactly(4),
+      {KeywordMatch::Is, u"ci", Exactly(4),
        [](TJGdata& d, const LineTokens& t) {
          auto& c = AddEntity(d, ykCircle, d.EntCirc, d.EntCircN);
          c.cx = Real(t, 1), c.cy = Real(t, 2), c.cr = Real(t, 3);
          endEntity(d);
        }},
-      {Test::Is, u"ci", AtLeast(8),
+      {KeywordMatch::Is, u"ci", AtLeast(8),
        [](TJGdata& d, const LineTokens& t) {
          auto& a = AddEntity(d, ykArc, d.EntArc, d.EntArcN);
          a.cx = Real(t, 1), a.cy = Real(t, 2), a.cr = Real(t, 3);
@@ -541,7 +542,7 @@ void TJGdata::ParseTempLine(std::u16string_view line) {
          endEntity(d);
        }},
       // A "cs" line after "msg" completes the pending dimension.
-      {Test::IsOneOf, Format::kTextKeywordList, AtLeast(6),
+      {KeywordMatch::IsOneOf, Format::kTextKeywordList, AtLeast(6),
        [](TJGdata& d, const LineTokens& t) {
          if (d.w_DimFl && t[0] == Format::TextKeyword(Format::kDimensionTextCode)) {
            auto& dim = AddEntity(d, ykDim, d.EntDim, d.EntDimN);
@@ -557,14 +558,14 @@ void TJGdata::ParseTempLine(std::u16string_view line) {
          endEntity(d);
        }},
       // Points and marks take the point colour, not the line colour.
-      {Test::Is, u"pt", Exactly(3),
+      {KeywordMatch::Is, u"pt", Exactly(3),
        [](TJGdata& d, const LineTokens& t) {
          auto& p = AddEntity(d, ykPoint, d.EntPnt, d.EntPntN);
          p.px = Real(t, 1), p.py = Real(t, 2);
          p.att.Col = d.w_PtCol;
          endEntity(d);
        }},
-      {Test::Is, u"pt", AtLeast(6),
+      {KeywordMatch::Is, u"pt", AtLeast(6),
        [](TJGdata& d, const LineTokens& t) {
          auto& m = AddEntity(d, ykMark, d.EntMark, d.EntMarkN);
          m.px = Real(t, 1), m.py = Real(t, 2);
@@ -572,7 +573,7 @@ void TJGdata::ParseTempLine(std::u16string_view line) {
          m.bai = Real(t, 3), m.ang = Real(t, 4), m.cod = Int(t, 5);
          endEntity(d);
        }},
-      {Test::Is, u"BL", AtLeast(4),
+      {KeywordMatch::Is, u"BL", AtLeast(4),
        [](TJGdata& d, const LineTokens& t) {
          auto& b = AddEntity(d, ykBlock, d.EntBlk, d.EntBlkN);
          b.px = Real(t, 1), b.py = Real(t, 2);
@@ -580,29 +581,29 @@ void TJGdata::ParseTempLine(std::u16string_view line) {
          endEntity(d);
        }},
       // Two, three or four corners; coinciding corners make a smaller solid.
-      {Test::Is, u"sl", Exactly(5), addSolid},
-      {Test::Is, u"sl", Exactly(7), addSolid},
-      {Test::Is, u"sl", AtLeast(9), addSolid},
-      {Test::Is, u"sc", AtLeast(9),
+      {KeywordMatch::Is, u"sl", Exactly(5), addSolid},
+      {KeywordMatch::Is, u"sl", Exactly(7), addSolid},
+      {KeywordMatch::Is, u"sl", AtLeast(9), addSolid},
+      {KeywordMatch::Is, u"sc", AtLeast(9),
        [](TJGdata& d, const LineTokens& t) {
          FillArcSolid(AddEntity(d, ykSolidC, d.EntSldC, d.EntSldCN), d.w_SlCol, ReadArcSolidValues(t),
                       Int(t, 8));
          endEntity(d);
        }},
       // The circumference solids, the ones the program converts.
-      {Test::Is, u"se", AtLeast(9),
+      {KeywordMatch::Is, u"se", AtLeast(9),
        [](TJGdata& d, const LineTokens& t) {
          FillArcSolid(AddEntity(d, ykSolidE, d.EntSldE, d.EntSldEN), d.w_SlCol, ReadArcSolidValues(t),
                       Int(t, 8));
          endEntity(d);
        }},
-      {Test::Is, u"so", AtLeast(9),
+      {KeywordMatch::Is, u"so", AtLeast(9),
        [](TJGdata& d, const LineTokens& t) {
          FillArcSolid(AddEntity(d, ykSolidO, d.EntSldO, d.EntSldON), d.w_SlCol, ReadArcSolidValues(t),
                       Real(t, 8));
          endEntity(d);
        }},
-      {Test::Is, u"sg", AtLeast(9),
+      {KeywordMatch::Is, u"sg", AtLeast(9),
        [](TJGdata& d, const LineTokens& t) {
          FillArcSolid(AddEntity(d, ykSolidG, d.EntSldG, d.EntSldGN), d.w_SlCol, ReadArcSolidValues(t),
                       Real(t, 8));
@@ -613,7 +614,7 @@ void TJGdata::ParseTempLine(std::u16string_view line) {
       // Any four-token line left over, t0 read as a number too: the pending
       // dimension line after "msg", else a line. It keeps a polyline block
       // or a pending dimension going, so only the one-entity fields reset.
-      {Test::Any, u"", Exactly(4),
+      {KeywordMatch::Any, u"", Exactly(4),
        [](TJGdata& d, const LineTokens& t) {
          if (d.w_DimFl) {
            TJwwEntLine& sun = d.EntSunLine;
