@@ -392,26 +392,30 @@ class TJGdata {
   // Working attribute fields: current attributes while reading, the record of
   // the last written attributes while writing, the attributes of the next
   // appended entity while appending.
-  bool w_FlgLGrp = true, w_FlgLay = true, w_FlgCol = true, w_FlgLtp = true, w_FlgWid = true,
-       w_FlgMjs = true, w_FlgMbs = true, w_FlgFont = true, w_FlgPCol = true, w_FlgSCol = true;
+  //
+  // Every field of the store, public or not, starts zero, false or empty
+  // here; its defaults have one source, DataInit (with S_Init for the
+  // writer's record), which the constructor runs.
+  bool w_FlgLGrp = false, w_FlgLay = false, w_FlgCol = false, w_FlgLtp = false, w_FlgWid = false,
+       w_FlgMjs = false, w_FlgMbs = false, w_FlgFont = false, w_FlgPCol = false, w_FlgSCol = false;
   int32_t w_IPNo = 0;
   int32_t w_LGrp = 0;
   int32_t w_Lay = 0;
-  int32_t w_Col = 1;
-  int32_t w_Ltp = 1;
+  int32_t w_Col = 0;
+  int32_t w_Ltp = 0;
   int32_t w_Wid = 0;
-  int32_t w_Mjs = 1;
-  double w_MjsW = 2.0;
-  double w_MjsH = 2.0;
-  double w_MjsD = 0.0;
-  int32_t w_MjsC = 1;
+  int32_t w_Mjs = 0;
+  double w_MjsW = 0;
+  double w_MjsH = 0;
+  double w_MjsD = 0;
+  int32_t w_MjsC = 0;
   int32_t w_Mbs = 0;
   SharedText w_Font;  // shared with the texts that take it
   int32_t w_Attr = 0;
   int32_t w_CrvNo = 0;
   bool w_CrvFl = false;
   bool w_DimFl = false;
-  int32_t w_PtCol = 1;
+  int32_t w_PtCol = 0;
   int32_t w_SlCol = 0;
 
  public:
@@ -421,15 +425,15 @@ class TJGdata {
   double Jikukaku = 0;                  // axis angle ("hk")
   std::u16string ZumenFile;
   std::array<double, 16> LGrpScale{};
-  double ZumenXsize = 1189, ZumenYsize = 841;
+  double ZumenXsize = 0, ZumenYsize = 0;  // the sheet ("hzs")
   std::array<TJwwMojisyu, 11> Mojisyu{};  // text kinds 1 .. 10; entry 0 unused
   std::array<int32_t, 356> RGB{};         // values of the "hrgb" line
   bool Zusun = false;                     // the file held a "bz" line
   double AreaX1 = 0, AreaY1 = 0, AreaX2 = 0, AreaY2 = 0;
-  int32_t CurLGrp = 0, CurLay = 0, CurCol = 1, CurLtp = 1, CurWid = 0;
-  int32_t CurMjs = 1;
-  double CurMjsW = 2.0, CurMjsH = 2.0, CurMjsD = 0.0;
-  int32_t CurMjsC = 1;
+  int32_t CurLGrp = 0, CurLay = 0, CurCol = 0, CurLtp = 0, CurWid = 0;
+  int32_t CurMjs = 0;
+  double CurMjsW = 0, CurMjsH = 0, CurMjsD = 0;
+  int32_t CurMjsC = 0;
   std::u16string CurFont;
   std::vector<TJwwIndPoint> IPoints;  // 100 entries, 1 .. 99 used
   int32_t IPointN = 0;
