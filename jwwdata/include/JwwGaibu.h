@@ -9,7 +9,18 @@
 // Conventions: every list has a count beside it named after it with N
 // appended (EntLine / EntLineN); only entries 0 .. count - 1 are in use and a
 // list's size() is its length, which grows in blocks of 1000 entries.
-// Override arguments use -1 for "the entity's own value".
+// Nothing reports an error: degenerate input is skipped or refused, an
+// out-of-range value falls back as each method says.
+//
+// A program's usual course:
+//   OpenTempFile  read the host's file (the working fields are then its state)
+//   A_ setters, A_ appenders     add entities (optional)
+//   S_Init        reset the writer's record: required between the last setter
+//                 or appender and the first S_ command, since the setters
+//                 leave their choices where the writer keeps the attributes
+//                 it has written, and it would take them for written
+//   SendMem(u"hd"), S_EntAll / S_EntAllp, S_ commands
+//   SaveTempFile  write the queue over the host's file
 #pragma once
 
 #include <algorithm>
@@ -254,31 +265,59 @@ class TJGdata {
   TJGdata& operator=(const TJGdata&) = default;
 
   // --- Store (Store.cpp) ---------------------------------------------------
-  void DataInit();  // every field to its default, except RGB
-  void DataFree();  // releases the lists; counts stay
+  void DataInit();  // every field to its default, except RGB; every list emptied
+  void DataFree();  // releases the lists; counts stay (the destructor's step)
+  // Appends (kind, index) to the order list EntNo; not checked.
   void SetEntNo(int32_t a_yn, int32_t a_no);
+  // The working attributes into `at`: IPNo, LGrp, Lay, Col, Ltp, Wid, Attr.
   void SetEntAttr(TJwwEntAttr& at) const;
   static void CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2);
-  void S_Init();  // resets the writer's record of the last written attributes
+  // Resets the writer's record of the last written attributes: every
+  // must-send flag set, every value at its default. Leaves the next entity's
+  // flags (z1..z5) and indicated point, and the polyline and dimension state.
+  void S_Init();
 
   // --- Transfer-file reader (Reader.cpp) ----------------------------------
-  // Reads the file into the store; true only when every line of the file was
-  // read. TempFileRead tells how the read ended: a file that is missing or
-  // cannot be opened leaves the store as it was, while a NUL byte before the
-  // end of the file or memory that runs out leaves it holding only the
-  // file's first part, which must not be written back as the whole.
+  // Reads the file into the store, after what it holds: code page 932,
+  // UTF-8 or UTF-16 by its byte-order mark (MojiCode: it was UTF-8). A token
+  // that is not a number reads as 0, an unknown line is ignored. True only
+  // when every line of the file was read. TempFileRead tells how the read
+  // ended: a file that is missing or cannot be opened leaves the store as it
+  // was, while a NUL byte before the end of the file or memory that runs out
+  // leaves it holding only the file's first part, which must not be written
+  // back as the whole.
   bool OpenTempFile(const std::filesystem::path& fn);
 
   // --- Command queue and output file (CommandQueue.cpp) --------------------
+  // Queues one command line as it is.
   void SendMem(std::u16string s);
-  void S_Comment(std::u16string_view s);
-  void S_Area();
-  // Writes the queue ("hq" when empty) as the transfer file; true on success.
-  // The file is replaced in one step: a failed save leaves it exactly as it
-  // was, and TempFileSave says why it failed.
+  void S_Comment(std::u16string_view s);  // "h#" and the text
+  void S_Area();                          // "hn" and the range AreaX1 .. AreaY2
+  // Writes the queue over the file in one step, "hq" (nothing to do) when it
+  // is empty: UTF-8 with its mark when MojiCode, else the ANSI code page; CR
+  // LF after every line. True on success; a failed save leaves the file
+  // exactly as it was, and TempFileSave says why it failed. The queue stays.
   bool SaveTempFile(const std::filesystem::path& fn);
 
   // --- Attribute commands (AttributeCommands.cpp) --------------------------
+  // Each writes its line only when the value differs from the one last
+  // written or nothing of its kind has been written since S_Init, and then
+  // records it. `mode` 1 maps the system's own numbering to the host's codes
+  // (0 or less: the host's current value; 1 .. 9 as they are; colours from
+  // 10 add 91; line types 10 .. 18 add 1, from 19 add 12); mode 0 takes
+  // codes as given.
+  //   S_Wid     written only when the host's file held a width line (WidF);
+  //             -1 is the host's current width, outside 0 .. 30000 is 0.
+  //   S_Mjs     a kind outside 0 .. 10 is the host's current kind (with its
+  //             free size and colour when that is 0); kind 0 writes
+  //             "cn0 mw mh md col".
+  //   S_Mbs     outside 0 .. 8 is 0.
+  //   S_Font    an empty name or "<>" is the host's current font.
+  //   S_SCol    a solid colour value, "lc10 value" (line colour 10 with an
+  //             RGB value); outside 0 .. 0xFFFFFF is 0. S_SColRGB: components
+  //             outside 0 .. 255 are 0.
+  //   S_Attr    the flag lines "z1" .. "z5" for the next entity only, never
+  //             suppressed; "z5" wins over "z4".
   void S_LGrp(int32_t lgrp);
   void S_Lay(int32_t lay);
   void S_Col(int32_t col, int32_t mode);
@@ -295,6 +334,24 @@ class TJGdata {
   void S_Attr(int32_t at1, int32_t at2, int32_t at3, int32_t at4, int32_t at5);
 
   // --- Entity commands (EntityCommands.cpp) --------------------------------
+  // One entity line each (three for a dimension), in the attributes written
+  // before it; no attribute line. A degenerate entity writes nothing (zero
+  // tolerance 1E-10; a NaN radius or flatness counts as none):
+  //   S_Line, S_Solid2, S_Solid3   coinciding points
+  //   S_Solid4    coinciding corners: the triangle that remains, or nothing
+  //   S_Circle, S_Arc              radius at most 1E-10; S_Arc also flatness 0
+  //   S_Text      text vector (x2, y2) zero, or a text of blanks only; a code
+  //               `no` outside 0 .. 9 writes "ch"
+  //   S_Dim       coinciding line ends or a zero text vector; a blank text is
+  //               replaced by the measured length
+  //   S_Mark      never; a code outside -7 .. 11 is -3, a scale of 0 is 1
+  //   S_Ten       never
+  //   S_SolidC, S_SolidD ("se")    no radius, flatness 0, or a code other than
+  //               0, 5, 100, -1 (S_SolidD: 0, 100)
+  //   S_SolidO, S_SolidG           also an inner radius not strictly between
+  //               1E-10 and r - 1E-10
+  // Polylines: S_PLineSet collects segments, S_PLine writes them (one alone
+  // as a line, more between "pl" and "#"), S_PLineReset empties the buffer.
   void S_Line(double x1, double y1, double x2, double y2);
   void S_Ten(double x, double y);
   void S_Mark(double x, double y, double bai, double ang, int32_t cod);
@@ -320,13 +377,33 @@ class TJGdata {
   void S_PLineSet(double px1, double py1, double px2, double py2);
 
   // --- Re-emission of the stored drawing (Reemission.cpp) ------------------
-  void S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6, int32_t a7,
-                int32_t a8);
-  void S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6, int32_t a7,
-                 int32_t a8);
+  // Queues every stored entity in the order list's order: the attribute
+  // lines it needs, then its entity command; "bz" first when the file had
+  // one; the host's current layer group and layer last. Removed entries and
+  // block references are not written. Holding Esc (polled every hundredth
+  // entity) discards the whole queue; only the closing layer lines follow.
+  // The caller queues "hd" first when the host is to delete its selection.
+  // The overrides, -1 for the entity's own value (a1, a2: any value outside
+  // 0 .. 15): a1 layer group, a2 layer, a3 colour (the point colour of points
+  // and marks; for solids 10 means the solid colour a8, which is used only
+  // then), a4 line type, a5 width, a6 text colour (switches texts to the free
+  // size, keeping their own character size), a7 text base point.
+  // S_EntAllp writes the polyline blocks last, each as one group, by number.
+  void S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
+                int32_t a7, int32_t a8);
+  void S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
+                 int32_t a7, int32_t a8);
   void StopJwwGaibu();  // discards every queued line
 
   // --- Attribute setters for appended entities (AttributeSetters.cpp) ------
+  // They choose the attributes of the entities appended next and write no
+  // line; `mode` and the ranges are those of the attribute commands above.
+  // A_Wid stores its width whether or not the host's file held widths: it
+  // is written back only when it did (WidF). A_SCol alone does not colour a
+  // solid: a solid shows its solid colour only when its line colour is 10,
+  // so choose A_Col(10, 0) as well. A_Attr: bits 1, 2, 4, 8, 16 are "z1" ..
+  // "z5", 16 clears 8. aCol and aSCol receive the display colour (RGB) of
+  // what was chosen; GetColorDisp gives it for a colour code (0 if none).
   void A_LGrp(int32_t lgrp);
   void A_Lay(int32_t lay);
   void A_Col(int32_t col, int32_t mode);
@@ -342,6 +419,16 @@ class TJGdata {
   static int32_t GetColorDisp(int32_t col);
 
   // --- Entity appenders (Appenders.cpp) ------------------------------------
+  // Each adds one entity to its list and to the order list, with the
+  // attributes chosen by the setters (points and marks the point colour,
+  // texts their kind's colour), and writes no line: the entities reach the
+  // host through S_EntAll. Degenerate input is refused as by the entity
+  // commands, except: a NaN radius or flatness is stored, an arc's flatness
+  // 0 and a mark's scale 0 become 1, a text code outside 0 .. 9 becomes 0.
+  // The forms with `at` give the new record all seven attributes of `at`
+  // (IPNo too): A_Dim its line and value text as well (a value text of a
+  // table kind keeps its kind's colour), A_Solid4 the triangle it may fall
+  // back to.
   void A_Line(double ax1, double ay1, double ax2, double ay2);
   void A_Line(TJwwEntAttr at, double ax1, double ay1, double ax2, double ay2);
   void A_Ten(double ax, double ay);
