@@ -656,9 +656,8 @@ TEST_F(TextFileTest, AFileBeyondTheAddressSpaceReadsAsUnreadable) {
     std::error_code error;
     fs::resize_file(big, (std::uintmax_t{1} << 32) + 16, error);  // sparse where it can be
     if (error) GTEST_SKIP() << "no room for a file of 4 GiB: " << error.message();
-    FileFault fault = FileFault::None;
-    EXPECT_FALSE(Platform::ReadWholeFile(big, fault).has_value());
-    EXPECT_EQ(fault, FileFault::OutOfMemory);
+    EXPECT_FALSE(LoadTextFile(big).has_value());
+    EXPECT_EQ(ForEachLineInFile(big, [](std::u16string_view) {}).fault, FileFault::OutOfMemory);
     fs::remove(big);
   }
 }
