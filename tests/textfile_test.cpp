@@ -16,6 +16,7 @@
 
 #include "FileFaults.h"
 #include "MyFunc.h"
+#include "Platform.h"
 #include "TestSupport.h"
 
 #ifndef _WIN32
