@@ -411,7 +411,6 @@ bool IsRegularFile(const std::filesystem::path& fn) {
 
 bool RemoveFile(const std::filesystem::path& fn) { return ::unlink(fn.c_str()) == 0; }
 
-
 // ---------------------------------------------------------------------------
 // ANSI code page
 // ---------------------------------------------------------------------------

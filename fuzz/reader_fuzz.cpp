@@ -24,7 +24,8 @@ using JwwGaibu::TJGdata;
 std::filesystem::path InputFileName() {
   std::error_code error;
   std::filesystem::path folder = "/dev/shm";
-  if (!std::filesystem::is_directory(folder, error)) folder = std::filesystem::temp_directory_path();
+  if (!std::filesystem::is_directory(folder, error))
+    folder = std::filesystem::temp_directory_path();
   return folder / ("se2arc-reader-fuzz-" + std::to_string(getpid()) + ".txt");
 }
 
@@ -53,8 +54,9 @@ bool ListHolds(const std::vector<T>& list, int32_t count) {
 
 // Every count fits its list and every order entry points at a stored entity.
 void CheckInvariants(const TJGdata& d) {
-  const int32_t counts[16] = {0,          d.EntLineN, d.EntCircN, d.EntArcN,  d.EntTextN, d.EntPntN,
-                              d.EntMarkN, d.EntDimN,  d.EntBlkN,  d.EntSld2N, d.EntSld3N, d.EntSld4N,
+  const int32_t counts[16] = {0,          d.EntLineN, d.EntCircN, d.EntArcN,
+                              d.EntTextN, d.EntPntN,  d.EntMarkN, d.EntDimN,
+                              d.EntBlkN,  d.EntSld2N, d.EntSld3N, d.EntSld4N,
                               d.EntSldCN, d.EntSldEN, d.EntSldON, d.EntSldGN};
   bool ok = ListHolds(d.EntNo, d.EntN) && ListHolds(d.EntLine, d.EntLineN) &&
             ListHolds(d.EntCirc, d.EntCircN) && ListHolds(d.EntArc, d.EntArcN) &&

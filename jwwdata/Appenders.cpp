@@ -174,7 +174,8 @@ void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
 
   SetEntAttr(dim.txt.att);
   dim.txt.no = Format::kDimensionTextCode;
-  ApplyTextSettings(dim.txt, TextSettings{w_Mbs, w_Mjs, {w_MjsW, w_MjsH, w_MjsD, w_MjsC}, w_Font}, Mojisyu);
+  ApplyTextSettings(dim.txt, TextSettings{w_Mbs, w_Mjs, {w_MjsW, w_MjsH, w_MjsD, w_MjsC}, w_Font},
+                    Mojisyu);
   dim.txt.x1 = tx1;
   dim.txt.y1 = ty1;
   dim.txt.x2 = tx2;
@@ -236,8 +237,8 @@ void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax
 void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, int32_t acod) try {
   if (RoundSolidRejected(ar, ah) || !Format::IsSolidCCode(acod)) return;
-  FillArcSolid(AddEntity(*this, ykSolidC, EntSldC, EntSldCN), w_SlCol, {ax, ay, ar, ah, aka, asa, ada},
-               acod);
+  FillArcSolid(AddEntity(*this, ykSolidC, EntSldC, EntSldCN), w_SlCol,
+               {ax, ay, ar, ah, aka, asa, ada}, acod);
 } catch (...) {
 }
 
@@ -246,24 +247,24 @@ void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, d
 void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, int32_t acod) try {
   if (RoundSolidRejected(ar, ah) || !Format::IsSolidDCode(acod)) return;
-  FillArcSolid(AddEntity(*this, ykSolidE, EntSldE, EntSldEN), w_SlCol, {ax, ay, ar, ah, aka, asa, ada},
-               acod);
+  FillArcSolid(AddEntity(*this, ykSolidE, EntSldE, EntSldEN), w_SlCol,
+               {ax, ay, ar, ah, aka, asa, ada}, acod);
 } catch (...) {
 }
 
 void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, double ari) try {
   if (RingSolidRejected(ar, ah, ari)) return;
-  FillArcSolid(AddEntity(*this, ykSolidO, EntSldO, EntSldON), w_SlCol, {ax, ay, ar, ah, aka, asa, ada},
-               ari);
+  FillArcSolid(AddEntity(*this, ykSolidO, EntSldO, EntSldON), w_SlCol,
+               {ax, ay, ar, ah, aka, asa, ada}, ari);
 } catch (...) {
 }
 
 void TJGdata::A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, double ari) try {
   if (RingSolidRejected(ar, ah, ari)) return;
-  FillArcSolid(AddEntity(*this, ykSolidG, EntSldG, EntSldGN), w_SlCol, {ax, ay, ar, ah, aka, asa, ada},
-               ari);
+  FillArcSolid(AddEntity(*this, ykSolidG, EntSldG, EntSldGN), w_SlCol,
+               {ax, ay, ar, ah, aka, asa, ada}, ari);
 } catch (...) {
 }
 
@@ -309,7 +310,8 @@ void TJGdata::A_Dim(TJwwEntAttr at, double lx1, double ly1, double lx2, double l
   TJwwEntDim& dim = EntDim[static_cast<std::size_t>(EntDimN - 1)];
   dim.lin.att = at;
   dim.txt.att = at;
-  if (Format::IsTableKind(dim.txt.cn)) dim.txt.att.Col = Mojisyu[static_cast<std::size_t>(dim.txt.cn)].MjsC;
+  if (Format::IsTableKind(dim.txt.cn))
+    dim.txt.att.Col = Mojisyu[static_cast<std::size_t>(dim.txt.cn)].MjsC;
 }
 
 void TJGdata::A_Solid2(TJwwEntAttr at, double ax1, double ay1, double ax2, double ay2) {

@@ -80,7 +80,8 @@ inline void ApplyTextSettings(TJwwEntText& text, const TextSettings& s,
                               const std::array<TJwwMojisyu, 11>& table) {
   text.cc = s.basePoint;
   text.cn = s.kind;
-  const TJwwMojisyu& size = Format::IsTableKind(s.kind) ? table[static_cast<std::size_t>(s.kind)] : s.freeSize;
+  const TJwwMojisyu& size =
+      Format::IsTableKind(s.kind) ? table[static_cast<std::size_t>(s.kind)] : s.freeSize;
   text.mw = size.MjsW;
   text.mh = size.MjsH;
   text.md = size.MjsD;

@@ -10,9 +10,9 @@
 namespace JwwGaibu {
 
 struct TextStyle {
-  int32_t kind;           // 0 free size, 1 .. 10 the text-kind table
-  double mw, mh, md;      // the free size's width, height, spacing
-  int32_t col;            // the free size's colour code
+  int32_t kind;       // 0 free size, 1 .. 10 the text-kind table
+  double mw, mh, md;  // the free size's width, height, spacing
+  int32_t col;        // the free size's colour code
 };
 
 // A kind outside 0 .. 10 stands for the host's current text kind; when that

@@ -74,10 +74,12 @@ class TempFolder {
       }
     }
     std::random_device device;
-    std::mt19937_64 random(device() ^ static_cast<uint64_t>(
-                                          std::chrono::steady_clock::now().time_since_epoch().count()));
+    std::mt19937_64 random(
+        device() ^
+        static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     for (int attempt = 0; attempt < 100; ++attempt) {
-      const fs::path candidate = fs::temp_directory_path() / (name + "-" + std::to_string(random()));
+      const fs::path candidate =
+          fs::temp_directory_path() / (name + "-" + std::to_string(random()));
       if (fs::create_directory(candidate)) return candidate;
     }
     throw std::runtime_error("no new temporary folder could be created");
@@ -90,7 +92,8 @@ class TempFolder {
     fs::permissions(root, kWritable, fs::perm_options::add, ignored);
     for (auto it = fs::recursive_directory_iterator(root, ignored);
          it != fs::recursive_directory_iterator(); it.increment(ignored)) {
-      if (it->is_directory(ignored)) fs::permissions(it->path(), kWritable, fs::perm_options::add, ignored);
+      if (it->is_directory(ignored))
+        fs::permissions(it->path(), kWritable, fs::perm_options::add, ignored);
     }
     fs::remove_all(root, ignored);
   }

@@ -56,7 +56,7 @@ TEST(CommandQueue, QueuesLinesAsGivenAndDiscardsThemOnStop) {
   d.AreaX2 = 1.0 / 3;
   d.S_Area();
   EXPECT_EQ(QueuedLines(d), (Lines{u" a \"", u"h#", u"h# 注意 ", u"hn 0 0 0 0", u"hn 0 0 841 594",
-                              u"hn -1.5 1E-5 0.333333333333333 594"}));
+                                   u"hn -1.5 1E-5 0.333333333333333 594"}));
   d.StopJwwGaibu();
   EXPECT_EQ(d.t_MemN, 0);
   EXPECT_TRUE(d.t_Mem.empty());

@@ -1,12 +1,12 @@
 // The large-page hint: which part of a buffer it covers, and the reserve that
 // gives a fresh buffer the hint without changing what a container holds.
-#include "LargePages.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "LargePages.h"
 
 namespace LargePages {
 namespace {

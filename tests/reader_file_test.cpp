@@ -160,7 +160,8 @@ TEST_F(ReaderHostSamples, CoordinateFileWithCurvesPointsAndSolids) {
 
 TEST_F(ReaderHostSamples, CoordinateFileWithJapaneseTexts) {
   TJGdata d;
-  ASSERT_TRUE(d.OpenTempFile(TestSupport::HostSamplesFolder() / "host-coordinate-file-2.cp932.txt"));
+  ASSERT_TRUE(
+      d.OpenTempFile(TestSupport::HostSamplesFolder() / "host-coordinate-file-2.cp932.txt"));
   EXPECT_EQ(d.EntLineN, 46);
   EXPECT_EQ(d.EntTextN, 43);
   EXPECT_EQ(d.EntN, 89);

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "JwwGaibu.h"
-#include "TestSupport.h"
 #include "MyFunc.h"
 #include "TJGdataProbe.h"
+#include "TestSupport.h"
 
 namespace JwwGaibu {
 namespace {
@@ -351,7 +351,8 @@ TEST_F(Reemission, BrokenOrderEntriesAreSkipped) {
     } else {
       store.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
     }
-    EXPECT_EQ(QueuedLines(store), (Lines{u"lg2", u"ly3", u"lc5", u"lt2", u"lw4", u"z1", u"ci 1 2 3"}));
+    EXPECT_EQ(QueuedLines(store),
+              (Lines{u"lg2", u"ly3", u"lc5", u"lt2", u"lw4", u"z1", u"ci 1 2 3"}));
   }
 
   // A block line whose follower entry is broken still closes its group.
@@ -391,8 +392,8 @@ TEST_F(Reemission, GroupedBlocksAreOrderedByNumberAndTestEscOncePerBlock) {
   int calls = 0;
   EscKey esc([&] { return ++calls, false; });
   d.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, 0);
-  EXPECT_EQ(QueuedLines(d), (Lines{u"pl", u"2 0 3 0", u"4 0 5 0", u"#", u"pl", u"1 0 2 0", u"3 0 4 0",
-                              u"#", u"pl", u"0 0 1 0", u"#"}));
+  EXPECT_EQ(QueuedLines(d), (Lines{u"pl", u"2 0 3 0", u"4 0 5 0", u"#", u"pl", u"1 0 2 0",
+                                   u"3 0 4 0", u"#", u"pl", u"0 0 1 0", u"#"}));
   EXPECT_EQ(calls, 1 + 3);
 
   // A stop between blocks discards the blocks written so far.

@@ -2,6 +2,7 @@
 // a dialog-style message loop (Tab, Enter, Esc and Alt+letter work as in a
 // dialog). The program ends when the window closes.
 #include <windows.h>
+// After windows.h, whose types it uses.
 #include <commctrl.h>
 
 #include "MainWindow.h"

@@ -389,10 +389,10 @@ class TJGdata {
   // then), a4 line type, a5 width, a6 text colour (switches texts to the free
   // size, keeping their own character size), a7 text base point.
   // S_EntAllp writes the polyline blocks last, each as one group, by number.
-  void S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
-                int32_t a7, int32_t a8);
-  void S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
-                 int32_t a7, int32_t a8);
+  void S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6, int32_t a7,
+                int32_t a8);
+  void S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6, int32_t a7,
+                 int32_t a8);
   void StopJwwGaibu();  // discards every queued line
 
   // --- Attribute setters for appended entities (AttributeSetters.cpp) ------
