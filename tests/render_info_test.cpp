@@ -2,55 +2,25 @@
 // file, as text and as JSON.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "Commands.h"
 #include "DrawingSummary.h"
+#include "TestSupport.h"
+#include "ToolCommandTest.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class InfoCommandTest : public ::testing::Test {
+class InfoCommandTest : public ToolCommandTest<JwcRender::InfoCommand> {
  protected:
-  void SetUp() override {
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-  }
-  void TearDown() override { fs::remove_all(folder); }
-
   fs::path Write(const char* name, std::string_view bytes) {
-    std::ofstream out(folder / name, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    TestSupport::WriteBytes(folder / name, bytes);
     return folder / name;
   }
-
-  int Run(const std::vector<fs::path>& args) {
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    const int code = JwcRender::InfoCommand(args, out, err);
-    printed = Drain(out);
-    messages = Drain(err);
-    return code;
-  }
-
-  static std::string Drain(std::FILE* f) {
-    std::string text;
-    std::rewind(f);
-    for (int c = std::fgetc(f); c != EOF; c = std::fgetc(f)) text += static_cast<char>(c);
-    std::fclose(f);
-    return text;
-  }
-
-  fs::path folder =
-      fs::temp_directory_path() / (std::string("se2arc_info_test_") +
-                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  std::string printed;
-  std::string messages;
 };
 
 // A header, entities of five kinds on three layers of two groups, a removed

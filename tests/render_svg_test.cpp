@@ -2,11 +2,8 @@
 // for byte, and what the options, bad input and odd text do to a picture.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,6 +12,8 @@
 #include "Generator.h"
 #include "JwwGaibu.h"
 #include "SvgRenderer.h"
+#include "TestSupport.h"
+#include "ToolCommandTest.h"
 
 namespace {
 
@@ -23,15 +22,8 @@ using JwcRender::RenderOptions;
 
 fs::path RenderGoldenDir() { return fs::path(SE2ARC_TEST_DATA_DIR) / ".." / "golden" / "render"; }
 
-std::string ReadBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteBytes(const fs::path& file, std::string_view bytes) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using TestSupport::ReadBytes;
+using TestSupport::WriteBytes;
 
 std::string Render(const fs::path& in, const RenderOptions& options = {}) {
   JwwGaibu::TJGdata d;
@@ -190,37 +182,7 @@ TEST(RenderProgress, LargeDrawingsReportEveryTenthAndEveryEntityIsAccounted) {
   EXPECT_EQ(tail.substr(tail.size() - 12), "</g>\n</svg>\n");
 }
 
-class RenderCommandTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-  }
-  void TearDown() override { fs::remove_all(folder); }
-
-  int Run(const std::vector<fs::path>& args) {
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    const int code = JwcRender::RenderCommand(args, out, err);
-    printed = Drain(out);
-    messages = Drain(err);
-    return code;
-  }
-
-  static std::string Drain(std::FILE* f) {
-    std::string text;
-    std::rewind(f);
-    for (int c = std::fgetc(f); c != EOF; c = std::fgetc(f)) text += static_cast<char>(c);
-    std::fclose(f);
-    return text;
-  }
-
-  fs::path folder =
-      fs::temp_directory_path() / (std::string("se2arc_render_test_") +
-                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  std::string printed;
-  std::string messages;
-};
+using RenderCommandTest = ToolCommandTest<JwcRender::RenderCommand>;
 
 TEST_F(RenderCommandTest, WrongArgumentsAreAUsageError) {
   const std::vector<std::vector<fs::path>> cases{{},
