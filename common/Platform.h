@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,10 +16,14 @@
 
 namespace MyFunc::Platform {
 
-// The whole content of a file, or nothing when it cannot be opened or read;
-// `fault` then says why. On Windows others are denied write access while it
-// is read.
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& fn, FileFault& fault);
+// Reads a file from its start a block at a time: `onBlock` receives every
+// block of `blockBytes` bytes (only the last is shorter; an empty file gives
+// none) and returns false to stop the read early. The fault says why the
+// file could not be opened or read to its end; a read that fails midway
+// comes after the blocks before it. The buffer is reused from block to
+// block. On Windows others are denied write access while the file is open.
+FileFault ReadFileInBlocks(const std::filesystem::path& fn, std::size_t blockBytes,
+                           const std::function<bool(std::string_view)>& onBlock);
 
 // Writes `bytes` to a new file beside `fn` and moves it over `fn` in one
 // step, keeping an existing file's permissions (and owner where allowed).

@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <memory>
 #include <new>
 #include <string>
 #include <system_error>
@@ -314,45 +315,32 @@ void FlushFolder(const std::filesystem::path& folder) {
 // Files
 // ---------------------------------------------------------------------------
 
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& fn, FileFault& fault) {
-  try {
-    // Non-blocking, so that opening a FIFO does not wait for a writer.
-    FileDescriptor file(::open(fn.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (!file.valid()) {
-      fault = FaultOf(errno);
-      return std::nullopt;
-    }
-    struct stat info {};
-    if (::fstat(file.get(), &info) != 0) {
-      fault = FaultOf(errno);
-      return std::nullopt;
-    }
-    fault = FaultOfType(info.st_mode);
-    if (fault != FileFault::None) return std::nullopt;
+FileFault ReadFileInBlocks(const std::filesystem::path& fn, std::size_t blockBytes,
+                           const std::function<bool(std::string_view)>& onBlock) {
+  // Non-blocking, so that opening a FIFO does not wait for a writer.
+  FileDescriptor file(::open(fn.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (!file.valid()) return FaultOf(errno);
+  struct stat info {};
+  if (::fstat(file.get(), &info) != 0) return FaultOf(errno);
+  if (const FileFault fault = FaultOfType(info.st_mode); fault != FileFault::None) return fault;
+  ::posix_fadvise(file.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
 
-    // One byte more than expected shows whether the file grew meanwhile.
-    const auto expected = static_cast<std::size_t>(info.st_size) + 1;
-    std::string bytes;
-    LargePages::Reserve(bytes, expected);
-    bytes.resize(expected);
+  const auto block = std::make_unique_for_overwrite<char[]>(blockBytes);
+  for (bool end = false; !end;) {
     std::size_t filled = 0;
-    for (;;) {
-      if (filled == bytes.size()) bytes.resize(bytes.size() * 2);
-      const ssize_t got = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
-      if (got < 0) {
-        if (errno == EINTR) continue;
-        fault = FaultOf(errno);
-        return std::nullopt;
+    while (filled < blockBytes) {
+      const ssize_t got = ::read(file.get(), block.get() + filled, blockBytes - filled);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) return FaultOf(errno);
+      if (got == 0) {
+        end = true;
+        break;
       }
-      if (got == 0) break;
       filled += static_cast<std::size_t>(got);
     }
-    bytes.resize(filled);
-    return bytes;
-  } catch (const std::bad_alloc&) {
-    fault = FileFault::OutOfMemory;
-    return std::nullopt;
+    if (filled > 0 && !onBlock({block.get(), filled})) break;
   }
+  return FileFault::None;
 }
 
 std::filesystem::path FollowLinks(const std::filesystem::path& fn) {

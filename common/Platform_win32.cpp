@@ -7,6 +7,7 @@
 #include <atomic>
 #include <climits>
 #include <cstddef>
+#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
@@ -148,53 +149,38 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
 // Files
 // ---------------------------------------------------------------------------
 
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& fn, FileFault& fault) {
-  try {
-    // Others may read along but not write while the file is read.
-    FileHandle file(CreateFileW(fn.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!file.valid()) {
-      const DWORD error = GetLastError();
-      const DWORD attributes = GetFileAttributesW(fn.c_str());
-      const bool folder =
-          attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-      fault = folder ? FileFault::IsDirectory : FaultOf(error);
-      return std::nullopt;
-    }
-    if (GetFileType(file.get()) != FILE_TYPE_DISK) {
-      fault = FileFault::NotRegularFile;
-      return std::nullopt;
-    }
-    LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file.get(), &size) || size.QuadPart < 0) {
-      fault = FileFault::Failed;
-      return std::nullopt;
-    }
-    // A 32-bit program cannot hold a file of 4 GB or more; its size must not
-    // be cut to the low 32 bits.
-    if (static_cast<unsigned long long>(size.QuadPart) > std::string().max_size()) {
-      fault = FileFault::OutOfMemory;
-      return std::nullopt;
-    }
+FileFault ReadFileInBlocks(const std::filesystem::path& fn, std::size_t blockBytes,
+                           const std::function<bool(std::string_view)>& onBlock) {
+  // Others may read along but not write while the file is read.
+  FileHandle file(CreateFileW(fn.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!file.valid()) {
+    const DWORD error = GetLastError();
+    const DWORD attributes = GetFileAttributesW(fn.c_str());
+    const bool folder =
+        attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    return folder ? FileFault::IsDirectory : FaultOf(error);
+  }
+  if (GetFileType(file.get()) != FILE_TYPE_DISK) return FileFault::NotRegularFile;
 
-    std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
+  const auto block = std::make_unique_for_overwrite<char[]>(blockBytes);
+  for (bool end = false; !end;) {
     std::size_t filled = 0;
-    while (filled < bytes.size()) {
-      const auto piece = static_cast<DWORD>(std::min(bytes.size() - filled, kLargestPiece));
+    while (filled < blockBytes) {
+      const auto piece = static_cast<DWORD>(std::min(blockBytes - filled, kLargestPiece));
       DWORD got = 0;
-      if (!ReadFile(file.get(), bytes.data() + filled, piece, &got, nullptr)) {
-        fault = FaultOf(GetLastError());
-        return std::nullopt;
+      if (!ReadFile(file.get(), block.get() + filled, piece, &got, nullptr)) {
+        return FaultOf(GetLastError());
       }
-      if (got == 0) break;  // the file shrank
+      if (got == 0) {
+        end = true;
+        break;
+      }
       filled += got;
     }
-    bytes.resize(filled);
-    return bytes;
-  } catch (const std::bad_alloc&) {
-    fault = FileFault::OutOfMemory;
-    return std::nullopt;
+    if (filled > 0 && !onBlock({block.get(), filled})) break;
   }
+  return FileFault::None;
 }
 
 // Links on Windows need a privilege that a program started by the host

@@ -20,6 +20,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "Encodings.h"
 #include "LargePages.h"
 #include "MyFunc.h"
 #include "Platform.h"
@@ -28,42 +29,10 @@ namespace MyFunc {
 
 namespace {
 
-// ---------------------------------------------------------------------------
-// Byte-order marks
-// ---------------------------------------------------------------------------
-
-constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
-constexpr std::string_view kUtf16LEMark = "\xFF\xFE";
-constexpr std::string_view kUtf16BEMark = "\xFE\xFF";
-
-// The encoding named by the mark at the start of `bytes`; `bytes` loses the mark.
-TextEncoding TakeByteOrderMark(std::string_view& bytes) {
-  const struct {
-    std::string_view mark;
-    TextEncoding encoding;
-  } marks[] = {
-      {kUtf8Mark, TextEncoding::Utf8},
-      {kUtf16LEMark, TextEncoding::Utf16LE},
-      {kUtf16BEMark, TextEncoding::Utf16BE},
-  };
-  for (const auto& m : marks) {
-    if (bytes.starts_with(m.mark)) {
-      bytes.remove_prefix(m.mark.size());
-      return m.encoding;
-    }
-  }
-  return TextEncoding::Ansi;
-}
-
-// The bytes before the first NUL: a NUL ends the text. In the 8-bit encodings
-// a zero byte is never part of a longer character.
-std::string_view CutAtNul(std::string_view bytes) {
-  const void* nul = std::memchr(bytes.data(), 0, bytes.size());
-  return nul == nullptr
-             ? bytes
-             : bytes.substr(0,
-                            static_cast<std::size_t>(static_cast<const char*>(nul) - bytes.data()));
-}
+using Encodings::kFirstNonAscii;
+using Encodings::kUtf16BEMark;
+using Encodings::kUtf16LEMark;
+using Encodings::kUtf8Mark;
 
 // A text of `units` zero units, for a decoder to fill.
 std::u16string LargeText(std::size_t units) {
@@ -77,27 +46,9 @@ std::u16string LargeText(std::size_t units) {
 // UTF-16
 // ---------------------------------------------------------------------------
 
-// Code units up to the first U+0000, written to `out` (room for one unit per
-// two bytes); returns how many. An odd last byte cannot form a unit and is
-// dropped; lone surrogates are kept as they are.
-std::size_t DecodeUtf16Into(std::string_view bytes, bool bigEndian, char16_t* out) {
-  const std::size_t units = bytes.size() / 2;
-  const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
-  std::size_t length = 0;
-  for (; length < units; ++length) {
-    const unsigned first = b[2 * length];
-    const unsigned second = b[2 * length + 1];
-    const auto unit =
-        static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
-    if (unit == 0) break;
-    out[length] = unit;
-  }
-  return length;
-}
-
 std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian) {
   std::u16string text = LargeText(bytes.size() / 2);
-  text.resize(DecodeUtf16Into(bytes, bigEndian, text.data()));
+  text.resize(Encodings::DecodeUtf16Into(bytes, bigEndian, text.data()));
   return text;
 }
 
@@ -114,74 +65,9 @@ void AppendUtf16(std::string& out, std::u16string_view text, bool bigEndian) {
 // ANSI code page
 // ---------------------------------------------------------------------------
 
-// Most of a transfer file is ASCII (numbers and keywords), so ASCII runs are
-// widened here and only the runs of other characters go to the converter.
-// In a double-byte code page the byte after a lead byte belongs to the same
-// character even when it is ASCII (a backslash, a letter, even a line end),
-// so a run ends only at an ASCII byte that begins a character.
-constexpr unsigned char kFirstNonAscii = 0x80;
-
-// Widens the ASCII bytes at the start of `bytes` into `out` and returns how
-// many there were. Sixteen bytes are tested and widened at once where the
-// processor has 128-bit registers, eight elsewhere.
-std::size_t WidenAsciiPrefix(std::string_view bytes, char16_t* out) {
-  constexpr uint64_t kHighBits = 0x8080808080808080u;
-  const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
-  std::size_t i = 0;
-#if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
-  for (; i + 16 <= bytes.size(); i += 16) {
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-    if (_mm_movemask_epi8(chunk) != 0) break;  // a byte with its high bit set
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(chunk, zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(chunk, zero));
-  }
-#endif
-  for (; i + 8 <= bytes.size(); i += 8) {
-    uint64_t word = 0;
-    std::memcpy(&word, in + i, 8);
-    if (word & kHighBits) break;
-    for (std::size_t k = 0; k < 8; ++k) out[i + k] = in[i + k];
-  }
-  for (; i < bytes.size() && in[i] < kFirstNonAscii; ++i) out[i] = in[i];
-  return i;
-}
-
-// Index of the first ASCII byte at or after `from` that begins a character,
-// `from` being the start of a character.
-std::size_t FindAsciiCharacter(std::string_view bytes, std::size_t from) {
-  const std::array<bool, 256>& leadBytes = Platform::AnsiLeadBytes();
-  std::size_t i = from;
-  while (i < bytes.size()) {
-    const auto b = static_cast<unsigned char>(bytes[i]);
-    if (b < kFirstNonAscii) break;
-    i += leadBytes[b] ? 2 : 1;
-  }
-  return std::min(i, bytes.size());
-}
-
-// Decodes into `out`, which has room for one unit per byte (no byte gives
-// more); returns the units written.
-std::size_t DecodeAnsiInto(std::string_view bytes, char16_t* out) {
-  std::size_t length = 0;
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    const std::size_t ascii = WidenAsciiPrefix(bytes.substr(i), out + length);
-    i += ascii;
-    length += ascii;
-    if (i == bytes.size()) break;
-    const std::size_t runEnd = FindAsciiCharacter(bytes, i);
-    const std::u16string converted = Platform::AnsiToUtf16(bytes.substr(i, runEnd - i));
-    std::copy(converted.begin(), converted.end(), out + length);
-    length += converted.size();
-    i = runEnd;
-  }
-  return length;
-}
-
 std::u16string DecodeAnsi(std::string_view bytes) {
   std::u16string text = LargeText(bytes.size());
-  text.resize(DecodeAnsiInto(bytes, text.data()));
+  text.resize(Encodings::DecodeAnsiInto(bytes, text.data()));
   return text;
 }
 
@@ -202,7 +88,7 @@ void AppendAnsi(std::string& out, std::u16string_view text) {
 std::u16string Decode(std::string_view bytes, TextEncoding encoding) {
   switch (encoding) {
     case TextEncoding::Utf8:
-      return FromUtf8(CutAtNul(bytes));
+      return FromUtf8(Encodings::CutAtNul(bytes));
     case TextEncoding::Utf16LE:
       return DecodeUtf16(bytes, false);
     case TextEncoding::Utf16BE:
@@ -210,128 +96,7 @@ std::u16string Decode(std::string_view bytes, TextEncoding encoding) {
     case TextEncoding::Ansi:
       break;
   }
-  return DecodeAnsi(CutAtNul(bytes));
-}
-
-// ---------------------------------------------------------------------------
-// Decoding a block at a time
-// ---------------------------------------------------------------------------
-
-// Where the next block of an 8-bit encoding ends: just after the first LF
-// byte at or after `from` + `blockBytes` - 1, or at the end. A LF is never a
-// lead byte, so the byte after it begins a character in both encodings, and
-// the converters start afresh at every character start: the blocks decode
-// to exactly the whole text.
-std::size_t EightBitBlockEnd(std::string_view bytes, std::size_t from, std::size_t blockBytes) {
-  const std::size_t i = from + std::max<std::size_t>(blockBytes, 1) - 1;
-  if (i >= bytes.size()) return bytes.size();
-  const void* lf = std::memchr(bytes.data() + i, '\n', bytes.size() - i);
-  if (lf == nullptr) return bytes.size();
-  return static_cast<std::size_t>(static_cast<const char*>(lf) - bytes.data()) + 1;
-}
-
-// Hands complete lines to `onLine` as the blocks of text arrive, keeping the
-// start of a line that runs on into the next block.
-class LineAssembler {
- public:
-  explicit LineAssembler(const std::function<void(std::u16string_view)>& onLine)
-      : onLine_(onLine) {}
-
-  void Add(std::u16string_view block) {
-    if (pending_.empty()) {
-      pending_.assign(block.substr(TakeLines(block, 0)));
-      return;
-    }
-    // Only the new text can hold a line end, or the pending last unit (a CR
-    // whose LF may follow); so a long line is scanned once, however many
-    // blocks it spans.
-    const std::size_t scanFrom = pending_.size() - 1;
-    pending_.append(block);
-    pending_.erase(0, TakeLines(pending_, scanFrom));
-  }
-
-  void Finish() {
-    ForEachLine(pending_, onLine_);
-    pending_.clear();
-  }
-
- private:
-  // Delivers every line of `text` whose end is certain, looking for line
-  // ends from `scanFrom`; returns where the rest begins. A CR as the last
-  // unit may be the first half of a CR LF, so it waits for the next block.
-  std::size_t TakeLines(std::u16string_view text, std::size_t scanFrom) {
-    std::size_t start = 0;
-    std::size_t pos = scanFrom;
-    for (;;) {
-      const std::size_t end = FindLineEnd(text, pos);
-      if (end == text.size()) break;
-      if (text[end] == u'\r' && end + 1 == text.size()) break;
-      onLine_(text.substr(start, end - start));
-      const bool crLf = text[end] == u'\r' && text[end + 1] == u'\n';
-      start = pos = end + (crLf ? 2 : 1);
-    }
-    return start;
-  }
-
-  const std::function<void(std::u16string_view)>& onLine_;
-  std::u16string pending_;
-};
-
-// A buffer for one block of decoded text, kept from block to block. It is
-// never cleared: every decoder writes the units it reports.
-class BlockBuffer {
- public:
-  char16_t* Room(std::size_t units) {
-    if (units > capacity_) {
-      units_ = std::make_unique_for_overwrite<char16_t[]>(units);
-      capacity_ = units;
-    }
-    return units_.get();
-  }
-
- private:
-  std::unique_ptr<char16_t[]> units_;
-  std::size_t capacity_ = 0;
-};
-
-// Whether bytes other than zero follow `from`: a NUL that only trailing
-// NULs follow cuts nothing off.
-bool TextFollows(std::string_view bytes, std::size_t from) {
-  return std::any_of(bytes.begin() + static_cast<std::ptrdiff_t>(std::min(from, bytes.size())),
-                     bytes.end(), [](char b) { return b != 0; });
-}
-
-// Decodes and hands over the lines; returns whether a NUL cut the text short.
-bool DecodeLinesInBlocks(std::string_view bytes, TextEncoding encoding, std::size_t blockBytes,
-                         LineAssembler& lines) {
-  BlockBuffer buffer;
-  if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) {
-    const bool bigEndian = encoding == TextEncoding::Utf16BE;
-    const std::size_t step = std::max<std::size_t>(blockBytes / 2, 1) * 2;
-    for (std::size_t i = 0; i < bytes.size(); i += step) {
-      const std::string_view block = bytes.substr(i, step);
-      char16_t* text = buffer.Room(block.size() / 2);
-      const std::size_t units = DecodeUtf16Into(block, bigEndian, text);
-      lines.Add({text, units});
-      // A NUL ends the text.
-      if (units < block.size() / 2) return TextFollows(bytes, i + 2 * units);
-    }
-    return false;
-  }
-  const std::string_view whole = bytes;
-  bytes = CutAtNul(bytes);
-  for (std::size_t i = 0; i < bytes.size();) {
-    const std::size_t end = EightBitBlockEnd(bytes, i, blockBytes);
-    const std::string_view block = bytes.substr(i, end - i);
-    if (encoding == TextEncoding::Utf8) {
-      lines.Add(FromUtf8(block));
-    } else {
-      char16_t* text = buffer.Room(block.size());
-      lines.Add({text, DecodeAnsiInto(block, text)});
-    }
-    i = end;
-  }
-  return TextFollows(whole, bytes.size());
+  return DecodeAnsi(Encodings::CutAtNul(bytes));
 }
 
 // The encoded file, written through a cursor: the buffer is sized once for
@@ -485,38 +250,22 @@ std::string_view FileFaultText(FileFault fault) {
 
 std::optional<TextFileContent> LoadTextFile(const std::filesystem::path& fn) {
   try {
-    FileFault fault = FileFault::None;
-    const std::optional<std::string> bytes = Platform::ReadWholeFile(fn, fault);
-    if (!bytes) return std::nullopt;
-    std::string_view body = *bytes;
+    std::string bytes;
+    const FileFault fault =
+        Platform::ReadFileInBlocks(fn, kLineBlockBytes, [&bytes](std::string_view block) {
+          bytes.append(block);
+          return true;
+        });
+    if (fault != FileFault::None) return std::nullopt;
+    std::string_view body = bytes;
     TextFileContent content;
-    content.encoding = TakeByteOrderMark(body);
+    content.encoding = Encodings::TakeByteOrderMark(body);
     content.text = Decode(body, content.encoding);
     return content;
   } catch (const std::exception&) {
     // Only an allocation can fail here; the file then reads as unreadable.
     return std::nullopt;
   }
-}
-
-LineReadResult ForEachLineInFile(const std::filesystem::path& fn,
-                                 const std::function<void(std::u16string_view)>& onLine,
-                                 std::size_t blockBytes) {
-  LineReadResult result;
-  try {
-    const std::optional<std::string> bytes = Platform::ReadWholeFile(fn, result.fault);
-    if (!bytes) return result;
-    std::string_view body = *bytes;
-    result.encoding = TakeByteOrderMark(body);
-    LineAssembler lines(onLine);
-    result.cutByNul = DecodeLinesInBlocks(body, result.encoding, blockBytes, lines);
-    lines.Finish();
-  } catch (const std::exception&) {
-    // Only an allocation can fail here, in the decoding or in `onLine`:
-    // the lines handed over so far are the start of the file only.
-    result.fault = FileFault::OutOfMemory;
-  }
-  return result;
 }
 
 std::size_t FindLineEnd(std::u16string_view text, std::size_t from) {

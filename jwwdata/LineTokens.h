@@ -10,7 +10,9 @@
 // gives "ch", "0", "0", "10", "0" and "two  spaceshere". A space or tab after
 // the last token counts one more, empty, token.
 //
-// Tokens are views into the line. Only the last token of a line whose
+// The line is UTF-16 text, or the bytes of a line that is all ASCII (one
+// byte per character): the rules are the same, since only ASCII characters
+// separate tokens. Tokens are views into the line. Only the last token of a line whose
 // separating state ended can differ from a slice of the line (a quote in its
 // middle, tabs in its tail); that token alone is copied into a small buffer.
 // At most kMaxTokens tokens are held; the rest of a longer line is ignored.
@@ -21,25 +23,28 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace JwwGaibu {
 
-class LineTokens {
+template <typename Char>
+class BasicLineTokens {
  public:
+  using View = std::basic_string_view<Char>;
   static constexpr int32_t kMaxTokens = 400;
 
-  explicit LineTokens(std::u16string_view line) { Cut(line); }
+  explicit BasicLineTokens(View line) { Cut(line); }
 
   // The views may point into this object: it stays where it was built.
-  LineTokens(const LineTokens&) = delete;
-  LineTokens& operator=(const LineTokens&) = delete;
+  BasicLineTokens(const BasicLineTokens&) = delete;
+  BasicLineTokens& operator=(const BasicLineTokens&) = delete;
 
   // The token count n; 0 for a line that holds no token at all (empty, only
   // blanks, or a lone double quote).
   int32_t Count() const { return count_; }
 
   // Token k; an empty text for a token the line does not have.
-  std::u16string_view operator[](std::size_t k) const {
+  View operator[](std::size_t k) const {
     if (k >= static_cast<std::size_t>(count_)) return {};
     return {tokens_[k].data, tokens_[k].size};
   }
@@ -47,16 +52,19 @@ class LineTokens {
  private:
   // A trivial pair so that the array costs nothing until a token is stored.
   struct Slice {
-    const char16_t* data;
+    const Char* data;
     std::size_t size;
   };
 
   // Blanks separate tokens; a double quote or an equals sign ends separating.
   static constexpr uint64_t kBlanks = (uint64_t{1} << u' ') | (uint64_t{1} << u'\t');
   static constexpr uint64_t kTokenEnds = kBlanks | (uint64_t{1} << u'"') | (uint64_t{1} << u'=');
-  static bool In(uint64_t set, char16_t c) { return c < 64 && ((set >> c) & 1) != 0; }
+  static bool In(uint64_t set, Char c) {
+    const auto unit = static_cast<std::make_unsigned_t<Char>>(c);
+    return unit < 64 && ((set >> unit) & 1) != 0;
+  }
 
-  void Cut(std::u16string_view line) {
+  void Cut(View line) {
     const std::size_t size = line.size();
     std::size_t pos = 0;
     for (int32_t i = 0;; ++i) {
@@ -64,7 +72,7 @@ class LineTokens {
       const std::size_t start = pos;
       while (pos < size && !In(kTokenEnds, line[pos])) ++pos;
       if (pos < size && !In(kBlanks, line[pos])) {
-        const std::size_t prefixEnd = line[pos] == u'=' ? pos + 1 : pos;
+        const std::size_t prefixEnd = line[pos] == Char{'='} ? pos + 1 : pos;
         StoreRest(i, line, start, prefixEnd, pos + 1);
         return Finish(i + 1);
       }
@@ -78,17 +86,17 @@ class LineTokens {
   // The token that runs to the end of the line: the prefix built so far and
   // the rest of the line after the character that ended the separating state,
   // without tabs.
-  void StoreRest(int32_t i, std::u16string_view line, std::size_t prefixStart,
-                 std::size_t prefixEnd, std::size_t restStart) {
-    const std::u16string_view prefix = line.substr(prefixStart, prefixEnd - prefixStart);
-    const std::u16string_view rest = line.substr(restStart);
-    if (rest.find(u'\t') == std::u16string_view::npos) {
+  void StoreRest(int32_t i, View line, std::size_t prefixStart, std::size_t prefixEnd,
+                 std::size_t restStart) {
+    const View prefix = line.substr(prefixStart, prefixEnd - prefixStart);
+    const View rest = line.substr(restStart);
+    if (rest.find(Char{'\t'}) == View::npos) {
       if (prefix.empty()) return Store(i, rest);
       if (prefixEnd == restStart) return Store(i, line.substr(prefixStart));
     }
     joined_.assign(prefix);
-    for (const char16_t c : rest) {
-      if (c != u'\t') joined_.push_back(c);
+    for (const Char c : rest) {
+      if (c != Char{'\t'}) joined_.push_back(c);
     }
     Store(i, joined_);
   }
@@ -96,13 +104,16 @@ class LineTokens {
   // A line whose only token is empty holds nothing.
   void Finish(int32_t count) { count_ = count == 1 && tokens_[0].size == 0 ? 0 : count; }
 
-  void Store(int32_t i, std::u16string_view token) {
+  void Store(int32_t i, View token) {
     tokens_[static_cast<std::size_t>(i)] = Slice{token.data(), token.size()};
   }
 
   std::array<Slice, kMaxTokens> tokens_;
   int32_t count_ = 0;
-  std::u16string joined_;
+  std::basic_string<Char> joined_;
 };
+
+using LineTokens = BasicLineTokens<char16_t>;
+using AsciiLineTokens = BasicLineTokens<char>;
 
 }  // namespace JwwGaibu

@@ -22,6 +22,8 @@
 #include <bit>
 #include <climits>
 #include <cmath>
+#include <type_traits>
+#include <variant>
 
 #include "EntityLists.h"
 #include "HexDigits.h"
@@ -57,37 +59,87 @@ constexpr TokenCount kAnyCount{};
 constexpr TokenCount AtLeast(int32_t n) { return {n, LineTokens::kMaxTokens}; }
 constexpr TokenCount Exactly(int32_t n) { return {n, n}; }
 
-using Action = void (*)(TJGdata&, const LineTokens&);
+// The tokens of a line: UTF-16 text, or the bytes of an all-ASCII line.
+template <typename Char>
+using Tokens = BasicLineTokens<Char>;
+template <typename Char>
+using Token = std::basic_string_view<Char>;
 
+template <typename Char>
+using Action = void (*)(TJGdata&, const Tokens<Char>&);
+
+template <typename Char>
 struct Rule {
   KeywordMatch match;
   std::u16string_view keyword;
   TokenCount count;
-  Action action;
+  Action<Char> action;
 };
 
+// ---------------------------------------------------------------------------
+// Tokens against keywords, in either character type
+// ---------------------------------------------------------------------------
+
+// A byte of an ASCII line is the character of the same number.
+template <typename Char>
+constexpr char16_t Unit(Char c) {
+  return static_cast<char16_t>(static_cast<std::make_unsigned_t<Char>>(c));
+}
+
+template <typename Char>
+bool Equal(Token<Char> token, std::u16string_view keyword) {
+  return std::ranges::equal(token, keyword, {}, Unit<Char>);
+}
+
+template <typename Char>
+bool StartsWith(Token<Char> token, std::u16string_view keyword) {
+  return token.size() >= keyword.size() && Equal(token.substr(0, keyword.size()), keyword);
+}
+
+// Index of the first occurrence of `keyword` in `token`, or npos.
+template <typename Char>
+std::size_t Find(Token<Char> token, std::u16string_view keyword) {
+  const auto found = std::ranges::search(token, keyword, {}, Unit<Char>);
+  return found.empty() ? Token<Char>::npos
+                       : static_cast<std::size_t>(found.begin() - token.begin());
+}
+
+// The token as a text of the store.
+template <typename Char>
+std::u16string Text(Token<Char> token) {
+  return {token.begin(), token.end()};
+}
+
+// SubText of a token: empty when `start` is at or beyond its end.
+template <typename Char>
+Token<Char> From(Token<Char> token, std::size_t start) {
+  return token.substr(std::min(start, token.size()));
+}
+
 // The place of t0 among space-separated keywords, -1 when it is none of them.
-int32_t KeywordIndex(std::u16string_view t0, std::u16string_view keywords) {
+template <typename Char>
+int32_t KeywordIndex(Token<Char> t0, std::u16string_view keywords) {
   for (int32_t index = 0; !keywords.empty(); ++index) {
     const std::size_t end = std::min(keywords.find(u' '), keywords.size());
-    if (keywords.substr(0, end) == t0) return index;
+    if (Equal(t0, keywords.substr(0, end))) return index;
     keywords.remove_prefix(std::min(end + 1, keywords.size()));
   }
   return -1;
 }
 
-bool Takes(const Rule& rule, const LineTokens& t) {
+template <typename Char>
+bool Takes(const Rule<Char>& rule, const Tokens<Char>& t) {
   if (!rule.count.Admits(t.Count())) return false;
-  const std::u16string_view t0 = t[0];
+  const Token<Char> t0 = t[0];
   switch (rule.match) {
     case KeywordMatch::Is:
-      return t0 == rule.keyword;
+      return Equal(t0, rule.keyword);
     case KeywordMatch::IsOneOf:
       return KeywordIndex(t0, rule.keyword) >= 0;
     case KeywordMatch::BeginsWith:
-      return t0.starts_with(rule.keyword);
+      return StartsWith(t0, rule.keyword);
     case KeywordMatch::Contains:
-      return t0.find(rule.keyword) != std::u16string_view::npos;
+      return Find(t0, rule.keyword) != Token<Char>::npos;
     case KeywordMatch::Any:
       return true;
   }
@@ -100,12 +152,12 @@ bool Takes(const Rule& rule, const LineTokens& t) {
 // four-number lines some forty tests each.
 class RuleIndex {
  public:
-  template <std::size_t N>
-  explicit RuleIndex(const Rule (&rules)[N]) {
+  template <typename Char, std::size_t N>
+  explicit RuleIndex(const Rule<Char> (&rules)[N]) {
     static_assert(N <= 64, "one bit per rule");
     for (std::size_t i = 0; i < N; ++i) {
       const uint64_t bit = uint64_t{1} << i;
-      const Rule& rule = rules[i];
+      const Rule<Char>& rule = rules[i];
       if (rule.match == KeywordMatch::Contains || rule.match == KeywordMatch::Any) {
         for (uint64_t& set : byFirst_) set |= bit;
         other_ |= bit;
@@ -120,9 +172,10 @@ class RuleIndex {
   }
 
   // Rule i may take the line when bit i is set.
-  uint64_t Candidates(std::u16string_view t0) const {
-    if (t0.empty() || t0[0] >= byFirst_.size()) return other_;
-    return byFirst_[t0[0]];
+  template <typename Char>
+  uint64_t Candidates(Token<Char> t0) const {
+    if (t0.empty() || Unit(t0[0]) >= byFirst_.size()) return other_;
+    return byFirst_[Unit(t0[0])];
   }
 
  private:
@@ -137,17 +190,45 @@ class RuleIndex {
 // The text kinds of the table, one value each on "hcw", "hch", "hcd", "hcc".
 constexpr auto kTableKinds = static_cast<std::size_t>(Format::kMaxTextKind);
 
-double Real(const LineTokens& t, std::size_t k) { return MyFunc::StrToRealNum(t[k]); }
-int32_t Int(const LineTokens& t, std::size_t k) { return MyFunc::StrToIntNum(t[k]); }
+// TEMPORARY until the byte forms of the number routines land: widened.
+template <typename Char>
+double RealOf(Token<Char> token) {
+  if constexpr (std::is_same_v<Char, char16_t>) {
+    return MyFunc::StrToRealNum(token);
+  } else {
+    return MyFunc::StrToRealNum(Text(token));
+  }
+}
+template <typename Char>
+int32_t IntOf(Token<Char> token) {
+  if constexpr (std::is_same_v<Char, char16_t>) {
+    return MyFunc::StrToIntNum(token);
+  } else {
+    return MyFunc::StrToIntNum(Text(token));
+  }
+}
+
+template <typename Char>
+double Real(const Tokens<Char>& t, std::size_t k) {
+  return RealOf(t[k]);
+}
+template <typename Char>
+int32_t Int(const Tokens<Char>& t, std::size_t k) {
+  return IntOf(t[k]);
+}
 
 // The decimal number after a two-letter attribute keyword ("lc5" gives 5).
-int32_t NumberAfterKeyword(const LineTokens& t) { return MyFunc::StrToIntNum(t[0].substr(2)); }
+template <typename Char>
+int32_t NumberAfterKeyword(const Tokens<Char>& t) {
+  return IntOf(From(t[0], 2));
+}
 
 // The layer-group or layer number of "lg"/"ly": the hexadecimal value of the
 // third character of t0, 0 when it is missing or not a hexadecimal digit.
-int32_t LayerDigit(std::u16string_view t0) {
+template <typename Char>
+int32_t LayerDigit(Token<Char> t0) {
   if (t0.size() < 3) return 0;
-  return std::max(HexDigits::Value(t0[2]), 0);
+  return std::max(HexDigits::Value(Unit(t0[2])), 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -183,11 +264,13 @@ void TakeAttribute(bool& unread, int32_t& current, int32_t& working, int32_t v) 
 }
 
 // "lgn"/"lyn": the rest of t0, then every further token after one space.
-std::u16string JoinName(const LineTokens& t) {
-  std::u16string name = MyFunc::SubText(t[0], 3);
+template <typename Char>
+std::u16string JoinName(const Tokens<Char>& t) {
+  std::u16string name = Text(From(t[0], 3));
   for (int32_t k = 1; k < t.Count(); ++k) {
+    const Token<Char> token = t[static_cast<std::size_t>(k)];
     name += u' ';
-    name += t[k];
+    name.append(token.begin(), token.end());
   }
   return name;
 }
@@ -205,47 +288,51 @@ struct IndicatedPointKey {
 
 // "hp12ln": the number between "hp" and the mark, and the mark. A later mark
 // in the list wins when several occur.
-IndicatedPointKey ReadIndicatedPointKey(std::u16string_view t0) {
+template <typename Char>
+IndicatedPointKey ReadIndicatedPointKey(Token<Char> t0) {
   constexpr std::array<std::u16string_view, 4> kMarks{u"-", u"ln", u"ci", u"ch"};
-  std::u16string_view number = t0.substr(2);
+  Token<Char> number = From(t0, 2);
   int32_t sta = 0;
   for (int32_t m = 0; m < 4; ++m) {
-    const std::size_t p = t0.find(kMarks[static_cast<std::size_t>(m)]);
-    if (p == std::u16string_view::npos) continue;
+    const std::size_t p = Find(t0, kMarks[static_cast<std::size_t>(m)]);
+    if (p == Token<Char>::npos) continue;
     number = t0.substr(2, p >= 2 ? p - 2 : 0);
     sta = m + 1;
   }
-  return {MyFunc::StrToIntNum(number), sta};
+  return {IntOf(number), sta};
 }
 
 // "hhp7ln": the number after "hhp", cut before the last of "ln", "ci", "ch"
 // (in that order) that occurs after it.
-int32_t ReadNextEntityPoint(std::u16string_view t0) {
+template <typename Char>
+int32_t ReadNextEntityPoint(Token<Char> t0) {
   std::size_t count = t0.size();
   for (const std::u16string_view mark : {u"ln", u"ci", u"ch"}) {
-    const std::size_t p = t0.find(mark);
-    if (p != std::u16string_view::npos && p >= 3) count = p - 3;
+    const std::size_t p = Find(t0, mark);
+    if (p != Token<Char>::npos && p >= 3) count = p - 3;
   }
-  return MyFunc::StrToIntNum(t0.substr(3, count));
+  return IntOf(From(t0, 3).substr(0, count));
 }
 
 // ---------------------------------------------------------------------------
 // Entities
 // ---------------------------------------------------------------------------
 
+template <typename Char>
 void FillText(TJwwEntText& txt, int32_t no, const TextSettings& settings,
-              const std::array<TJwwMojisyu, 11>& kinds, const LineTokens& t) {
+              const std::array<TJwwMojisyu, 11>& kinds, const Tokens<Char>& t) {
   txt.no = no;
   ApplyTextSettings(txt, settings, kinds);
   txt.x1 = Real(t, 1);
   txt.y1 = Real(t, 2);
   txt.x2 = Real(t, 3);
   txt.y2 = Real(t, 4);
-  txt.st = t[5];
+  txt.st = Text(t[5]);
 }
 
 // The seven values after the keyword of an "sc", "se", "so" or "sg" line.
-ArcSolidValues ReadArcSolidValues(const LineTokens& t) {
+template <typename Char>
+ArcSolidValues ReadArcSolidValues(const Tokens<Char>& t) {
   return {Real(t, 1), Real(t, 2), Real(t, 3), Real(t, 4), Real(t, 5), Real(t, 6), Real(t, 7)};
 }
 
@@ -269,7 +356,8 @@ struct SolidCorners {
 
 // The corners a solid keeps once coinciding corners are merged; the first
 // case that holds decides.
-SolidCorners ChooseSolidCorners(const LineTokens& t) {
+template <typename Char>
+SolidCorners ChooseSolidCorners(const Tokens<Char>& t) {
   const Point p1{Real(t, 1), Real(t, 2)};
   const Point p2{Real(t, 3), Real(t, 4)};
   if (t.Count() == 5) return {2, {p1, p2}};
@@ -327,10 +415,12 @@ bool TJGdata::OpenTempFile(const std::filesystem::path& fn) {
     TempFileRead.fault = MyFunc::FileFault::NotFound;
     return false;
   }
-  // Line by line as the file is decoded: the lines need no whole text. The
-  // encoding is known before the first line, but no rule reads it.
-  TempFileRead =
-      MyFunc::ForEachLineInFile(fn, [this](std::u16string_view line) { ParseTempLine(line); });
+  // Line by line as the file streams in: the lines need no whole text. An
+  // all-ASCII line (nearly every line) comes as its bytes and is parsed as
+  // they are; the encoding is known before the first line, but no rule reads it.
+  TempFileRead = MyFunc::ForEachFileLine(fn, [this](const MyFunc::FileLine& line) {
+    std::visit([this](auto text) { ParseTempLine(text); }, line);
+  });
   if (TempFileRead.fault != MyFunc::FileFault::None) return false;
   MojiCode = TempFileRead.encoding == MyFunc::TextEncoding::Utf8;
   return TempFileRead.Whole();
@@ -340,9 +430,22 @@ bool TJGdata::OpenTempFile(const std::filesystem::path& fn) {
 // The dispatch table
 // ---------------------------------------------------------------------------
 
+void TJGdata::ParseTempLine(std::u16string_view line) {
+  if (line.empty()) return;
+  TakeLine(LineTokens(line));
+}
+
+void TJGdata::ParseTempLine(std::string_view asciiLine) {
+  if (asciiLine.empty()) return;
+  TakeLine(AsciiLineTokens(asciiLine));
+}
+
 // The rules live inside this member function so that their actions, plain
 // lambdas, may use the store's working fields.
-void TJGdata::ParseTempLine(std::u16string_view line) {
+template <typename Char>
+void TJGdata::TakeLine(const BasicLineTokens<Char>& tokens) {
+  using LineRule = Rule<Char>;
+  using Line = Tokens<Char>;
   // Every entity line ends the effect of "z1".."z5" and "hhp", a polyline
   // block and a pending dimension.
   static constexpr auto endEntity = [](TJGdata& d) {
@@ -354,45 +457,45 @@ void TJGdata::ParseTempLine(std::u16string_view line) {
   static constexpr auto textSettings = [](const TJGdata& d) {
     return TextSettings{d.w_Mbs, d.w_Mjs, {d.w_MjsW, d.w_MjsH, d.w_MjsD, d.w_MjsC}, d.w_Font};
   };
-  static constexpr auto addSolid = [](TJGdata& d, const LineTokens& t) {
+  static constexpr auto addSolid = [](TJGdata& d, const auto& t) {
     AddSolid(d, ChooseSolidCorners(t), d.w_SlCol);
     endEntity(d);
   };
 
-  static constexpr Rule kRules[] = {
+  static constexpr LineRule kRules[] = {
       // --- Drawing settings --------------------------------
       {KeywordMatch::Contains, u"file=", kAnyCount,
-       [](TJGdata& d, const LineTokens& t) { d.ZumenFile = MyFunc::SubText(t[0], 5); }},
+       [](TJGdata& d, const Line& t) { d.ZumenFile = Text(From(t[0], 5)); }},
       {KeywordMatch::Is, u"hk", AtLeast(2),
-       [](TJGdata& d, const LineTokens& t) { d.Jikukaku = Real(t, 1); }},
+       [](TJGdata& d, const Line& t) { d.Jikukaku = Real(t, 1); }},
       {KeywordMatch::Is, u"hs", AtLeast(17),
-       [](TJGdata& d, const LineTokens& t) {
+       [](TJGdata& d, const Line& t) {
          for (std::size_t k = 0; k < 16; ++k) d.LGrpScale[k] = Real(t, k + 1);
        }},
       {KeywordMatch::Is, u"hzs", AtLeast(3),
-       [](TJGdata& d, const LineTokens& t) {
+       [](TJGdata& d, const Line& t) {
          d.ZumenXsize = Real(t, 1);
          d.ZumenYsize = Real(t, 2);
        }},
       {KeywordMatch::Is, u"hcw", AtLeast(11),
-       [](TJGdata& d, const LineTokens& t) {
+       [](TJGdata& d, const Line& t) {
          for (std::size_t k = 1; k <= kTableKinds; ++k) d.Mojisyu[k].MjsW = Real(t, k);
        }},
       {KeywordMatch::Is, u"hch", AtLeast(11),
-       [](TJGdata& d, const LineTokens& t) {
+       [](TJGdata& d, const Line& t) {
          for (std::size_t k = 1; k <= kTableKinds; ++k) d.Mojisyu[k].MjsH = Real(t, k);
        }},
       {KeywordMatch::Is, u"hcd", AtLeast(11),
-       [](TJGdata& d, const LineTokens& t) {
+       [](TJGdata& d, const Line& t) {
          for (std::size_t k = 1; k <= kTableKinds; ++k) d.Mojisyu[k].MjsD = Real(t, k);
        }},
       {KeywordMatch::Is, u"hcc", AtLeast(11),
-       [](TJGdata& d, const LineTokens& t) {
+       [](TJGdata& d, const Line& t) {
          for (std::size_t k = 1; k <= kTableKinds; ++k) d.Mojisyu[k].MjsC = Int(t, k);
        }},
-      {KeywordMatch::Is, u"bz", kAnyCount, [](TJGdata& d, const LineTokens&) { d.Zusun = true; }},
+      {KeywordMatch::Is, u"bz", kAnyCount, [](TJGdata& d, const Line&) { d.Zusun = true; }},
       {KeywordMatch::Is, u"hn", AtLeast(5),
-       [](TJGdata& d, const LineTokens& t) {
+       [](TJGdata& d, const Line& t) {
          d.AreaX1 = Real(t, 1);
          d.AreaY1 = Real(t, 2);
          d.AreaX2 = Real(t, 3);
@@ -400,25 +503,25 @@ void TJGdata::ParseTempLine(std::u16string_view line) {
        }},
       // Values beyond the 356 slots are ignored.
       {KeywordMatch::Is, u"hrgb", AtLeast(9),
-       [](TJGdata& d, const LineTokens& t) {
+       [](TJGdata& d, const Line& t) {
          const std::size_t last = std::min<std::size_t>(t.Count() - 1, d.RGB.size());
          for (std::size_t k = 1; k <= last; ++k) d.RGB[k - 1] = Int(t, k);
        }},
 
       // --- Names of the layer group and layer just set ------
       {KeywordMatch::BeginsWith, u"lgn", kAnyCount,
-       [](TJGdata& d, const LineTokens& t) {
+       [](TJGdata& d, const Line& t) {
          if (auto* name = GroupEntry(d.LGrpName, d.w_LGrp)) *name = JoinName(t);
        }},
       {KeywordMatch::BeginsWith, u"lyn", kAnyCount,
-       [](TJGdata& d, const LineTokens& t) {
+       [](TJGdata& d, const Line& t) {
          if (auto* name = LayerEntry(d.LayName, d.w_LGrp, d.w_Lay)) *name = JoinName(t);
        }},
 
       // --- Current attributes; all but "z1".."z5" end a
       // polyline block. The first line of a kind also fixes its "Cur" field.
       {KeywordMatch::BeginsWith, u"lg", kAnyCount,
-       [](TJGdata& d, const LineTokens& t) {
+       [](TJGdata& d, const Line& t) {
          const int32_t v = LayerDigit(t[0]);
          TakeAttribute(d.w_FlgLGrp, d.CurLGrp, d.w_LGrp, v);
          if (t.Count() >= 2) {
@@ -427,7 +530,7 @@ void TJGdata::ParseTempLine(std::u16string_view line) {
          d.w_CrvFl = false;
        }},
       {KeywordMatch::BeginsWith, u"ly", kAnyCount,
-       [](TJGdata& d, const LineTokens& t) {
+       [](TJGdata& d, const Line& t) {
          const int32_t v = LayerDigit(t[0]);
          TakeAttribute(d.w_FlgLay, d.CurLay, d.w_Lay, v);
          if (t.Count() >= 2) {
@@ -436,34 +539,34 @@ void TJGdata::ParseTempLine(std::u16string_view line) {
          d.w_CrvFl = false;
        }},
       {KeywordMatch::BeginsWith, u"lc", kAnyCount,
-       [](TJGdata& d, const LineTokens& t) {
+       [](TJGdata& d, const Line& t) {
          const int32_t v = NumberAfterKeyword(t);
          TakeAttribute(d.w_FlgCol, d.CurCol, d.w_Col, v);
          if (v == Format::kSolidColourCode && t.Count() >= 2) d.w_SlCol = Int(t, 1);
          d.w_CrvFl = false;
        }},
       {KeywordMatch::BeginsWith, u"lt", kAnyCount,
-       [](TJGdata& d, const LineTokens& t) {
+       [](TJGdata& d, const Line& t) {
          const int32_t v = NumberAfterKeyword(t);
          TakeAttribute(d.w_FlgLtp, d.CurLtp, d.w_Ltp, v);
          d.w_CrvFl = false;
        }},
       {KeywordMatch::BeginsWith, u"lw", kAnyCount,
-       [](TJGdata& d, const LineTokens& t) {
+       [](TJGdata& d, const Line& t) {
          const int32_t v = NumberAfterKeyword(t);
          TakeAttribute(d.w_FlgWid, d.CurWid, d.w_Wid, v);
          d.WidF = true;
          d.w_CrvFl = false;
        }},
       {KeywordMatch::BeginsWith, u"cn$", kAnyCount,
-       [](TJGdata& d, const LineTokens& t) {
-         std::u16string font = MyFunc::SubText(t[0], 3);
+       [](TJGdata& d, const Line& t) {
+         std::u16string font = Text(From(t[0], 3));
          if (d.CurFont.empty()) d.CurFont = font;
          d.w_Font = std::move(font);
          d.w_CrvFl = false;
        }},
       {KeywordMatch::BeginsWith, u"cn", kAnyCount,
-       [](TJGdata& d, const LineTokens& t) {
+       [](TJGdata& d, const Line& t) {
          const int32_t v = NumberAfterKeyword(t);
          const bool freeSize = v == 0 && t.Count() >= 5;
          if (d.w_FlgMjs) {
@@ -482,41 +585,41 @@ void TJGdata::ParseTempLine(std::u16string_view line) {
          d.w_CrvFl = false;
        }},
       {KeywordMatch::BeginsWith, u"cc", kAnyCount,
-       [](TJGdata& d, const LineTokens& t) {
-         const int32_t v = MyFunc::StrToIntNum(t[0].substr(2, 1));
+       [](TJGdata& d, const Line& t) {
+         const int32_t v = IntOf(From(t[0], 2).substr(0, 1));
          d.w_Mbs = Format::ZeroOutside(v, 0, Format::kMaxBasePoint);
          d.w_CrvFl = false;
        }},
       // Repeating a "z" line leaves its bit set.
       {KeywordMatch::IsOneOf, u"z1 z2 z3 z4 z5", kAnyCount,
-       [](TJGdata& d, const LineTokens& t) { d.w_Attr |= Format::FlagBit(t[0][1] - u'0'); }},
+       [](TJGdata& d, const Line& t) { d.w_Attr |= Format::FlagBit(t[0][1] - u'0'); }},
       {KeywordMatch::BeginsWith, u"pn", kAnyCount,
-       [](TJGdata& d, const LineTokens& t) {
+       [](TJGdata& d, const Line& t) {
          d.w_PtCol = NumberAfterKeyword(t);
          d.w_CrvFl = false;
        }},
 
       // --- Polyline and dimension markers -----------------
       {KeywordMatch::Is, u"pl", kAnyCount,
-       [](TJGdata& d, const LineTokens&) {
+       [](TJGdata& d, const Line&) {
          d.w_CrvNo = IncrementSaturated(d.w_CrvNo);
          d.w_CrvFl = true;
          d.w_DimFl = false;
        }},
       {KeywordMatch::Is, u"msg", kAnyCount,
-       [](TJGdata& d, const LineTokens&) {
+       [](TJGdata& d, const Line&) {
          d.w_DimFl = true;
          d.w_CrvFl = false;
        }},
       {KeywordMatch::Is, u"#", kAnyCount,
-       [](TJGdata& d, const LineTokens&) {
+       [](TJGdata& d, const Line&) {
          d.w_CrvFl = false;
          d.w_DimFl = false;
        }},
 
       // --- Indicated points ---------------------------------
       {KeywordMatch::BeginsWith, u"hp", AtLeast(3),
-       [](TJGdata& d, const LineTokens& t) {
+       [](TJGdata& d, const Line& t) {
          const IndicatedPointKey key = ReadIndicatedPointKey(t[0]);
          if (key.number < 1 || key.number > 99) return;
          if (static_cast<std::size_t>(key.number) >= d.IPoints.size()) return;
@@ -525,17 +628,17 @@ void TJGdata::ParseTempLine(std::u16string_view line) {
          d.IPointN = IncrementSaturated(d.IPointN);
        }},
       {KeywordMatch::BeginsWith, u"hhp", kAnyCount,
-       [](TJGdata& d, const LineTokens& t) { d.w_IPNo = ReadNextEntityPoint(t[0]); }},
+       [](TJGdata& d, const Line& t) { d.w_IPNo = ReadNextEntityPoint(t[0]); }},
 
       // --- Entities ---------------------------------------
       {KeywordMatch::Is, u"ci", Exactly(4),
-       [](TJGdata& d, const LineTokens& t) {
+       [](TJGdata& d, const Line& t) {
          auto& c = AddEntity(d, ykCircle, d.EntCirc, d.EntCircN);
          c.cx = Real(t, 1), c.cy = Real(t, 2), c.cr = Real(t, 3);
          endEntity(d);
        }},
       {KeywordMatch::Is, u"ci", AtLeast(8),
-       [](TJGdata& d, const LineTokens& t) {
+       [](TJGdata& d, const Line& t) {
          auto& a = AddEntity(d, ykArc, d.EntArc, d.EntArcN);
          a.cx = Real(t, 1), a.cy = Real(t, 2), a.cr = Real(t, 3);
          a.sa = Real(t, 4), a.ea = Real(t, 5), a.he = Real(t, 6), a.ka = Real(t, 7);
@@ -543,8 +646,8 @@ void TJGdata::ParseTempLine(std::u16string_view line) {
        }},
       // A "cs" line after "msg" completes the pending dimension.
       {KeywordMatch::IsOneOf, Format::kTextKeywordList, AtLeast(6),
-       [](TJGdata& d, const LineTokens& t) {
-         if (d.w_DimFl && t[0] == Format::TextKeyword(Format::kDimensionTextCode)) {
+       [](TJGdata& d, const Line& t) {
+         if (d.w_DimFl && Equal(t[0], Format::TextKeyword(Format::kDimensionTextCode))) {
            auto& dim = AddEntity(d, ykDim, d.EntDim, d.EntDimN);
            dim.lin = d.EntSunLine;
            dim.lin.CrvNo = 0;
@@ -559,14 +662,14 @@ void TJGdata::ParseTempLine(std::u16string_view line) {
        }},
       // Points and marks take the point colour, not the line colour.
       {KeywordMatch::Is, u"pt", Exactly(3),
-       [](TJGdata& d, const LineTokens& t) {
+       [](TJGdata& d, const Line& t) {
          auto& p = AddEntity(d, ykPoint, d.EntPnt, d.EntPntN);
          p.px = Real(t, 1), p.py = Real(t, 2);
          p.att.Col = d.w_PtCol;
          endEntity(d);
        }},
       {KeywordMatch::Is, u"pt", AtLeast(6),
-       [](TJGdata& d, const LineTokens& t) {
+       [](TJGdata& d, const Line& t) {
          auto& m = AddEntity(d, ykMark, d.EntMark, d.EntMarkN);
          m.px = Real(t, 1), m.py = Real(t, 2);
          m.att.Col = d.w_PtCol;
@@ -574,10 +677,10 @@ void TJGdata::ParseTempLine(std::u16string_view line) {
          endEntity(d);
        }},
       {KeywordMatch::Is, u"BL", AtLeast(4),
-       [](TJGdata& d, const LineTokens& t) {
+       [](TJGdata& d, const Line& t) {
          auto& b = AddEntity(d, ykBlock, d.EntBlk, d.EntBlkN);
          b.px = Real(t, 1), b.py = Real(t, 2);
-         b.nam = t[3];
+         b.nam = Text(t[3]);
          endEntity(d);
        }},
       // Two, three or four corners; coinciding corners make a smaller solid.
@@ -585,26 +688,26 @@ void TJGdata::ParseTempLine(std::u16string_view line) {
       {KeywordMatch::Is, u"sl", Exactly(7), addSolid},
       {KeywordMatch::Is, u"sl", AtLeast(9), addSolid},
       {KeywordMatch::Is, u"sc", AtLeast(9),
-       [](TJGdata& d, const LineTokens& t) {
+       [](TJGdata& d, const Line& t) {
          FillArcSolid(AddEntity(d, ykSolidC, d.EntSldC, d.EntSldCN), d.w_SlCol, ReadArcSolidValues(t),
                       Int(t, 8));
          endEntity(d);
        }},
       // The circumference solids, the ones the program converts.
       {KeywordMatch::Is, u"se", AtLeast(9),
-       [](TJGdata& d, const LineTokens& t) {
+       [](TJGdata& d, const Line& t) {
          FillArcSolid(AddEntity(d, ykSolidE, d.EntSldE, d.EntSldEN), d.w_SlCol, ReadArcSolidValues(t),
                       Int(t, 8));
          endEntity(d);
        }},
       {KeywordMatch::Is, u"so", AtLeast(9),
-       [](TJGdata& d, const LineTokens& t) {
+       [](TJGdata& d, const Line& t) {
          FillArcSolid(AddEntity(d, ykSolidO, d.EntSldO, d.EntSldON), d.w_SlCol, ReadArcSolidValues(t),
                       Real(t, 8));
          endEntity(d);
        }},
       {KeywordMatch::Is, u"sg", AtLeast(9),
-       [](TJGdata& d, const LineTokens& t) {
+       [](TJGdata& d, const Line& t) {
          FillArcSolid(AddEntity(d, ykSolidG, d.EntSldG, d.EntSldGN), d.w_SlCol, ReadArcSolidValues(t),
                       Real(t, 8));
          endEntity(d);
@@ -615,7 +718,7 @@ void TJGdata::ParseTempLine(std::u16string_view line) {
       // dimension line after "msg", else a line. It keeps a polyline block
       // or a pending dimension going, so only the one-entity fields reset.
       {KeywordMatch::Any, u"", Exactly(4),
-       [](TJGdata& d, const LineTokens& t) {
+       [](TJGdata& d, const Line& t) {
          if (d.w_DimFl) {
            TJwwEntLine& sun = d.EntSunLine;
            d.SetEntAttr(sun.att);
@@ -631,12 +734,10 @@ void TJGdata::ParseTempLine(std::u16string_view line) {
        }},
   };
 
-  if (line.empty()) return;
-  const LineTokens tokens(line);
   if (tokens.Count() == 0) return;
   static const RuleIndex kIndex(kRules);
-  for (uint64_t rules = kIndex.Candidates(tokens[0]); rules != 0; rules &= rules - 1) {
-    const Rule& rule = kRules[std::countr_zero(rules)];
+  for (uint64_t rules = kIndex.Candidates<Char>(tokens[0]); rules != 0; rules &= rules - 1) {
+    const LineRule& rule = kRules[std::countr_zero(rules)];
     if (!Takes(rule, tokens)) continue;
     rule.action(*this, tokens);
     return;

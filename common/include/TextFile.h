@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace MyFunc {
@@ -75,7 +76,7 @@ void ForEachLine(std::u16string_view text, OnLine&& onLine) {
   }
 }
 
-// Bytes decoded at a time by ForEachLineInFile.
+// Bytes read at a time by ForEachFileLine.
 inline constexpr std::size_t kLineBlockBytes = std::size_t{1} << 20;
 
 // How a read line by line ended. The text was read whole when there is no
@@ -89,10 +90,25 @@ struct LineReadResult {
   bool Whole() const { return fault == FileFault::None && !cutByNul; }
 };
 
-// Loads a file as LoadTextFile does and calls `onLine` for every line of its
-// text, split as SplitLines does, decoding a block of about `blockBytes`
-// bytes at a time: a large file never exists as one UTF-16 text. Memory that
-// runs out (in the decoding or in `onLine`) ends the read with OutOfMemory.
+// One line of a file as the line reader hands it over: a line of an 8-bit
+// file (the ANSI code page or UTF-8) whose bytes are all ASCII comes as those
+// bytes, which are its characters one for one; every other line comes
+// decoded. The view lasts until the handler returns.
+using FileLine = std::variant<std::string_view, std::u16string_view>;
+
+// Reads a file as LoadTextFile does and calls `onLine` for every line of its
+// text, split as SplitLines does, while the file streams in about
+// `blockBytes` bytes at a time: neither the file nor its text is ever held
+// whole. Only lines that hold other characters than ASCII are decoded; a
+// code page lead byte takes the byte after it along, even a CR or LF, as in
+// the whole text. Each line is handed over once it is complete, so a read
+// that fails midway (a read error, memory that runs out in the decoding or
+// in `onLine`) has handed over the file's first lines only, and says so.
+LineReadResult ForEachFileLine(const std::filesystem::path& fn,
+                               const std::function<void(const FileLine&)>& onLine,
+                               std::size_t blockBytes = kLineBlockBytes);
+
+// ForEachFileLine with every line as text.
 LineReadResult ForEachLineInFile(const std::filesystem::path& fn,
                                  const std::function<void(std::u16string_view)>& onLine,
                                  std::size_t blockBytes = kLineBlockBytes);

@@ -38,6 +38,9 @@
 
 namespace JwwGaibu {
 
+template <typename Char>
+class BasicLineTokens;  // the tokens of one line of the transfer file
+
 // ---------------------------------------------------------------------------
 // A text that copies share
 // ---------------------------------------------------------------------------
@@ -573,6 +576,9 @@ class TJGdata {
 
  private:
   void ParseTempLine(std::u16string_view line);
+  void ParseTempLine(std::string_view asciiLine);  // the bytes of an all-ASCII line
+  template <typename Char>
+  void TakeLine(const BasicLineTokens<Char>& tokens);
   void S_SharedFont(const SharedText& fnt);  // S_Font for a record's font
 
   int32_t ColCode(int32_t col) const;
