@@ -3,6 +3,10 @@
 // re-emission's per-entry steps.
 #pragma once
 
+#include <algorithm>
+#include <string>
+#include <string_view>
+
 #include "JwwGaibu.h"
 
 namespace JwwGaibu {
@@ -50,7 +54,18 @@ class TJGdataProbe {
     d.w_FlgMjs = d.w_FlgMbs = d.w_FlgFont = d.w_FlgPCol = d.w_FlgSCol = value;
   }
 
-  void ParseTempLine(std::u16string_view line) { d.ParseTempLine(line); }
+  // A line as the file reader hands it over: an all-ASCII line as its bytes,
+  // any other as text.
+  void ParseTempLine(std::u16string_view line) {
+    if (std::any_of(line.begin(), line.end(), [](char16_t c) { return c >= 0x80; })) {
+      d.ParseTempLine(line);
+      return;
+    }
+    const std::string bytes(line.begin(), line.end());
+    d.ParseTempLine(std::string_view(bytes));
+  }
+  // A line as text, whatever it holds, as in a UTF-16 file.
+  void ParseTempLineAsText(std::u16string_view line) { d.ParseTempLine(line); }
   int32_t ColCode(int32_t col) const { return d.ColCode(col); }
   int32_t LtpCode(int32_t ltp) const { return d.LtpCode(ltp); }
 

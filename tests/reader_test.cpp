@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "JwwGaibu.h"
 #include "ReadLines.h"
+#include "StoreDump.h"
 #include "TJGdataProbe.h"
 
 namespace JwwGaibu {
@@ -510,6 +513,65 @@ TEST(ReaderIndicatedPoints, NextEntityPointIsTheNumberBeforeTheMark) {
     ReadLines(d, {line});
     EXPECT_EQ(in.w_IPNo(), number);
   }
+}
+
+// ---------------------------------------------------------------------------
+// Bytes and text
+// ---------------------------------------------------------------------------
+
+// Lines of every kind from keyword pieces, numbers in all their forms, runs
+// of blanks, and the characters that end separating.
+std::vector<std::u16string> RandomLines(unsigned seed, int count) {
+  static const char* const kPieces[] = {
+      "ci",  "sl",  "se",    "sc",  "so",  "sg",  "pt",  "BL",  "ch",   "cs",   "cv",  "c2",
+      "lg",  "lgA", "lgG",   "ly",  "ly3", "lc",  "lc5", "lc10", "lt",  "lw12", "cn",  "cn0",
+      "cn$", "cc4", "cc9",   "z1",  "z5",  "pn3", "pl",  "msg",  "#",   "hp",   "hp12ln", "hp3-",
+      "hhp7ci", "hhp", "hs", "hk",  "hzs", "hcw", "hcc", "hn",   "hrgb", "bz",  "lgn", "lynx",
+      "file=", "1",  "-2.5",  "3e2", "0x1F", "$A", "+7",  ".5",   "1.",  "1e",  "x",   "-",
+      "1E-7", "00012", "99999999999999999999", "2147483648", "-2147483648", "0.1"};
+  static const char* const kBlanks[] = {" ", "  ", "\t", " \t "};
+  static const char* const kEnds[] = {"\"", "=", "\"a  b\tc ", "=x y", "\"\"", " =1"};
+  std::mt19937 random(seed);
+  const auto pick = [&random](const auto& list) {
+    return std::string(list[random() % std::size(list)]);
+  };
+  std::vector<std::u16string> lines;
+  for (int n = 0; n < count; ++n) {
+    std::string line = random() % 8 == 0 ? pick(kBlanks) : "";
+    const auto tokens = random() % 12;
+    line += pick(kPieces);
+    for (std::size_t k = 0; k < tokens; ++k) line += pick(kBlanks) + pick(kPieces);
+    if (random() % 4 == 0) line += pick(kBlanks);
+    if (random() % 5 == 0) line += pick(kEnds);
+    lines.emplace_back(line.begin(), line.end());
+  }
+  return lines;
+}
+
+// The file reader parses an all-ASCII line as its bytes and any other line
+// as text (a UTF-16 file: every line): both must leave the same store.
+TEST(ReaderLineForms, BytesAndTextLeaveTheSameStore) {
+  std::vector<std::u16string> lines = RandomLines(1217, 4000);
+  std::u16string manyTokens = u"sl 0 0 10 0 10 10 0 10";
+  for (int k = 9; k < 420; ++k) manyTokens += u" 7";
+  lines.push_back(manyTokens);
+  lines.push_back(manyTokens + u" \"end");
+
+  TJGdata asBytes;
+  TJGdata asText;
+  TJGdataProbe bytesIn(asBytes);
+  TJGdataProbe textIn(asText);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    bytesIn.ParseTempLine(lines[i]);
+    textIn.ParseTempLineAsText(lines[i]);
+    if (i % 100 != 99 && i + 1 != lines.size()) continue;
+    ASSERT_EQ(StoreDump::Of(asBytes), StoreDump::Of(asText)) << "after line " << i;
+    ASSERT_EQ(StoreDump::WorkingFields(bytesIn), StoreDump::WorkingFields(textIn));
+  }
+  // The lines reach the entity rules, not only the state lines.
+  std::set<int32_t> kinds;
+  for (int32_t i = 0; i < asBytes.EntN; ++i) kinds.insert(asBytes.EntNo[i].yn);
+  EXPECT_GE(kinds.size(), 10u);
 }
 
 }  // namespace

@@ -272,14 +272,34 @@ TEST_F(TextFileTest, LoadedTextSplitsIntoTheFilesLines) {
             (std::vector<std::u16string_view>{u"hd", u"lg0", u"ly1", u"ｱｲ"}));
 }
 
-// The lines of a file read a block at a time, as owned texts.
+// The lines of a file read a block at a time, as owned texts. A line that
+// comes as bytes must be one of ASCII in an 8-bit file; every other line
+// comes decoded.
 std::vector<std::u16string> LinesInBlocks(const fs::path& fn, std::size_t blockBytes,
                                           std::optional<TextEncoding>& encoding) {
   std::vector<std::u16string> lines;
-  const LineReadResult read = ForEachLineInFile(
-      fn, [&lines](std::u16string_view line) { lines.emplace_back(line); }, blockBytes);
+  std::vector<bool> asBytes;
+  const LineReadResult read = ForEachFileLine(
+      fn,
+      [&](const FileLine& line) {
+        if (const auto* bytes = std::get_if<std::string_view>(&line)) {
+          lines.emplace_back(bytes->begin(), bytes->end());
+          asBytes.push_back(true);
+        } else {
+          lines.emplace_back(std::get<std::u16string_view>(line));
+          asBytes.push_back(false);
+        }
+      },
+      blockBytes);
   encoding.reset();
   if (read.fault == FileFault::None) encoding = read.encoding;
+  const bool eightBit =
+      read.encoding == TextEncoding::Ansi || read.encoding == TextEncoding::Utf8;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const bool ascii = std::all_of(lines[i].begin(), lines[i].end(),
+                                   [](char16_t c) { return c < 0x80; });
+    EXPECT_EQ(asBytes[i], eightBit && ascii) << "line " << i;
+  }
   return lines;
 }
 
@@ -648,7 +668,8 @@ TEST_F(TextFileTest, DeleteFileQuietDeletesFilesAndIgnoresEverythingElse) {
 
 // Where a file's size exceeds what a 32-bit program can address, the size
 // must not be cut to its low 32 bits: 4 GiB + 16 bytes would read as 16.
-TEST_F(TextFileTest, AFileBeyondTheAddressSpaceReadsAsUnreadable) {
+// Only a whole load needs the room.
+TEST_F(TextFileTest, AFileBeyondTheAddressSpaceLoadsAsUnreadableButStreamsWhole) {
   if constexpr (sizeof(std::size_t) > 4) {
     GTEST_SKIP() << "a 64-bit program addresses every file size";
   } else {
@@ -658,7 +679,13 @@ TEST_F(TextFileTest, AFileBeyondTheAddressSpaceReadsAsUnreadable) {
     fs::resize_file(big, (std::uintmax_t{1} << 32) + 16, error);  // sparse where it can be
     if (error) GTEST_SKIP() << "no room for a file of 4 GiB: " << error.message();
     EXPECT_FALSE(LoadTextFile(big).has_value());
-    EXPECT_EQ(ForEachLineInFile(big, [](std::u16string_view) {}).fault, FileFault::OutOfMemory);
+    // The line reader never holds the file whole: it reads it to its end,
+    // where only NULs follow the line.
+    std::vector<std::u16string> lines;
+    const LineReadResult read =
+        ForEachLineInFile(big, [&lines](std::u16string_view line) { lines.emplace_back(line); });
+    EXPECT_TRUE(read.Whole());
+    EXPECT_EQ(lines, std::vector<std::u16string>{u"a"});
     fs::remove(big);
   }
 }

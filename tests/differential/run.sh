@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# The streaming byte-level reader and the writer against the version before
+# them: builds that version from the repository's history, then reads every
+# file of a corpus with both (every public field of the store, and how the
+# read ended) and converts it with both jwc-convert programs (exit code and
+# every byte written). Any difference fails.
+#
+# The corpus: generated files of several sizes and seeds in code page 932
+# and UTF-8, some of them also in UTF-16 of both byte orders and with other
+# line ends; the fuzzers' seed corpus; the test data; and the host samples
+# when ../shared is there. The base version is the parent of the commit that
+# brought the streaming line reader in; a clone without that history (a
+# shallow one) skips the test and says so.
+#
+# Usage: tests/differential/run.sh [BUILD_DIR]   (default build/native)
+set -uo pipefail
+cd "$(dirname "$0")/../.."
+root=$PWD
+build=${1:-build/native}
+
+for tool in "$build/tools/convert/jwc-convert" "$build/tools/generate/jwc-generate" \
+            "$build/jwwdata/libjwwdata.a" "$build/common/libmyfunc.a"; do
+  [[ -e $tool ]] || { echo "differential: $tool not built" >&2; exit 2; }
+done
+
+introduced=$(git log --diff-filter=A --format=%H -- common/LineReader.cpp 2>/dev/null | tail -n 1)
+if [[ -z $introduced ]] || ! base=$(git rev-parse --verify -q "$introduced^"); then
+  echo "differential: SKIPPED (no history before the streaming reader in this clone)"
+  echo "0 passed, 0 failed"
+  exit 0
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+jobs=$(nproc)
+
+echo "=== base version $(git log -1 --format='%h %s' "$base" | cut -c1-90)"
+mkdir -p "$work/base"
+git archive "$base" | tar -x -C "$work/base"
+if ! cmake -S "$work/base" -B "$work/base/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+       -DSE2ARC_BUILD_TESTS=OFF -DSE2ARC_BUILD_BENCHMARKS=OFF >/dev/null ||
+   ! cmake --build "$work/base/build" -j "$jobs" --target jwc-convert jwwdata myfunc >/dev/null; then
+  echo "differential: the base version does not build"
+  echo "0 passed, 1 failed"
+  exit 1
+fi
+
+# One store dump program per version, from the same source.
+dump_for() {  # source tree, build folder, program
+  g++ -std=c++20 -O2 -I"$1/jwwdata/include" -I"$1/common/include" -I"$root/tests" \
+    "$root/tests/differential/store_dump.cpp" "$2/jwwdata/libjwwdata.a" "$2/common/libmyfunc.a" \
+    -o "$3"
+}
+dump_for "$work/base" "$work/base/build" "$work/dump-base" || { echo "0 passed, 1 failed"; exit 1; }
+dump_for "$root" "$build" "$work/dump-new" || { echo "0 passed, 1 failed"; exit 1; }
+convert_base="$work/base/build/tools/convert/jwc-convert"
+convert_new="$build/tools/convert/jwc-convert"
+
+# --- The corpus -------------------------------------------------------------
+corpus="$work/corpus"
+mkdir -p "$corpus"
+generate="$build/tools/generate/jwc-generate"
+for seed in 1 2 3 4 5 6 7 8; do
+  entities=$((seed * 1500))
+  "$generate" --seed "$seed" --entities "$entities" --solids 0.2 "$corpus/gen-$seed.txt"
+  "$generate" --seed "$seed" --entities "$entities" --solids 0.2 --utf8 "$corpus/gen-$seed-utf8.txt"
+done
+# Large enough that lines straddle the reader's blocks many times over.
+"$generate" --seed 9 --entities 200000 --solids 0.1 "$corpus/gen-large.txt"
+"$generate" --seed 10 --entities 100000 --solids 0.1 --utf8 "$corpus/gen-large-utf8.txt"
+for name in gen-1 gen-5 gen-large; do
+  { printf '\xff\xfe'; iconv -f CP932 -t UTF-16LE "$corpus/$name.txt"; } >"$corpus/$name-utf16le.txt"
+  { printf '\xfe\xff'; iconv -f CP932 -t UTF-16BE "$corpus/$name.txt"; } >"$corpus/$name-utf16be.txt"
+  tr -d '\n' <"$corpus/$name.txt" >"$corpus/$name-cr.txt"
+  tr -d '\r' <"$corpus/$name.txt" >"$corpus/$name-lf.txt"
+done
+cp fuzz/corpus/* tests/data/*.txt "$corpus/" 2>/dev/null
+if [[ -d ../shared/samples ]]; then
+  for sample in ../shared/samples/*; do
+    [[ -f $sample ]] && cp "$sample" "$corpus/sample-$(basename "$sample")"
+  done
+else
+  echo "differential: no ../shared/samples beside this clone: the host samples are left out"
+fi
+
+# --- Both versions on every file ----------------------------------------------
+passed=0
+failed=0
+for file in "$corpus"/*; do
+  name=$(basename "$file")
+  "$work/dump-base" "$file" >"$work/store-base"
+  "$work/dump-new" "$file" >"$work/store-new"
+  cp "$file" "$work/in-base.txt"
+  cp "$file" "$work/in-new.txt"
+  "$convert_base" "$work/in-base.txt" "$work/out-base.txt" >/dev/null 2>&1
+  code_base=$?
+  "$convert_new" "$work/in-new.txt" "$work/out-new.txt" >/dev/null 2>&1
+  code_new=$?
+  problem=
+  if ! cmp -s "$work/store-base" "$work/store-new"; then
+    problem="the stores differ: $(diff "$work/store-base" "$work/store-new" | head -n 4 | cut -c1-200)"
+  elif ((code_base != code_new)); then
+    problem="jwc-convert exits $code_base before, $code_new now"
+  elif [[ -e $work/out-base.txt || -e $work/out-new.txt ]] &&
+       ! cmp -s "$work/out-base.txt" "$work/out-new.txt"; then
+    problem="jwc-convert writes other bytes: $(cmp "$work/out-base.txt" "$work/out-new.txt" 2>&1)"
+  fi
+  rm -f "$work/out-base.txt" "$work/out-new.txt"
+  if [[ -n $problem ]]; then
+    echo "FAIL $name: $problem"
+    failed=$((failed + 1))
+  else
+    passed=$((passed + 1))
+  fi
+done
+echo "$passed passed, $failed failed"
+((failed == 0))
