@@ -74,6 +74,23 @@ for name in gen-1 gen-5 gen-large; do
   tr -d '\n' <"$corpus/$name.txt" >"$corpus/$name-cr.txt"
   tr -d '\r' <"$corpus/$name.txt" >"$corpus/$name-lf.txt"
 done
+# Hostile edges: a lead byte that takes a CR or LF along, a lead byte or a
+# broken UTF-8 sequence at the very end, NULs in the middle and at the end,
+# no final line end, an odd last byte in UTF-16, and a CR LF and a lead byte
+# with its trail byte split by the reader's first block of 1 MiB.
+{ head -c 5000 "$corpus/gen-1.txt"; printf 'ch 0 0 1 0 "\x81\r\n1 2 3 4\r\nch 0 0 1 0 "\x82\n5 6 7 8\r\n'
+  tail -c +5001 "$corpus/gen-1.txt"; } >"$corpus/edge-lead-takes-line-end.txt"
+{ cat "$corpus/gen-2.txt"; printf 'ch 0 0 1 0 "\x82'; } >"$corpus/edge-lead-at-end.txt"
+{ cat "$corpus/gen-2-utf8.txt"; printf 'ch 0 0 1 0 "\xe3\x81\r\n\xff x\r\nch 0 0 1 0 "\xe3'; } \
+  >"$corpus/edge-broken-utf8.txt"
+{ head -c 3000 "$corpus/gen-3.txt"; printf '\0'; tail -c +3001 "$corpus/gen-3.txt"; } >"$corpus/edge-nul-inside.txt"
+{ cat "$corpus/gen-3.txt"; printf '\0\0\0\0'; } >"$corpus/edge-nul-padding.txt"
+head -c -2 "$corpus/gen-4.txt" >"$corpus/edge-no-final-line-end.txt"
+{ cat "$corpus/gen-1-utf16le.txt"; printf 'a'; } >"$corpus/edge-utf16-odd-byte.txt"
+pad() { head -c "$1" /dev/zero | tr '\0' x; }
+{ printf 'h#'; pad $((1048576 - 3)); printf '\r\n'; cat "$corpus/gen-5.txt"; } >"$corpus/edge-crlf-at-block.txt"
+{ printf 'ch 0 0 1 0 "'; pad $((1048576 - 13)); printf '\x81\nx\r\n'; cat "$corpus/gen-5.txt"; } \
+  >"$corpus/edge-trail-at-block.txt"
 cp fuzz/corpus/* tests/data/*.txt "$corpus/" 2>/dev/null
 if [[ -d ../shared/samples ]]; then
   for sample in ../shared/samples/*; do
