@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # jwc-convert on a generated transfer file of 1,000,000 entities with 10 %
 # circumference solids: wall time and peak memory (GNU time), next to `wc -l`
-# on the same file as the floor of merely reading it. Best of three runs each.
+# on the same file as the floor of merely reading it, in the same run. Each
+# figure is the median of RUNS runs (default 7); the wall time is taken with
+# the shell's microsecond clock, since GNU time rounds to 10 ms.
 # Usage: tools/bench/convert_bench.sh [BUILD_DIR]   (default build/native)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -21,23 +23,28 @@ input="$work/JWC_TEMP.TXT"
 "$generate" --seed 1 --entities "$entities" --solids 0.1 "$input"
 bytes=$(stat -c %s "$input")
 
-# Prints "wall-seconds peak-KiB cpu-seconds" of the best (fastest) of three
-# runs of a command. CPU time is shown as well: on a shared machine the wall
-# time also counts the waits for a core.
-best_of_three() {
-  local best= line
-  for _ in 1 2 3; do
-    /usr/bin/time -o "$work/time" -f '%e %M %U %S' "$@" >/dev/null 2>&1
-    line=$(tail -n 1 "$work/time" | awk '{ printf "%s %s %.2f", $1, $2, $3 + $4 }')
-    if [[ -z $best ]] || awk -v a="${line%% *}" -v b="${best%% *}" 'BEGIN { exit !(a < b) }'; then
-      best=$line
-    fi
+# Prints "wall-seconds peak-KiB cpu-seconds", each the median of the runs of
+# a command. CPU time is shown as well: on a shared machine the wall time
+# also counts the waits for a core.
+median_of_runs() {
+  local runs=${RUNS:-7} start end
+  : >"$work/runs"
+  for ((run = 0; run < runs; run++)); do
+    start=$EPOCHREALTIME
+    /usr/bin/time -o "$work/time" -f '%M %U %S' "$@" >/dev/null 2>&1
+    end=$EPOCHREALTIME
+    awk -v s="$start" -v e="$end" '{ printf "%.4f %s %.2f\n", e - s, $1, $2 + $3 }' \
+      <(tail -n 1 "$work/time") >>"$work/runs"
   done
-  echo "$best"
+  local wall kib cpu
+  wall=$(cut -d' ' -f1 "$work/runs" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
+  kib=$(cut -d' ' -f2 "$work/runs" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
+  cpu=$(cut -d' ' -f3 "$work/runs" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
+  echo "$wall $kib $cpu"
 }
 
-read -r wc_seconds wc_kib wc_cpu < <(best_of_three wc -l "$input")
-read -r cv_seconds cv_kib cv_cpu < <(best_of_three "$convert" "$input" "$work/out.txt")
+read -r wc_seconds wc_kib wc_cpu < <(median_of_runs wc -l "$input")
+read -r cv_seconds cv_kib cv_cpu < <(median_of_runs "$convert" "$input" "$work/out.txt")
 lines=$(wc -l <"$input")
 
 awk -v bytes="$bytes" -v lines="$lines" -v e="$entities" \
@@ -45,8 +52,8 @@ awk -v bytes="$bytes" -v lines="$lines" -v e="$entities" \
     -v cs="$cv_seconds" -v ck="$cv_kib" -v cc="$cv_cpu" 'BEGIN {
   mb = bytes / 1e6
   printf "input: %d entities, %d lines, %.1f MB\n", e, lines, mb
-  printf "wc -l:       %6.2f s wall  %6.2f s cpu  peak %7.1f MB\n", ws, wc, wk / 1024
-  printf "jwc-convert: %6.2f s wall  %6.2f s cpu  peak %7.1f MB  (%.0f MB/s, peak %.1f x the input)\n",
+  printf "wc -l:       %7.3f s wall  %6.2f s cpu  peak %7.1f MB\n", ws, wc, wk / 1024
+  printf "jwc-convert: %7.3f s wall  %6.2f s cpu  peak %7.1f MB  (%.0f MB/s, peak %.2f x the input)\n",
          cs, cc, ck / 1024, (cs > 0 ? mb / cs : 0), ck * 1024 / bytes
   printf "ratio jwc-convert / wc -l: %.1f\n", (ws > 0 ? cs / ws : 0)
 }'
