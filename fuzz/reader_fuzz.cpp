@@ -1,8 +1,11 @@
-// libFuzzer target for the transfer-file reader. Each input is read twice:
-// as a whole file through OpenTempFile (byte-order mark, decoding, line
-// splitting, every line rule), and as UTF-16 code units straight through the
-// line parser, which then also sees units no decoder produces (NUL, lone
-// surrogates). After each read the store's invariants must hold.
+// libFuzzer target for the transfer-file reader. Each input is read as a file
+// through OpenTempFile (byte-order mark, streaming, line splitting on bytes,
+// every line rule), and as UTF-16 code units straight through the line
+// parser, which then also sees units no decoder produces (NUL, lone
+// surrogates). After each read the store's invariants must hold. The file
+// read must also equal the plain way of reading: the whole file decoded,
+// split into lines, every line parsed as text; and the streaming line reader
+// must hand over the same lines in blocks of any size.
 #include <unistd.h>
 
 #include <cstddef>
@@ -11,8 +14,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include "JwwGaibu.h"
+#include "StoreDump.h"
 #include "TJGdataProbe.h"
 #include "TextFile.h"
 
@@ -79,6 +85,47 @@ void CheckInvariants(const TJGdata& d) {
   if (!ok || entities != stored) std::abort();
 }
 
+// The whole text's lines, in blocks of `blockBytes`; an all-ASCII line of
+// an 8-bit file comes as bytes, and only such a line.
+void CheckStreamedLines(const std::vector<std::u16string_view>& expected, std::size_t blockBytes) {
+  std::vector<std::u16string> lines;
+  const MyFunc::LineReadResult read = MyFunc::ForEachFileLine(
+      InputFile(),
+      [&lines](const MyFunc::FileLine& line) {
+        if (const auto* bytes = std::get_if<std::string_view>(&line)) {
+          for (const char c : *bytes) {
+            if (static_cast<unsigned char>(c) >= 0x80) std::abort();
+          }
+          lines.emplace_back(bytes->begin(), bytes->end());
+        } else {
+          lines.emplace_back(std::get<std::u16string_view>(line));
+        }
+      },
+      blockBytes);
+  if (read.fault != MyFunc::FileFault::None || lines.size() != expected.size()) std::abort();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i] != expected[i]) std::abort();
+  }
+}
+
+// The store that the whole decoded text gives, line by line as text.
+void CheckAgainstWholeText(TJGdata& fromFile, std::size_t blockBytes) {
+  const auto whole = MyFunc::LoadTextFile(InputFile());
+  if (!whole) std::abort();
+  const std::vector<std::u16string_view> lines = MyFunc::SplitLines(whole->text);
+  CheckStreamedLines(lines, blockBytes);
+
+  TJGdata asText;
+  JwwGaibu::TJGdataProbe in(asText);
+  for (const std::u16string_view line : lines) in.ParseTempLineAsText(line);
+  asText.MojiCode = fromFile.MojiCode;
+  if (JwwGaibu::StoreDump::Of(asText) != JwwGaibu::StoreDump::Of(fromFile) ||
+      JwwGaibu::StoreDump::WorkingFields(in) !=
+          JwwGaibu::StoreDump::WorkingFields(JwwGaibu::TJGdataProbe(fromFile))) {
+    std::abort();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -86,6 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   TJGdata fromFile;
   fromFile.OpenTempFile(InputFile());
   CheckInvariants(fromFile);
+  CheckAgainstWholeText(fromFile, size > 0 ? 1 + data[size - 1] % 16 : 1);
   fromFile.S_Init();
 
   std::u16string units(size / 2, u'\0');

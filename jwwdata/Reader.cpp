@@ -87,8 +87,13 @@ constexpr char16_t Unit(Char c) {
 }
 
 template <typename Char>
+bool SameUnit(Char c, char16_t k) {
+  return Unit(c) == k;
+}
+
+template <typename Char>
 bool Equal(Token<Char> token, std::u16string_view keyword) {
-  return std::ranges::equal(token, keyword, {}, Unit<Char>);
+  return std::equal(token.begin(), token.end(), keyword.begin(), keyword.end(), SameUnit<Char>);
 }
 
 template <typename Char>
@@ -99,9 +104,9 @@ bool StartsWith(Token<Char> token, std::u16string_view keyword) {
 // Index of the first occurrence of `keyword` in `token`, or npos.
 template <typename Char>
 std::size_t Find(Token<Char> token, std::u16string_view keyword) {
-  const auto found = std::ranges::search(token, keyword, {}, Unit<Char>);
-  return found.empty() ? Token<Char>::npos
-                       : static_cast<std::size_t>(found.begin() - token.begin());
+  const auto found =
+      std::search(token.begin(), token.end(), keyword.begin(), keyword.end(), SameUnit<Char>);
+  return found == token.end() ? Token<Char>::npos : static_cast<std::size_t>(found - token.begin());
 }
 
 // The token as a text of the store.

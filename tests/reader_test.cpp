@@ -523,12 +523,16 @@ TEST(ReaderIndicatedPoints, NextEntityPointIsTheNumberBeforeTheMark) {
 // of blanks, and the characters that end separating.
 std::vector<std::u16string> RandomLines(unsigned seed, int count) {
   static const char* const kPieces[] = {
-      "ci",  "sl",  "se",    "sc",  "so",  "sg",  "pt",  "BL",  "ch",   "cs",   "cv",  "c2",
-      "lg",  "lgA", "lgG",   "ly",  "ly3", "lc",  "lc5", "lc10", "lt",  "lw12", "cn",  "cn0",
-      "cn$", "cc4", "cc9",   "z1",  "z5",  "pn3", "pl",  "msg",  "#",   "hp",   "hp12ln", "hp3-",
-      "hhp7ci", "hhp", "hs", "hk",  "hzs", "hcw", "hcc", "hn",   "hrgb", "bz",  "lgn", "lynx",
-      "file=", "1",  "-2.5",  "3e2", "0x1F", "$A", "+7",  ".5",   "1.",  "1e",  "x",   "-",
-      "1E-7", "00012", "99999999999999999999", "2147483648", "-2147483648", "0.1"};
+      "ci",         "sl",          "se",   "sc",   "so",   "sg",    "pt",
+      "BL",         "ch",          "cs",   "cv",   "c2",   "lg",    "lgA",
+      "lgG",        "ly",          "ly3",  "lc",   "lc5",  "lc10",  "lt",
+      "lw12",       "cn",          "cn0",  "cn$",  "cc4",  "cc9",   "z1",
+      "z5",         "pn3",         "pl",   "msg",  "#",    "hp",    "hp12ln",
+      "hp3-",       "hhp7ci",      "hhp",  "hs",   "hk",   "hzs",   "hcw",
+      "hcc",        "hn",          "hrgb", "bz",   "lgn",  "lynx",  "file=",
+      "1",          "-2.5",        "3e2",  "0x1F", "$A",   "+7",    ".5",
+      "1.",         "1e",          "x",    "-",    "1E-7", "00012", "99999999999999999999",
+      "2147483648", "-2147483648", "0.1"};
   static const char* const kBlanks[] = {" ", "  ", "\t", " \t "};
   static const char* const kEnds[] = {"\"", "=", "\"a  b\tc ", "=x y", "\"\"", " =1"};
   std::mt19937 random(seed);

@@ -293,11 +293,10 @@ std::vector<std::u16string> LinesInBlocks(const fs::path& fn, std::size_t blockB
       blockBytes);
   encoding.reset();
   if (read.fault == FileFault::None) encoding = read.encoding;
-  const bool eightBit =
-      read.encoding == TextEncoding::Ansi || read.encoding == TextEncoding::Utf8;
+  const bool eightBit = read.encoding == TextEncoding::Ansi || read.encoding == TextEncoding::Utf8;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    const bool ascii = std::all_of(lines[i].begin(), lines[i].end(),
-                                   [](char16_t c) { return c < 0x80; });
+    const bool ascii =
+        std::all_of(lines[i].begin(), lines[i].end(), [](char16_t c) { return c < 0x80; });
     EXPECT_EQ(asBytes[i], eightBit && ascii) << "line " << i;
   }
   return lines;
