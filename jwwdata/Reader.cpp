@@ -22,6 +22,7 @@
 #include <bit>
 #include <climits>
 #include <cmath>
+#include <system_error>
 #include <type_traits>
 #include <variant>
 
@@ -29,6 +30,7 @@
 #include "HexDigits.h"
 #include "JwwGaibu.h"
 #include "LineTokens.h"
+#include "ListSizing.h"
 #include "MyFunc.h"
 #include "TextFile.h"
 #include "TransferFormat.h"
@@ -423,8 +425,17 @@ bool TJGdata::OpenTempFile(const std::filesystem::path& fn) {
   // Line by line as the file streams in: the lines need no whole text. An
   // all-ASCII line (nearly every line) comes as its bytes and is parsed as
   // they are; the encoding is known before the first line, but no rule reads it.
-  TempFileRead = MyFunc::ForEachFileLine(fn, [this](const MyFunc::FileLine& line) {
-    std::visit([this](auto text) { ParseTempLine(text); }, line);
+  std::error_code noSize;
+  const std::uintmax_t fileBytes = std::filesystem::file_size(fn, noSize);
+  ListSizing sizing(noSize ? 0 : fileBytes);
+  TempFileRead = MyFunc::ForEachFileLine(fn, [this, &sizing](const MyFunc::FileLine& line) {
+    std::visit(
+        [this, &sizing](auto text) {
+          ParseTempLine(text);
+          // The line's bytes in the file, near enough: its units and a CR LF.
+          sizing.LineRead((text.size() + 2) * sizeof(text[0]), *this);
+        },
+        line);
   });
   if (TempFileRead.fault != MyFunc::FileFault::None) return false;
   MojiCode = TempFileRead.encoding == MyFunc::TextEncoding::Utf8;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "JwwGaibu.h"
+#include "MyFunc.h"
 #include "TJGdataProbe.h"
 #include "TestSupport.h"
 
@@ -64,6 +65,29 @@ TEST(ReaderFile, LinesEndAtCrLfCrOrLfAndTheTextAtANul) {
     EXPECT_EQ(d.EntLine[k].y2, k + 2);
   }
   EXPECT_EQ(d.EntCircN, 0);
+}
+
+// A large file's lists are sized from its start; a file whose later part
+// holds other kinds than its start must read whole all the same.
+TEST(ReaderFile, ALargeFileWhoseKindsChangeReadsWhole) {
+  std::string bytes;
+  constexpr int32_t kLines = 400000, kCircles = 300000, kTexts = 100000;
+  for (int32_t k = 0; k < kLines; ++k) bytes += "1 2 3 " + std::to_string(k) + "\r\n";
+  for (int32_t k = 0; k < kCircles; ++k) bytes += "ci 0 0 " + std::to_string(k + 1) + "\r\n";
+  for (int32_t k = 0; k < kTexts; ++k) bytes += "ch 0 0 1 0 \"t" + std::to_string(k) + "\r\n";
+  TestSupport::TempFolder folder;
+  TestSupport::WriteBytes(folder / "large.txt", bytes);
+
+  TJGdata d;
+  ASSERT_TRUE(d.OpenTempFile(folder / "large.txt"));
+  ASSERT_EQ(d.EntLineN, kLines);
+  ASSERT_EQ(d.EntCircN, kCircles);
+  ASSERT_EQ(d.EntTextN, kTexts);
+  ASSERT_EQ(d.EntN, kLines + kCircles + kTexts);
+  EXPECT_EQ(d.EntLine[kLines - 1].y2, kLines - 1);
+  EXPECT_EQ(d.EntCirc[kCircles - 1].cr, kCircles);
+  EXPECT_EQ(d.EntText[kTexts - 1].st, u"t" + MyFunc::IntToStrNum(kTexts - 1));
+  EXPECT_EQ(d.EntNo[kLines + kCircles], (TJwwEntNo{ykText, 0}));
 }
 
 TEST(ReaderFile, ASmallHostFileOfEveryLineKind) {

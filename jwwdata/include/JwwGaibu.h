@@ -284,11 +284,12 @@ class TJGdata {
   // Reads the file into the store, after what it holds: code page 932,
   // UTF-8 or UTF-16 by its byte-order mark (MojiCode: it was UTF-8). A token
   // that is not a number reads as 0, an unknown line is ignored. True only
-  // when every line of the file was read. TempFileRead tells how the read
-  // ended: a file that is missing or cannot be opened leaves the store as it
-  // was, while a NUL byte before the end of the file or memory that runs out
-  // leaves it holding only the file's first part, which must not be written
-  // back as the whole.
+  // when every line of the file was read. The file streams in: it is never
+  // held whole, and each line is stored as soon as it is complete.
+  // TempFileRead tells how the read ended: a file that is missing or cannot
+  // be opened leaves the store as it was, while a NUL byte before the end of
+  // the file, a read error midway or memory that runs out leaves it holding
+  // only the file's first part, which must not be written back as the whole.
   bool OpenTempFile(const std::filesystem::path& fn);
 
   // --- Command queue and output file (CommandQueue.cpp) --------------------
