@@ -161,13 +161,14 @@ void BM_LoadCp932FileAndWalkLines(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadCp932FileAndWalkLines)->Unit(benchmark::kMillisecond);
 
-// The same file decoded a block at a time, as the transfer-file reader reads it.
+// The same file streamed line by line, as the transfer-file reader reads it:
+// an all-ASCII line as its bytes, only the others decoded.
 void BM_ReadCp932FileLineByLine(benchmark::State& state) {
   static const LargeCp932File file;
   for (auto _ : state) {
     std::size_t lines = 0;
     const auto read =
-        MyFunc::ForEachLineInFile(file.path(), [&lines](std::u16string_view) { ++lines; });
+        MyFunc::ForEachFileLine(file.path(), [&lines](const MyFunc::FileLine&) { ++lines; });
     if (!read.Whole()) {
       state.SkipWithError("the generated file could not be read");
       return;
