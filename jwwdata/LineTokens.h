@@ -94,7 +94,8 @@ class BasicLineTokens {
   std::size_t SkipBlanks(View line, std::size_t pos) {
     if constexpr (kByteLine) {
       for (; pos < line.size(); pos = window_.base + 64) {
-        const uint64_t nonBlanks = ~WindowAt(line, pos).blanks >> (pos - window_.base);
+        const Window& window = WindowAt(line, pos);
+        const uint64_t nonBlanks = ~window.blanks >> (pos - window.base);
         if (nonBlanks != 0) return std::min(pos + std::countr_zero(nonBlanks), line.size());
       }
       return line.size();
@@ -108,7 +109,8 @@ class BasicLineTokens {
   std::size_t TokenEnd(View line, std::size_t pos) {
     if constexpr (kByteLine) {
       for (; pos < line.size(); pos = window_.base + 64) {
-        const uint64_t ends = WindowAt(line, pos).ends >> (pos - window_.base);
+        const Window& window = WindowAt(line, pos);
+        const uint64_t ends = window.ends >> (pos - window.base);
         if (ends != 0) return std::min(pos + std::countr_zero(ends), line.size());
       }
       return line.size();
