@@ -137,25 +137,30 @@ class BasicLineTokens {
     if (base == window_.base) return window_;
     const char* bytes = line.data() + base;
     const std::size_t count = std::min<std::size_t>(line.size() - base, 64);
-    window_ = {base, 0, 0};
+    // The bits are gathered in locals and stored once: g++ 12 at -O2
+    // vectorised the tail loop wrongly while it set the member's bits (a
+    // leading tab became an empty token).
+    uint64_t blanks = 0;
+    uint64_t ends = 0;
     std::size_t k = 0;
 #if defined(__SSE2__)
     for (; k + 16 <= count; k += 16) {
       const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + k));
-      const __m128i blanks = _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(' ')),
-                                          _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\t')));
-      const __m128i ends =
-          _mm_or_si128(blanks, _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('"')),
-                                            _mm_cmpeq_epi8(chunk, _mm_set1_epi8('='))));
-      window_.blanks |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(blanks))} << k;
-      window_.ends |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(ends))} << k;
+      const __m128i blank = _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(' ')),
+                                         _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\t')));
+      const __m128i end =
+          _mm_or_si128(blank, _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('"')),
+                                           _mm_cmpeq_epi8(chunk, _mm_set1_epi8('='))));
+      blanks |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(blank))} << k;
+      ends |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(end))} << k;
     }
 #endif
     for (; k < count; ++k) {
-      const auto bit = uint64_t{1} << k;
-      if (In(kBlanks, bytes[k])) window_.blanks |= bit;
-      if (In(kTokenEnds, bytes[k])) window_.ends |= bit;
+      const uint64_t bit = uint64_t{1} << k;
+      if (In(kBlanks, bytes[k])) blanks |= bit;
+      if (In(kTokenEnds, bytes[k])) ends |= bit;
     }
+    window_ = {base, blanks, ends};
     return window_;
   }
 
