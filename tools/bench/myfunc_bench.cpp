@@ -17,15 +17,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Coordinates as a drawing holds them: round millimetres, values with a few
-// decimals, and results of arithmetic that use every digit.
+// Numbers as a transfer file holds them: whole and round millimetres, values
+// with a few decimals, results of arithmetic that use every digit, angles in
+// degrees, and now and then a tiny value written with an exponent.
 std::vector<double> RealisticCoordinates() {
   std::mt19937_64 random(2026);
   std::uniform_real_distribution<double> extent(-50000.0, 50000.0);
-  std::uniform_int_distribution<int> kind(0, 3);
+  std::uniform_real_distribution<double> turn(-3.141592653589793, 3.141592653589793);
+  std::uniform_int_distribution<int> kind(0, 7);
+  constexpr double kDegreesPerRadian = 180.0 / 3.141592653589793;
   std::vector<double> values(4096);
   for (double& v : values) {
     const double x = extent(random);
+    const double angle = turn(random) * kDegreesPerRadian;
     switch (kind(random)) {
       case 0:
         v = std::round(x);
@@ -34,10 +38,24 @@ std::vector<double> RealisticCoordinates() {
         v = std::round(x * 1000.0) / 1000.0;
         break;
       case 2:
+        v = std::round(x * 2.0) / 2.0;
+        break;
+      case 3:
         v = x * std::cos(x);
         break;
-      default:
+      case 4:
         v = x / 3.0;
+        break;
+      case 5:
+        v = angle;
+        break;
+      case 6:
+        v = std::round(angle * 100.0) / 100.0;
+        break;
+      default:
+        // Mostly the long coordinates of a large site plan; one in eight a
+        // tiny value such as 1.5E-7.
+        v = kind(random) == 0 ? std::round(x) * 1e-11 : x * 24.691357802469;
         break;
     }
   }
