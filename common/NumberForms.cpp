@@ -2,17 +2,19 @@
 // writing them back in the one text form that every command line uses; and
 // the two small arithmetic helpers of the command writer and the appenders.
 //
-// Both directions are built on <charconv>, so they never depend on the C
-// locale and give the same bytes in every build.
+// Reading is one grammar for UTF-16 units and for bytes, writing one
+// formatter into bytes that the UTF-16 forms widen. Neither depends on the C
+// locale, so every build gives the same bytes.
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <limits>
-#include <optional>
 #include <string>
+#include <type_traits>
 
 #include "HexDigits.h"
 #include "MyFunc.h"
@@ -25,44 +27,81 @@ namespace {
 // Reading
 // ---------------------------------------------------------------------------
 
-constexpr bool IsDecimalDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-
-// Leading spaces and an optional sign; returns the index of what follows.
-std::size_t SkipSpacesAndSign(std::u16string_view s, bool& negative) {
-  std::size_t i = 0;
-  while (i < s.size() && s[i] == u' ') ++i;
-  negative = false;
-  if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) {
-    negative = s[i] == u'-';
-    ++i;
-  }
-  return i;
+// A character of either kind as a code: a byte of 0x80 or above is just
+// another character that is no digit, no sign and no separator.
+template <typename Char>
+constexpr unsigned Code(Char c) {
+  return static_cast<std::make_unsigned_t<Char>>(c);
 }
 
-// Length of the hexadecimal prefix ("$", "0x", "0X", "x", "X") at the start
-// of `s`, or 0 when there is none.
-std::size_t HexPrefixLength(std::u16string_view s) {
-  if (s.empty()) return 0;
-  if (s[0] == u'$' || s[0] == u'x' || s[0] == u'X') return 1;
-  if (s.size() >= 2 && s[0] == u'0' && (s[1] == u'x' || s[1] == u'X')) return 2;
+// The value of a decimal digit, or a number above 9 for anything else.
+template <typename Char>
+constexpr unsigned DigitValue(Char c) {
+  return Code(c) - '0';
+}
+
+// Leading spaces and an optional sign; returns where the number starts.
+template <typename Char>
+const Char* SkipSpacesAndSign(const Char* p, const Char* end, bool& negative) {
+  while (p != end && Code(*p) == ' ') ++p;
+  negative = false;
+  if (p != end && (Code(*p) == '+' || Code(*p) == '-')) negative = Code(*p++) == '-';
+  return p;
+}
+
+// Length of the hexadecimal prefix ("$", "0x", "0X", "x", "X") at `p`, or 0.
+template <typename Char>
+std::size_t HexPrefixLength(const Char* p, const Char* end) {
+  if (p == end) return 0;
+  if (Code(*p) == '$' || Code(*p) == 'x' || Code(*p) == 'X') return 1;
+  if (end - p >= 2 && Code(p[0]) == '0' && (Code(p[1]) == 'x' || Code(p[1]) == 'X')) return 2;
   return 0;
 }
 
 // Magnitude limit: 2^31 for a negative number, 2^31 - 1 otherwise.
 constexpr int64_t kIntMagnitudeLimit = int64_t{1} << 31;
 
-// Accumulates digits of `base`; false on an invalid digit, no digits, or a
-// magnitude beyond `limit`.
-bool AccumulateDigits(std::u16string_view digits, int base, int64_t limit, int64_t& value) {
-  if (digits.empty()) return false;
-  value = 0;
-  for (char16_t c : digits) {
-    const int d = base == 16 ? HexDigits::Value(c) : (IsDecimalDigit(c) ? c - u'0' : -1);
-    if (d < 0) return false;
-    value = value * base + d;
-    if (value > limit) return false;
+template <typename Char>
+int32_t ReadInt(std::basic_string_view<Char> s) {
+  const Char* end = s.data() + s.size();
+  bool negative = false;
+  const Char* p = SkipSpacesAndSign(s.data(), end, negative);
+  const std::size_t prefix = HexPrefixLength(p, end);
+  p += prefix;
+  if (p == end) return 0;
+  const int base = prefix > 0 ? 16 : 10;
+  const int64_t limit = negative ? kIntMagnitudeLimit : kIntMagnitudeLimit - 1;
+  int64_t magnitude = 0;
+  for (; p != end; ++p) {
+    const unsigned code = Code(*p);
+    const int d = base == 16 ? HexDigits::Value(static_cast<char16_t>(code))
+                             : (code - '0' <= 9 ? static_cast<int>(code - '0') : -1);
+    if (d < 0) return 0;
+    magnitude = magnitude * base + d;
+    if (magnitude > limit) return 0;
   }
-  return true;
+  return static_cast<int32_t>(negative ? -magnitude : magnitude);
+}
+
+// Appends the run of decimal digits at `p` to `value` (wrapping past 2^64,
+// which the caller detects by the count); returns the end of the run.
+template <typename Char>
+const Char* AccumulateDigitRun(const Char* p, const Char* end, uint64_t& value) {
+  for (unsigned d; p != end && (d = DigitValue(*p)) <= 9; ++p) value = value * 10 + d;
+  return p;
+}
+
+// Leading zeros of the digits in [first, integerEnd) and then
+// [fractionStart, fractionEnd).
+template <typename Char>
+std::size_t LeadingZeros(const Char* first, const Char* integerEnd, const Char* fractionStart,
+                         const Char* fractionEnd) {
+  const Char* p = first;
+  while (p != integerEnd && Code(*p) == '0') ++p;
+  std::size_t zeros = static_cast<std::size_t>(p - first);
+  if (p != integerEnd) return zeros;
+  for (p = fractionStart; p != fractionEnd && Code(*p) == '0'; ++p) ++zeros;
+  return zeros;
 }
 
 // A real token read in one pass: the grammar is checked while its digits are
@@ -79,71 +118,52 @@ struct ScannedReal {
   int32_t exponent = 0;
 };
 
-constexpr std::size_t kMaxMantissaDigits = 19;
-constexpr std::size_t kMaxFractionDigits = 1000;
+constexpr std::ptrdiff_t kMaxMantissaDigits = 19;
+constexpr std::ptrdiff_t kMaxFractionDigits = 1000;
 constexpr uint32_t kExponentCap = 100000;
 
-// The value of a decimal digit, or a number above 9 for anything else.
-constexpr unsigned DigitValue(char16_t c) { return static_cast<unsigned>(c) - u'0'; }
-
-// Appends the run of decimal digits at `i` to `value` (wrapping past 2^64,
-// which the caller detects by the count); returns the index after the run.
-std::size_t AccumulateDigitRun(std::u16string_view s, std::size_t i, uint64_t& value) {
-  for (unsigned d; i < s.size() && (d = DigitValue(s[i])) <= 9; ++i) value = value * 10 + d;
-  return i;
-}
-
-// Leading zeros of the digits in [0, integerEnd) and then [fractionStart, fractionEnd).
-std::size_t LeadingZeros(std::u16string_view s, std::size_t integerEnd, std::size_t fractionStart,
-                         std::size_t fractionEnd) {
-  std::size_t zeros = 0;
-  while (zeros < integerEnd && s[zeros] == u'0') ++zeros;
-  if (zeros < integerEnd) return zeros;
-  for (std::size_t i = fractionStart; i < fractionEnd && s[i] == u'0'; ++i) ++zeros;
-  return zeros;
-}
-
-// Reads `s` as: digits ["." digits] [("E"|"e") [sign] digits].
-ScannedReal ScanUnsignedReal(std::u16string_view s) {
+// Reads [first, end) as: digits ["." digits] [("E"|"e") [sign] digits].
+template <typename Char>
+ScannedReal ScanUnsignedReal(const Char* first, const Char* end) {
   ScannedReal r;
-  const std::size_t size = s.size();
   // Leading zeros add nothing to the mantissa, so every digit is simply
   // accumulated; only a long text needs them counted.
   uint64_t mantissa = 0;  // a local, so that it stays in a register
-  const std::size_t integerEnd = AccumulateDigitRun(s, 0, mantissa);
-  if (integerEnd == 0) return r;
-  std::size_t fractionStart = integerEnd;
-  std::size_t i = integerEnd;
-  if (i < size && s[i] == u'.') {
-    fractionStart = i + 1;
-    i = AccumulateDigitRun(s, fractionStart, mantissa);
-    if (i == fractionStart) return r;
+  const Char* integerEnd = AccumulateDigitRun(first, end, mantissa);
+  if (integerEnd == first) return r;
+  const Char* fractionStart = integerEnd;
+  const Char* p = integerEnd;
+  if (p != end && Code(*p) == '.') {
+    fractionStart = p + 1;
+    p = AccumulateDigitRun(fractionStart, end, mantissa);
+    if (p == fractionStart) return r;
   }
   r.mantissa = mantissa;
-  const std::size_t fractionDigits = i - fractionStart;
-  const std::size_t digits = integerEnd + fractionDigits;
+  const std::ptrdiff_t fractionDigits = p - fractionStart;
+  const std::ptrdiff_t digits = (integerEnd - first) + fractionDigits;
   if (digits > kMaxMantissaDigits &&
-      digits - LeadingZeros(s, integerEnd, fractionStart, i) > kMaxMantissaDigits) {
+      digits - static_cast<std::ptrdiff_t>(LeadingZeros(first, integerEnd, fractionStart, p)) >
+          kMaxMantissaDigits) {
     r.exact = false;
   }
   if (fractionDigits > kMaxFractionDigits) r.exact = false;
   if (r.exact) r.exponent = -static_cast<int32_t>(fractionDigits);
 
-  if (i < size && (s[i] == u'E' || s[i] == u'e')) {
-    ++i;
+  if (p != end && (Code(*p) == 'E' || Code(*p) == 'e')) {
+    ++p;
     bool negativeExponent = false;
-    if (i < size && (s[i] == u'+' || s[i] == u'-')) negativeExponent = s[i++] == u'-';
-    const std::size_t exponentStart = i;
+    if (p != end && (Code(*p) == '+' || Code(*p) == '-')) negativeExponent = Code(*p++) == '-';
+    const Char* exponentStart = p;
     uint32_t written = 0;
-    for (unsigned d; i < size && (d = DigitValue(s[i])) <= 9; ++i) {
+    for (unsigned d; p != end && (d = DigitValue(*p)) <= 9; ++p) {
       written = std::min(written * 10 + d, kExponentCap);
     }
-    if (i == exponentStart) return r;
+    if (p == exponentStart) return r;
     if (written == kExponentCap) r.exact = false;
     const auto exponent = static_cast<int32_t>(written);
     r.exponent += negativeExponent ? -exponent : exponent;
   }
-  r.valid = i == size;
+  r.valid = p == end;
   return r;
 }
 
@@ -160,34 +180,57 @@ constexpr std::array<double, 23> kExactPowersOfTen = [] {
 constexpr int32_t kMaxExactPowerOfTen = 22;
 constexpr uint64_t kMaxExactMantissa = uint64_t{1} << 53;
 
-// The value when one IEEE operation gives it correctly rounded: a mantissa
+// Whether one IEEE operation gives the value correctly rounded: a mantissa
 // below 2^53 and a power of ten up to 10^22 are both exact doubles, and a
 // single multiplication or division of exact operands rounds only once.
-std::optional<double> ExactReal(const ScannedReal& r) {
-  if (!r.exact || r.mantissa > kMaxExactMantissa) return std::nullopt;
-  if (r.exponent < -kMaxExactPowerOfTen || r.exponent > kMaxExactPowerOfTen) return std::nullopt;
+bool IsExactlyComputable(const ScannedReal& r) {
+  return r.exact && r.mantissa <= kMaxExactMantissa && r.exponent >= -kMaxExactPowerOfTen &&
+         r.exponent <= kMaxExactPowerOfTen;
+}
+
+double ExactReal(const ScannedReal& r) {
   const auto m = static_cast<double>(r.mantissa);
   if (r.exponent >= 0) return m * kExactPowersOfTen[static_cast<std::size_t>(r.exponent)];
   return m / kExactPowersOfTen[static_cast<std::size_t>(-r.exponent)];
 }
 
-// Reads a text that has passed ScanUnsignedReal through the standard library.
-double ParseCheckedReal(std::u16string_view body) {
+// Reads ASCII that has passed ScanUnsignedReal through the standard library.
+double ParseCheckedAscii(const char* first, const char* last) {
+  double value = 0;
+  const auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
+  if (ec != std::errc() || ptr != last) return 0;
+  return value;
+}
+
+double ParseCheckedReal(const char* first, const char* last) {
+  return ParseCheckedAscii(first, last);
+}
+
+double ParseCheckedReal(const char16_t* first, const char16_t* last) {
   // The scan leaves only ASCII, so narrowing is exact. Tokens longer than the
   // stack buffer are rare enough to take the heap.
+  const auto size = static_cast<std::size_t>(last - first);
   std::array<char, 64> small;
   std::string large;
   char* ascii = small.data();
-  if (body.size() > small.size()) {
-    large.resize(body.size());
+  if (size > small.size()) {
+    large.resize(size);
     ascii = large.data();
   }
-  for (std::size_t i = 0; i < body.size(); ++i) ascii[i] = static_cast<char>(body[i]);
-  const char* last = ascii + body.size();
-  double value = 0;
-  const auto [ptr, ec] = std::from_chars(ascii, last, value, std::chars_format::general);
-  if (ec != std::errc() || ptr != last) return 0;
-  return value;
+  for (std::size_t i = 0; i < size; ++i) ascii[i] = static_cast<char>(first[i]);
+  return ParseCheckedAscii(ascii, ascii + size);
+}
+
+template <typename Char>
+double ReadReal(std::basic_string_view<Char> s) {
+  const Char* end = s.data() + s.size();
+  bool negative = false;
+  const Char* body = SkipSpacesAndSign(s.data(), end, negative);
+  const ScannedReal scanned = ScanUnsignedReal(body, end);
+  if (!scanned.valid) return 0;
+  const double value =
+      IsExactlyComputable(scanned) ? ExactReal(scanned) : ParseCheckedReal(body, end);
+  return negative ? -value : value;
 }
 
 // ---------------------------------------------------------------------------
@@ -215,15 +258,22 @@ struct Figure {
   int exponent = 0;
 };
 
-// An unsigned 128-bit product in two 64-bit halves: every compiler and
-// target has 64-bit integers, not all of them a wider type.
+// An unsigned 128-bit product in two 64-bit halves.
 struct Wide128 {
   uint64_t high = 0;
   uint64_t low = 0;
 };
 
-// a * b, exact, from four 32-bit partial products.
+// a * b, exact.
 Wide128 MultiplyWide(uint64_t a, uint64_t b) {
+#ifdef __SIZEOF_INT128__
+  // One instruction where the target has it: a quarter of the exact
+  // figure's cost in BM_RealToStrNum.
+  __extension__ using Unsigned128 = unsigned __int128;
+  const Unsigned128 product = static_cast<Unsigned128>(a) * b;
+  return {static_cast<uint64_t>(product >> 64), static_cast<uint64_t>(product)};
+#else
+  // Four 32-bit partial products for the targets without a wider type.
   const uint64_t aLow = a & 0xFFFFFFFFu;
   const uint64_t aHigh = a >> 32;
   const uint64_t bLow = b & 0xFFFFFFFFu;
@@ -234,6 +284,7 @@ Wide128 MultiplyWide(uint64_t a, uint64_t b) {
   const uint64_t middle = (lowLow >> 32) + (highLow & 0xFFFFFFFFu) + (lowHigh & 0xFFFFFFFFu);
   return {aHigh * bHigh + (highLow >> 32) + (lowHigh >> 32) + (middle >> 32),
           (middle << 32) | (lowLow & 0xFFFFFFFFu)};
+#endif
 }
 
 // value >> shift for 0 < shift < 128.
@@ -253,9 +304,9 @@ constexpr bool operator>(Wide128 a, Wide128 b) {
   return a.high != b.high ? a.high > b.high : a.low > b.low;
 }
 
-// 5^0 .. 5^22; 5^22 is below 2^52.
-constexpr std::array<uint64_t, 23> kPowersOfFive = [] {
-  std::array<uint64_t, 23> powers{};
+// 5^0 .. 5^27; 5^27 is below 2^63.
+constexpr std::array<uint64_t, 28> kPowersOfFive = [] {
+  std::array<uint64_t, 28> powers{};
   uint64_t power = 1;
   for (auto& p : powers) {
     p = power;
@@ -264,18 +315,19 @@ constexpr std::array<uint64_t, 23> kPowersOfFive = [] {
   return powers;
 }();
 
-// The 18-digit figure by exact integer arithmetic, for the magnitudes of
-// drawing coordinates: binary exponents -14 to 51 (about 6E-5 to 4.5E15).
-// magnitude * 10^k = mantissa * 5^k / 2^(shift - k) with k <= 22: the product
-// mantissa * 5^k stays below 2^105, and the binary point lies inside it or
-// at most one place to its right. Empty outside that range.
-std::optional<Figure> ExactFigure18(double magnitude) {
-  const auto bits = std::bit_cast<uint64_t>(magnitude);
-  const int binaryExponent = static_cast<int>(bits >> 52) - 1023;
-  if (binaryExponent < -14 || binaryExponent > 51) return std::nullopt;
-  const uint64_t mantissa = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
-  const int shift = 52 - binaryExponent;  // magnitude = mantissa / 2^shift
+// Binary exponents of the magnitudes whose 18-digit figure integer arithmetic
+// gives: about 1.2E-10 to 4.5E15, the coordinates of a drawing and the small
+// values of its arithmetic.
+constexpr int kMinExactBinaryExponent = -33;
+constexpr int kMaxExactBinaryExponent = 51;
 
+// The 18-digit figure by exact integer arithmetic, for a magnitude whose
+// binary exponent lies in [kMinExactBinaryExponent, kMaxExactBinaryExponent].
+// magnitude * 10^k = mantissa * 5^k / 2^(shift - k) with k <= 27: the product
+// mantissa * 5^k stays below 2^116, and the binary point lies inside it or
+// at most one place to its right.
+Figure ExactFigure18(uint64_t mantissa, int binaryExponent) {
+  const int shift = 52 - binaryExponent;  // magnitude = mantissa / 2^shift
   // floor(log10(magnitude)) is floor(binaryExponent * log10(2)) or one more;
   // 1233 / 4096 stands in for log10(2) exactly enough for any exponent below
   // 680 in magnitude.
@@ -296,9 +348,8 @@ std::optional<Figure> ExactFigure18(double magnitude) {
     const Wide128 half = fractionBits > 64 ? Wide128{uint64_t{1} << (fractionBits - 65), 0}
                                            : Wide128{0, uint64_t{1} << (fractionBits - 1)};
     if (remainder > half || (remainder == half && (digits & 1) != 0)) ++digits;
-    Figure figure{digits, kFigureDigits - k};
-    if (figure.digits == kTen18) figure = {kTen17, figure.exponent + 1};
-    return figure;
+    if (digits == kTen18) return Figure{kTen17, kFigureDigits - k + 1};
+    return Figure{digits, kFigureDigits - k};
   }
 }
 
@@ -320,6 +371,16 @@ Figure TextFigure18(double magnitude) {
   return figure;
 }
 
+Figure Figure18(double magnitude) {
+  const auto bits = std::bit_cast<uint64_t>(magnitude);
+  const int binaryExponent = static_cast<int>(bits >> 52) - 1023;
+  if (binaryExponent < kMinExactBinaryExponent || binaryExponent > kMaxExactBinaryExponent) {
+    return TextFigure18(magnitude);
+  }
+  const uint64_t mantissa = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
+  return ExactFigure18(mantissa, binaryExponent);
+}
+
 // Rounds the 18-digit figure to 15 digits by its 16th digit, half up; a
 // carry out of the first digit leaves 1 and a larger exponent.
 Figure KeptFigure(Figure figure18) {
@@ -329,13 +390,6 @@ Figure KeptFigure(Figure figure18) {
   if (figure.digits == kTen15) figure = {kTen14, figure.exponent + 1};
   return figure;
 }
-
-// The digits d1..dn (no trailing zeros, d1 not 0) and exponent E.
-struct DecimalDigits {
-  std::array<char, kKeptDigits> digits{};
-  int count = 0;
-  int exponent = 0;
-};
 
 // "00" "01" ... "99": two digits per division.
 constexpr std::array<char, 200> kDigitPairs = [] {
@@ -347,103 +401,154 @@ constexpr std::array<char, 200> kDigitPairs = [] {
   return pairs;
 }();
 
-// Writes the `count` low decimal digits of `value` to `out`, the last digit
-// at out[count - 1], two digits per division.
-void WriteDigits(uint32_t value, char* out, std::size_t count) {
-  for (; count >= 2; count -= 2) {
-    const std::size_t pair = 2 * static_cast<std::size_t>(value % 100);
-    value /= 100;
-    out[count - 2] = kDigitPairs[pair];
-    out[count - 1] = kDigitPairs[pair + 1];
+// Writes the four decimal digits of `value` (below 10^4) to out[0..4).
+void WriteFourDigits(uint32_t value, char* out) {
+  std::memcpy(out, &kDigitPairs[2 * (value / 100)], 2);
+  std::memcpy(out + 2, &kDigitPairs[2 * (value % 100)], 2);
+}
+
+// Writes the eight decimal digits of `value` (below 10^8) to out[0..8).
+void WriteEightDigits(uint32_t value, char* out) {
+  WriteFourDigits(value / 10000, out);
+  WriteFourDigits(value % 10000, out + 4);
+}
+
+// The 15 kept digits d1..d15 and the decimal exponent E of a magnitude,
+// value = 0.d1d2...d15 * 10^E; `count` leaves out the trailing zeros.
+class KeptDigits {
+ public:
+  explicit KeptDigits(double magnitude) {
+    const Figure figure = KeptFigure(Figure18(magnitude));
+    exponent_ = figure.exponent;
+    // A leading zero pads the 15 digits to 16: two halves of 32-bit arithmetic.
+    constexpr uint64_t kTen8 = 100000000;
+    WriteEightDigits(static_cast<uint32_t>(figure.digits / kTen8), padded_.data());
+    WriteEightDigits(static_cast<uint32_t>(figure.digits % kTen8), padded_.data() + 8);
+    count_ = kKeptDigits - TrailingZeroDigits();
   }
-  if (count == 1) out[0] = static_cast<char>('0' + value % 10);
-}
+  // Digits d[0] .. d[count - 1], then the trailing zeros up to d[14], then
+  // room enough to copy 16 digits from any of them.
+  const char* digits() const { return padded_.data() + 1; }
+  int count() const { return count_; }
+  int exponent() const { return exponent_; }
 
-DecimalDigits RoundedDigits(double magnitude) {
-  const std::optional<Figure> exact = ExactFigure18(magnitude);
-  const Figure figure = KeptFigure(exact ? *exact : TextFigure18(magnitude));
-  DecimalDigits d;
-  d.exponent = figure.exponent;
-  // Split at 10^8 so that each half is written in 32-bit arithmetic.
-  constexpr uint64_t kTen8 = 100000000;
-  WriteDigits(static_cast<uint32_t>(figure.digits / kTen8), d.digits.data(), kKeptDigits - 8);
-  WriteDigits(static_cast<uint32_t>(figure.digits % kTen8), d.digits.data() + kKeptDigits - 8, 8);
-  d.count = kKeptDigits;
-  while (d.digits[static_cast<std::size_t>(d.count) - 1] == '0') --d.count;
-  return d;
-}
+ private:
+  // The '0' characters at the end of the 16 padded digits, eight at a time:
+  // a third of the digits' cost in BM_RealToStrNum.
+  int TrailingZeroDigits() const {
+    constexpr uint64_t kZeros = 0x3030303030303030u;
+    uint64_t low = 0;
+    uint64_t high = 0;
+    std::memcpy(&high, padded_.data(), 8);
+    std::memcpy(&low, padded_.data() + 8, 8);
+    low ^= kZeros;
+    high ^= kZeros;
+    // On a little-endian machine the last digit is the most significant byte.
+    const auto zeroBytes = [](uint64_t word) {
+      return std::endian::native == std::endian::little ? std::countl_zero(word) / 8
+                                                        : std::countr_zero(word) / 8;
+    };
+    return low != 0 ? zeroBytes(low) : 8 + zeroBytes(high);
+  }
 
-// Longest form: "-" + "0." + 3 zeros + 15 digits, or "-d.dddddddddddddd" + "E-324".
-constexpr std::size_t kRealTextCapacity = 32;
+  std::array<char, 32> padded_{};
+  int count_ = 0;
+  int exponent_ = 0;
+};
+
+// Writes the decimal digits of `n` to [out, end); returns the end of them.
+char* WriteUnsigned(uint64_t n, char* out, char* end) { return std::to_chars(out, end, n).ptr; }
 
 // Magnitudes of whole numbers written like integers: below 10^15.
 constexpr double kWholeNumberLimit = 1e15;
 
-// Writes the real form of `x` into `out` and returns its length.
+// Room for FormatReal: the text and what its fixed-size copies of 16 digits
+// write beyond it.
+constexpr std::size_t kRealScratch = 48;
+
+// Writes the real form of `x` to out[0 .. kRealScratch) and returns its
+// length.
 std::size_t FormatReal(double x, char* out) {
-  std::size_t n = 0;
+  char* const end = out + kRealScratch;
+  char* p = out;
   if (std::isnan(x)) {
-    for (char c : {'N', 'A', 'N'}) out[n++] = c;
-    return n;
+    std::memcpy(p, "NAN", 3);
+    return 3;
   }
+  if (std::signbit(x) && x != 0) *p++ = '-';
+  const double magnitude = std::fabs(x);
   if (std::isinf(x)) {
-    if (x < 0) out[n++] = '-';
-    for (char c : {'I', 'N', 'F'}) out[n++] = c;
-    return n;
+    std::memcpy(p, "INF", 3);
+    return static_cast<std::size_t>(p + 3 - out);
   }
-  if (x == 0) {
-    out[n++] = '0';
-    return n;
-  }
-  if (std::fabs(x) < kWholeNumberLimit && x == static_cast<double>(static_cast<int64_t>(x))) {
+  if (magnitude < kWholeNumberLimit &&
+      magnitude == static_cast<double>(static_cast<int64_t>(magnitude))) {
     // A whole number of at most 15 digits keeps every digit and takes the
     // plain notation, so its text is the integer's: the common coordinate
     // of a drawing skips the rounding altogether.
-    const auto result = std::to_chars(out, out + kRealTextCapacity, static_cast<int64_t>(x));
-    return static_cast<std::size_t>(result.ptr - out);
+    return static_cast<std::size_t>(WriteUnsigned(static_cast<uint64_t>(magnitude), p, end) - out);
   }
-  if (x < 0) out[n++] = '-';
-  const DecimalDigits f = RoundedDigits(std::fabs(x));
-  const auto digit = [&f](int i) { return f.digits[static_cast<std::size_t>(i)]; };
+  const KeptDigits kept(magnitude);
+  const char* digits = kept.digits();
+  const int count = kept.count();
+  const int exponent = kept.exponent();
+  // Always 16 bytes, of which the text keeps the first to - from: a fixed
+  // copy is a pair of moves where a variable one is a call (BM_RealToStrNum).
+  const auto copy = [&p, digits](int from, int to) {
+    std::memcpy(p, digits + from, 16);
+    p += to - from;
+  };
 
-  if (f.exponent > kMaxPlainExponent || f.exponent < kMinPlainExponent) {
-    out[n++] = digit(0);
-    if (f.count > 1) {
-      out[n++] = '.';
-      for (int i = 1; i < f.count; ++i) out[n++] = digit(i);
+  if (exponent > kMaxPlainExponent || exponent < kMinPlainExponent) {
+    *p++ = digits[0];
+    if (count > 1) {
+      *p++ = '.';
+      copy(1, count);
     }
-    out[n++] = 'E';
-    const auto result = std::to_chars(out + n, out + kRealTextCapacity, f.exponent - 1);
-    return static_cast<std::size_t>(result.ptr - out);
+    *p++ = 'E';
+    if (exponent - 1 < 0) *p++ = '-';
+    p = WriteUnsigned(static_cast<uint64_t>(std::abs(exponent - 1)), p, end);
+    return static_cast<std::size_t>(p - out);
   }
-  if (f.exponent <= 0) {
-    out[n++] = '0';
-    out[n++] = '.';
-    for (int i = 0; i < -f.exponent; ++i) out[n++] = '0';
-    for (int i = 0; i < f.count; ++i) out[n++] = digit(i);
-    return n;
+  if (exponent <= 0) {
+    const auto zeros = static_cast<std::size_t>(-exponent);
+    std::memcpy(p, "0.000", 5);
+    p += 2 + zeros;
+    copy(0, count);
+    return static_cast<std::size_t>(p - out);
   }
-  for (int i = 0; i < f.exponent; ++i) out[n++] = i < f.count ? digit(i) : '0';
-  if (f.count > f.exponent) {
-    out[n++] = '.';
-    for (int i = f.exponent; i < f.count; ++i) out[n++] = digit(i);
+  // The trailing zeros of the kept digits pad a whole part that is longer.
+  copy(0, exponent);
+  if (count > exponent) {
+    *p++ = '.';
+    copy(exponent, count);
   }
-  return n;
+  return static_cast<std::size_t>(p - out);
 }
 
-// Widens a number's text (at most kRealTextCapacity characters) onto `out`:
-// widened on the stack first, so that the string grows by one append rather
-// than by a fill that is then overwritten.
-void AppendAscii(std::u16string& out, const char* text, std::size_t length) {
-  std::array<char16_t, kRealTextCapacity> wide;
-  for (std::size_t i = 0; i < length; ++i) wide[i] = static_cast<char16_t>(text[i]);
-  out.append(wide.data(), length);
+std::size_t FormatInt(int32_t n, char* out) {
+  return static_cast<std::size_t>(std::to_chars(out, out + kMaxIntChars, n).ptr - out);
 }
 
+// A number's text (ASCII) widened to UTF-16 in one allocation.
 std::u16string Widen(const char* text, std::size_t length) {
-  std::u16string out;
-  AppendAscii(out, text, length);
-  return out;
+  return std::u16string(text, text + length);
+}
+
+// The real form of `x` widened to UTF-16: all of the room, so that the
+// compiler widens it in a few vector steps, of which the text is the start.
+struct WideReal {
+  std::array<char16_t, 24> text;
+  std::size_t length = 0;
+};
+static_assert(kMaxRealChars <= 24);
+
+WideReal FormatWideReal(double x) {
+  std::array<char, kRealScratch> text{};
+  WideReal wide;
+  wide.length = FormatReal(x, text.data());
+  for (std::size_t i = 0; i < wide.text.size(); ++i) wide.text[i] = static_cast<char16_t>(text[i]);
+  return wide;
 }
 
 }  // namespace
@@ -452,31 +557,22 @@ std::u16string Widen(const char* text, std::size_t length) {
 // Public routines
 // ---------------------------------------------------------------------------
 
-int32_t StrToIntNum(std::u16string_view s) {
-  bool negative = false;
-  std::u16string_view rest = s.substr(SkipSpacesAndSign(s, negative));
-  const std::size_t prefix = HexPrefixLength(rest);
-  const int base = prefix > 0 ? 16 : 10;
-  const int64_t limit = negative ? kIntMagnitudeLimit : kIntMagnitudeLimit - 1;
-  int64_t magnitude = 0;
-  if (!AccumulateDigits(rest.substr(prefix), base, limit, magnitude)) return 0;
-  return static_cast<int32_t>(negative ? -magnitude : magnitude);
-}
+int32_t StrToIntNum(std::u16string_view s) { return ReadInt(s); }
+int32_t StrToIntNum(std::string_view s) { return ReadInt(s); }
 
-double StrToRealNum(std::u16string_view s) {
-  bool negative = false;
-  const std::u16string_view body = s.substr(SkipSpacesAndSign(s, negative));
-  const ScannedReal scanned = ScanUnsignedReal(body);
-  if (!scanned.valid) return 0;
-  const std::optional<double> exact = ExactReal(scanned);
-  const double value = exact ? *exact : ParseCheckedReal(body);
-  return negative ? -value : value;
-}
+double StrToRealNum(std::u16string_view s) { return ReadReal(s); }
+double StrToRealNum(std::string_view s) { return ReadReal(s); }
+
+std::size_t IntToChars(int32_t n, char* out) { return FormatInt(n, out); }
 
 std::u16string IntToStrNum(int32_t n) {
-  std::array<char, 12> text{};
-  const auto result = std::to_chars(text.data(), text.data() + text.size(), n);
-  return Widen(text.data(), static_cast<std::size_t>(result.ptr - text.data()));
+  std::array<char, kMaxIntChars> text;
+  return Widen(text.data(), FormatInt(n, text.data()));
+}
+
+void AppendIntNum(std::string& out, int32_t n) {
+  std::array<char, kMaxIntChars> text;
+  out.append(text.data(), FormatInt(n, text.data()));
 }
 
 std::u16string IntToHexNum(int32_t n) {
@@ -492,14 +588,26 @@ std::u16string IntToHexNum(int32_t n) {
   return out;
 }
 
+std::size_t RealToChars(double x, char* out) {
+  std::array<char, kRealScratch> text;
+  const std::size_t length = FormatReal(x, text.data());
+  std::memcpy(out, text.data(), kMaxRealChars);
+  return length;
+}
+
 std::u16string RealToStrNum(double x) {
-  std::array<char, kRealTextCapacity> text{};
-  return Widen(text.data(), FormatReal(x, text.data()));
+  const WideReal wide = FormatWideReal(x);
+  return std::u16string(wide.text.data(), wide.length);
 }
 
 void AppendRealNum(std::u16string& out, double x) {
-  std::array<char, kRealTextCapacity> text;  // FormatReal writes what it reports
-  AppendAscii(out, text.data(), FormatReal(x, text.data()));
+  const WideReal wide = FormatWideReal(x);
+  out.append(wide.text.data(), wide.length);
+}
+
+void AppendRealNum(std::string& out, double x) {
+  std::array<char, kRealScratch> text;
+  out.append(text.data(), FormatReal(x, text.data()));
 }
 
 // ---------------------------------------------------------------------------

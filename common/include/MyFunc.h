@@ -6,6 +6,7 @@
 // vocabulary. None of these routines throws on bad input.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -17,24 +18,44 @@ namespace MyFunc {
 // ---------------------------------------------------------------------------
 // Reading numbers
 // ---------------------------------------------------------------------------
+//
+// Each reader comes in two forms with the same grammar and the same results:
+// one for UTF-16 text and one for the bytes of a file in an ASCII-compatible
+// encoding (code page 932, UTF-8). In the byte form a byte of 0x80 or above
+// is just another character that is not part of a number, so a token holding
+// one reads as 0, exactly as its UTF-16 form does.
 
 // Integer value of `s`: leading spaces, an optional sign, then decimal digits
 // or hexadecimal digits introduced by "$", "0x", "0X", "x" or "X". Anything
 // else, no digits, or a value outside the 32-bit range gives 0.
 int32_t StrToIntNum(std::u16string_view s);
+int32_t StrToIntNum(std::string_view s);
 
 // Real value of `s`: leading spaces, an optional sign, digits with an optional
 // fraction after a full stop and an optional exponent. Anything else gives 0,
 // including a full stop without digits on both sides ("1.", ".5") and a value
-// beyond the range of a double. Never depends on the locale.
+// beyond the range of a double. The value is the double nearest to the text
+// (ties to even). Never depends on the locale.
 double StrToRealNum(std::u16string_view s);
+double StrToRealNum(std::string_view s);
 
 // ---------------------------------------------------------------------------
 // Writing numbers (the number forms of every command line)
 // ---------------------------------------------------------------------------
+//
+// Each form comes as a UTF-16 string, as bytes appended to a byte string and
+// as bytes written to a caller's buffer without any allocation; the bytes are
+// ASCII and the same, character for character, as the UTF-16 form.
 
 // Decimal form: optional minus sign and digits, no grouping, no plus sign.
 std::u16string IntToStrNum(int32_t n);
+// Appends the bytes of IntToStrNum(n) to `out`.
+void AppendIntNum(std::string& out, int32_t n);
+// The most bytes that IntToChars writes: "-2147483648".
+inline constexpr std::size_t kMaxIntChars = 11;
+// Writes the bytes of IntToStrNum(n) to out[0 .. kMaxIntChars) and returns
+// how many it wrote.
+std::size_t IntToChars(int32_t n, char* out);
 
 // Upper-case hexadecimal form of `n` taken as unsigned 32 bits, at least one
 // digit, no prefix: 10 gives "A", -1 gives "FFFFFFFF".
@@ -44,11 +65,20 @@ std::u16string IntToHexNum(int32_t n);
 // from an 18-digit figure), plain notation for magnitudes in [1E-4, 1E15),
 // exponent notation ("1.5E-7", "1E15") outside; "0", "NAN", "INF", "-INF".
 // The decimal separator is always a full stop: the host reads nothing else.
+//
+// The 15 digits: the double's exact value is rounded to 18 significant
+// digits (ties to even), and that figure to 15 by its 16th digit (half up).
 std::u16string RealToStrNum(double x);
-
 // Appends RealToStrNum(x) to `out` without a temporary string (hot path of
 // the command writer).
 void AppendRealNum(std::u16string& out, double x);
+// Appends the bytes of RealToStrNum(x) to `out`.
+void AppendRealNum(std::string& out, double x);
+// The most bytes that RealToChars writes: "-1.23456789012345E-308".
+inline constexpr std::size_t kMaxRealChars = 22;
+// Writes the bytes of RealToStrNum(x) to the start of out[0 .. kMaxRealChars)
+// and returns how many they are; the rest of that room may be overwritten.
+std::size_t RealToChars(double x, char* out);
 
 // ---------------------------------------------------------------------------
 // Texts
