@@ -1,0 +1,294 @@
+// The number forms against references built on the standard library, over a
+// million random values and texts of every magnitude and of a drawing's kind
+// (seeded, so every run and every build sees the same ones), and the byte
+// forms against the UTF-16 forms.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "MyFunc.h"
+
+namespace MyFunc {
+namespace {
+
+constexpr int kRandomCases = 1000000;
+
+// Each byte as the UTF-16 unit of the same number (Latin-1), so that a byte
+// of 0x80 or above stays one character that is not part of a number.
+std::u16string WidenBytes(std::string_view bytes) {
+  std::u16string wide;
+  for (char c : bytes) wide += static_cast<char16_t>(static_cast<unsigned char>(c));
+  return wide;
+}
+
+std::string NarrowAscii(std::u16string_view text) {
+  std::string bytes;
+  for (char16_t c : text) bytes += static_cast<char>(c);
+  return bytes;
+}
+
+// ---------------------------------------------------------------------------
+// Writing
+// ---------------------------------------------------------------------------
+
+// The real form the slow way: the standard library's correctly rounded
+// 18-digit figure, rounded to 15 digits by its 16th, half up, and written in
+// plain notation for decimal exponents -4 to 14, in exponent notation outside.
+std::string ReferenceRealForm(double x) {
+  if (std::isnan(x)) return "NAN";
+  if (std::isinf(x)) return x < 0 ? "-INF" : "INF";
+  if (x == 0) return "0";
+  char text[40] = {};
+  std::to_chars(text, text + sizeof text, std::fabs(x), std::chars_format::scientific, 17);
+  std::string figure18 = text[0] + std::string(text + 2, 17);  // "d.ddd...e+XX"
+  int exponent = std::atoi(text + 20);                         // the power of d
+  uint64_t kept = std::stoull(figure18) / 1000;
+  if (std::stoull(figure18) % 1000 >= 500) ++kept;
+  if (kept == 1000000000000000u) {
+    kept /= 10;
+    ++exponent;
+  }
+  std::string digits = std::to_string(kept);
+  while (digits.back() == '0') digits.pop_back();
+
+  std::string form = x < 0 ? "-" : "";
+  if (exponent >= 15 || exponent < -4) {
+    form += digits[0];
+    if (digits.size() > 1) form.append(".").append(digits, 1);
+    return form.append("E").append(std::to_string(exponent));
+  }
+  if (exponent < 0) {
+    return form.append("0.").append(static_cast<std::size_t>(-exponent - 1), '0').append(digits);
+  }
+  const auto wholeDigits = static_cast<std::size_t>(exponent) + 1;
+  if (digits.size() <= wholeDigits)
+    return form.append(digits).append(wholeDigits - digits.size(), '0');
+  return form.append(digits, 0, wholeDigits).append(".").append(digits, wholeDigits);
+}
+
+// Random doubles: every bit pattern (all magnitudes, subnormals, both signs),
+// exact binary fractions (where the 18-digit figure ties), and the values of
+// a drawing: coordinates with a few decimals, results of arithmetic, angles.
+class RandomDoubles {
+ public:
+  explicit RandomDoubles(uint64_t seed) : random_(seed) {}
+
+  double Next() {
+    const double coordinate = std::uniform_real_distribution<double>(-1e5, 1e5)(random_);
+    switch (random_() % 6) {
+      case 0:
+        return std::bit_cast<double>(random_());
+      case 1:
+        return std::ldexp(static_cast<double>(random_() >> 11), -static_cast<int>(random_() % 90));
+      case 2: {
+        const double scale = std::pow(10.0, static_cast<double>(random_() % 7));
+        return std::round(coordinate * scale) / scale;
+      }
+      case 3:
+        return coordinate * std::cos(coordinate);
+      case 4:
+        return std::atan2(coordinate, 1.0 + static_cast<double>(random_() % 1000)) *
+               57.29577951308232;
+      default:
+        return coordinate * std::pow(10.0, static_cast<double>(random_() % 40) - 20.0);
+    }
+  }
+
+ private:
+  std::mt19937_64 random_;
+};
+
+TEST(RealToStrNum, WritesWhatTheLibrarysEighteenDigitFigureGives) {
+  RandomDoubles values(20261217);
+  const double edges[] = {0.0001,
+                          0.00009999999999999999,
+                          999999999999999.4,
+                          999999999999999.5,
+                          std::numeric_limits<double>::max(),
+                          std::numeric_limits<double>::min(),
+                          std::numeric_limits<double>::denorm_min()};
+  for (double x : edges) {
+    EXPECT_EQ(NarrowAscii(RealToStrNum(x)), ReferenceRealForm(x)) << std::hexfloat << x;
+    EXPECT_EQ(NarrowAscii(RealToStrNum(-x)), ReferenceRealForm(-x)) << std::hexfloat << -x;
+  }
+  int differences = 0;
+  for (int i = 0; i < kRandomCases && differences < 10; ++i) {
+    const double x = values.Next();
+    const std::string expected = ReferenceRealForm(x);
+    const std::string written = NarrowAscii(RealToStrNum(x));
+    if (written == expected) continue;
+    ++differences;
+    ADD_FAILURE() << std::hexfloat << x << " gives " << written << ", not " << expected;
+  }
+}
+
+TEST(RealToChars, WritesTheBytesOfTheUtf16FormWithinItsRoom) {
+  RandomDoubles values(7);
+  std::vector<double> cases = {0.0,
+                               -0.0,
+                               std::numeric_limits<double>::quiet_NaN(),
+                               std::numeric_limits<double>::infinity(),
+                               -std::numeric_limits<double>::infinity(),
+                               -1.2345678901234567e-308,
+                               -0.00012345678901234567,
+                               -123456789012345.0,
+                               -1e15};
+  for (int i = 0; i < kRandomCases; ++i) cases.push_back(values.Next());
+  std::size_t longest = 0;
+  int differences = 0;
+  for (double x : cases) {
+    const std::string expected = NarrowAscii(RealToStrNum(x));
+    char room[kMaxRealChars + 8];
+    std::fill(std::begin(room), std::end(room), '#');
+    const std::size_t length = RealToChars(x, room);
+    std::string appended = "ci ";
+    AppendRealNum(appended, x);
+    std::u16string wideAppended = u"ci ";
+    AppendRealNum(wideAppended, x);
+    longest = std::max(longest, length);
+    const bool same = std::string(room, length) == expected && appended == "ci " + expected &&
+                      wideAppended == u"ci " + RealToStrNum(x) &&
+                      std::string(room + kMaxRealChars, 8) == "########";
+    if (same || ++differences > 10) continue;
+    ADD_FAILURE() << std::hexfloat << x << ": " << expected << " but " << std::string(room, length)
+                  << " and " << appended;
+  }
+  EXPECT_LE(longest, kMaxRealChars);
+}
+
+TEST(IntToChars, WritesTheBytesOfTheUtf16Form) {
+  std::mt19937 random(3);
+  std::vector<int32_t> cases = {0,
+                                1,
+                                -1,
+                                9,
+                                10,
+                                -10,
+                                std::numeric_limits<int32_t>::min(),
+                                std::numeric_limits<int32_t>::max()};
+  for (int i = 0; i < 10000; ++i) cases.push_back(static_cast<int32_t>(random()));
+  for (int32_t n : cases) {
+    SCOPED_TRACE(n);
+    const std::string expected = NarrowAscii(IntToStrNum(n));
+    char room[kMaxIntChars];
+    EXPECT_EQ(std::string(room, IntToChars(n, room)), expected);
+    std::string appended = "lc ";
+    AppendIntNum(appended, n);
+    EXPECT_EQ(appended, "lc " + expected);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Reading
+// ---------------------------------------------------------------------------
+
+// What the standard library reads from a text of the real grammar, with the
+// sign handled as the reader does and a value out of range read as 0.
+double LibraryReading(std::string_view text) {
+  while (text.starts_with(' ')) text.remove_prefix(1);
+  const bool negative = text.starts_with('-');
+  if (negative || text.starts_with('+')) text.remove_prefix(1);
+  double value = 0;
+  const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || ptr != text.data() + text.size()) value = 0;
+  return negative ? -value : value;
+}
+
+// Texts of the kind a drawing holds: written coordinates, plain decimals with
+// up to 17 digits, exponents, signs and leading spaces.
+class RandomDecimalTexts {
+ public:
+  explicit RandomDecimalTexts(uint64_t seed) : random_(seed), values_(seed) {}
+
+  std::string Next() {
+    if (random_() % 4 == 0) {
+      double x = values_.Next();
+      while (!std::isfinite(x)) x = values_.Next();  // "NAN" and "INF" are no reals to read
+      return NarrowAscii(RealToStrNum(x));
+    }
+    std::string text(random_() % 8 == 0 ? random_() % 3 : 0, ' ');
+    if (random_() % 3 == 0) text += random_() % 2 == 0 ? '-' : '+';
+    text += Digits(1 + random_() % 9);
+    if (random_() % 4 != 0) text.append(".").append(Digits(1 + random_() % 9));
+    if (random_() % 8 == 0) {
+      text += random_() % 2 == 0 ? "E" : "e";
+      if (random_() % 2 == 0) text += random_() % 2 == 0 ? '-' : '+';
+      text += std::to_string(random_() % 30);
+    }
+    return text;
+  }
+
+ private:
+  std::string Digits(uint64_t count) {
+    std::string digits;
+    for (uint64_t i = 0; i < count; ++i) digits += static_cast<char>('0' + random_() % 10);
+    return digits;
+  }
+
+  std::mt19937_64 random_;
+  RandomDoubles values_;
+};
+
+TEST(StrToRealNum, ReadsDrawingTextsAsTheStandardLibraryDoes) {
+  RandomDecimalTexts texts(20261217);
+  int differences = 0;
+  for (int i = 0; i < kRandomCases && differences < 10; ++i) {
+    const std::string text = texts.Next();
+    const auto expected = std::bit_cast<uint64_t>(LibraryReading(text));
+    const auto fromBytes = std::bit_cast<uint64_t>(StrToRealNum(std::string_view(text)));
+    const auto fromUtf16 = std::bit_cast<uint64_t>(StrToRealNum(WidenBytes(text)));
+    if (fromBytes == expected && fromUtf16 == expected) continue;
+    ++differences;
+    ADD_FAILURE() << text << ": bytes " << std::bit_cast<double>(fromBytes) << ", UTF-16 "
+                  << std::bit_cast<double>(fromUtf16) << ", library "
+                  << std::bit_cast<double>(expected);
+  }
+}
+
+TEST(ByteForms, ReadEveryTokenAsTheUtf16FormsDo) {
+  // clang-format off
+  const std::string cases[] = {
+      "0", "-0", "  +12.5", "1e3", "1.5E-7", "$FF", "-$80000000", "0x1A", "X10", "2147483648",
+      "12345678901234567890", "1.7976931348623157e308", "1e400", "4.9406564584124654E-324",
+      "0." + std::string(89, '0') + "1",
+      // Bytes of 0x80 and above are characters like any other non-digit:
+      // the lead and trail bytes of code page 932 and UTF-8 among digits.
+      "1\xB0", "\xB1" "2", "1\x82\x50", "\x82\x4F", "-\x81\x7C" "1", "1.\xE3\x80\x80" "5",
+      "\xFF", "1e\x80", "$F\xC6",
+      "", " ", "1.", ".5", "1,5", "1.5 ", "\t1", "inf", "NAN", std::string("1\0" "2", 3),
+  };
+  // clang-format on
+  std::mt19937_64 random(5);
+  std::vector<std::string> texts(std::begin(cases), std::end(cases));
+  for (int i = 0; i < 100000; ++i) {
+    // Short runs of the characters that matter to the grammar, and any byte.
+    std::string text;
+    for (uint64_t n = random() % 8; n > 0; --n) {
+      text += random() % 4 == 0 ? static_cast<char>(random()) : "0159.eE+-$xX "[random() % 13];
+    }
+    texts.push_back(text);
+  }
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(testing::Message() << "text " << testing::PrintToString(text));
+    const std::u16string wide = WidenBytes(text);
+    EXPECT_EQ(StrToIntNum(std::string_view(text)), StrToIntNum(wide));
+    EXPECT_EQ(std::bit_cast<uint64_t>(StrToRealNum(std::string_view(text))),
+              std::bit_cast<uint64_t>(StrToRealNum(wide)));
+  }
+  EXPECT_EQ(StrToRealNum(std::string_view("1\xB0")), 0.0);
+  EXPECT_EQ(StrToIntNum(std::string_view("\xB1"
+                                         "2")),
+            0);
+}
+
+}  // namespace
+}  // namespace MyFunc
