@@ -391,26 +391,27 @@ Figure KeptFigure(Figure figure18) {
   return figure;
 }
 
-// "00" "01" ... "99": two digits per division.
-constexpr std::array<char, 200> kDigitPairs = [] {
-  std::array<char, 200> pairs{};
-  for (std::size_t i = 0; i < 100; ++i) {
-    pairs[2 * i] = static_cast<char>('0' + i / 10);
-    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-  }
-  return pairs;
-}();
-
-// Writes the four decimal digits of `value` (below 10^4) to out[0..4).
-void WriteFourDigits(uint32_t value, char* out) {
-  std::memcpy(out, &kDigitPairs[2 * (value / 100)], 2);
-  std::memcpy(out + 2, &kDigitPairs[2 * (value % 100)], 2);
+// The eight decimal digits of `value` (below 10^8), one digit value per byte,
+// the first digit in the lowest byte: the two halves of four digits, then
+// their pairs, then single digits, each split in one multiplication per word
+// (a third of the digits' cost in BM_RealToStrNum). x * 5243 >> 19 is
+// x / 100 for x below 43699, x * 103 >> 10 is x / 10 for x below 179.
+uint64_t EightDigitBytes(uint32_t value) {
+  const uint64_t fours = (value / 10000) | (uint64_t{value % 10000} << 32);
+  const uint64_t hundreds = ((fours * 5243) >> 19) & 0x0000007F0000007Fu;
+  const uint64_t pairs = ((fours - hundreds * 100) << 16) | hundreds;
+  const uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000Fu;
+  return ((pairs - tens * 10) << 8) | tens;
 }
 
-// Writes the eight decimal digits of `value` (below 10^8) to out[0..8).
-void WriteEightDigits(uint32_t value, char* out) {
-  WriteFourDigits(value / 10000, out);
-  WriteFourDigits(value % 10000, out + 4);
+// Stores the digit bytes as characters, the lowest byte first.
+void StoreDigits(uint64_t digitBytes, char* out) {
+  const uint64_t characters = digitBytes | 0x3030303030303030u;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(out, &characters, 8);
+  } else {
+    for (int i = 0; i < 8; ++i) out[i] = static_cast<char>(characters >> (8 * i));
+  }
 }
 
 // The 15 kept digits d1..d15 and the decimal exponent E of a magnitude,
@@ -422,9 +423,14 @@ class KeptDigits {
     exponent_ = figure.exponent;
     // A leading zero pads the 15 digits to 16: two halves of 32-bit arithmetic.
     constexpr uint64_t kTen8 = 100000000;
-    WriteEightDigits(static_cast<uint32_t>(figure.digits / kTen8), padded_.data());
-    WriteEightDigits(static_cast<uint32_t>(figure.digits % kTen8), padded_.data() + 8);
-    count_ = kKeptDigits - TrailingZeroDigits();
+    const uint64_t high = EightDigitBytes(static_cast<uint32_t>(figure.digits / kTen8));
+    const uint64_t low = EightDigitBytes(static_cast<uint32_t>(figure.digits % kTen8));
+    StoreDigits(high, padded_.data());
+    StoreDigits(low, padded_.data() + 8);
+    // The trailing zeros are the zero bytes at the top of the words; the
+    // first digit is never 0.
+    const int zeros = low != 0 ? std::countl_zero(low) / 8 : 8 + std::countl_zero(high) / 8;
+    count_ = kKeptDigits - zeros;
   }
   // Digits d[0] .. d[count - 1], then the trailing zeros up to d[14], then
   // room enough to copy 16 digits from any of them.
@@ -433,24 +439,6 @@ class KeptDigits {
   int exponent() const { return exponent_; }
 
  private:
-  // The '0' characters at the end of the 16 padded digits, eight at a time:
-  // a third of the digits' cost in BM_RealToStrNum.
-  int TrailingZeroDigits() const {
-    constexpr uint64_t kZeros = 0x3030303030303030u;
-    uint64_t low = 0;
-    uint64_t high = 0;
-    std::memcpy(&high, padded_.data(), 8);
-    std::memcpy(&low, padded_.data() + 8, 8);
-    low ^= kZeros;
-    high ^= kZeros;
-    // On a little-endian machine the last digit is the most significant byte.
-    const auto zeroBytes = [](uint64_t word) {
-      return std::endian::native == std::endian::little ? std::countl_zero(word) / 8
-                                                        : std::countr_zero(word) / 8;
-    };
-    return low != 0 ? zeroBytes(low) : 8 + zeroBytes(high);
-  }
-
   std::array<char, 32> padded_{};
   int count_ = 0;
   int exponent_ = 0;

@@ -87,6 +87,20 @@ void BM_AppendRealNum(benchmark::State& state) {
 }
 BENCHMARK(BM_AppendRealNum);
 
+void BM_AppendRealNumBytes(benchmark::State& state) {
+  const std::vector<double> values = RealisticCoordinates();
+  std::string line;
+  std::size_t i = 0;
+  for (auto _ : state) {
+    line.clear();
+    MyFunc::AppendRealNum(line, values[i]);
+    benchmark::DoNotOptimize(line.data());
+    i = (i + 1) % values.size();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_AppendRealNumBytes);
+
 void BM_StrToRealNum(benchmark::State& state) {
   std::vector<std::u16string> texts;
   for (double v : RealisticCoordinates()) texts.push_back(MyFunc::RealToStrNum(v));
@@ -98,6 +112,19 @@ void BM_StrToRealNum(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_StrToRealNum);
+
+// The same texts as the bytes of a transfer file.
+void BM_StrToRealNumBytes(benchmark::State& state) {
+  std::vector<std::string> texts;
+  for (double v : RealisticCoordinates()) texts.push_back(MyFunc::ToUtf8(MyFunc::RealToStrNum(v)));
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(MyFunc::StrToRealNum(std::string_view(texts[i])));
+    i = (i + 1) % texts.size();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_StrToRealNumBytes);
 
 void BM_StrToIntNum(benchmark::State& state) {
   const std::u16string texts[] = {u"0", u"7", u"100", u"-2147483648", u"$1F", u"65535"};
