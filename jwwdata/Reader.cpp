@@ -197,22 +197,13 @@ class RuleIndex {
 // The text kinds of the table, one value each on "hcw", "hch", "hcd", "hcc".
 constexpr auto kTableKinds = static_cast<std::size_t>(Format::kMaxTextKind);
 
-// TEMPORARY until the byte forms of the number routines land: widened.
 template <typename Char>
 double RealOf(Token<Char> token) {
-  if constexpr (std::is_same_v<Char, char16_t>) {
-    return MyFunc::StrToRealNum(token);
-  } else {
-    return MyFunc::StrToRealNum(Text(token));
-  }
+  return MyFunc::StrToRealNum(token);
 }
 template <typename Char>
 int32_t IntOf(Token<Char> token) {
-  if constexpr (std::is_same_v<Char, char16_t>) {
-    return MyFunc::StrToIntNum(token);
-  } else {
-    return MyFunc::StrToIntNum(Text(token));
-  }
+  return MyFunc::StrToIntNum(token);
 }
 
 template <typename Char>
