@@ -25,12 +25,18 @@ namespace MyFunc::Platform {
 FileFault ReadFileInBlocks(const std::filesystem::path& fn, std::size_t blockBytes,
                            const std::function<bool(std::string_view)>& onBlock);
 
-// Writes `bytes` to a new file beside `fn` and moves it over `fn` in one
+// The content of a file to be written, a block at a time: each call gives
+// the next block, valid until the next call; an empty block ends the file.
+using BlockSource = std::function<std::string_view()>;
+
+// Writes the blocks to a new file beside `fn` and moves it over `fn` in one
 // step, keeping an existing file's permissions (and owner where allowed).
 // `fn` is no symbolic link (the caller follows links); an existing `fn` that
 // is not a regular file is refused. Temporary files that dead processes left
-// for `fn` are removed first. On failure the temporary file is removed.
-FileFault ReplaceFileContent(const std::filesystem::path& fn, std::string_view bytes);
+// for `fn` are removed first. On failure, an exception from `nextBlock`
+// included, the temporary file is removed; memory that runs out is
+// OutOfMemory, other exceptions pass on.
+FileFault ReplaceFileContent(const std::filesystem::path& fn, const BlockSource& nextBlock);
 
 // The file that `fn` names after its symbolic links, however many there are
 // in a row, so that a save replaces the file and keeps the link. A link that

@@ -22,6 +22,7 @@
 #include <new>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "LargePages.h"
 #include "Platform.h"
@@ -293,6 +294,29 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+bool WriteBlocks(int fd, const BlockSource& nextBlock) {
+  for (std::string_view block = nextBlock(); !block.empty(); block = nextBlock())
+    if (!WriteAll(fd, block)) return false;
+  return true;
+}
+
+// The temporary file of a save, removed unless the save kept it (under the
+// target's name): after a failed write, and after an exception.
+class RemovedUnlessKept {
+ public:
+  explicit RemovedUnlessKept(std::filesystem::path name) : name_(std::move(name)) {}
+  RemovedUnlessKept(const RemovedUnlessKept&) = delete;
+  RemovedUnlessKept& operator=(const RemovedUnlessKept&) = delete;
+  ~RemovedUnlessKept() {
+    if (!kept_) ::unlink(name_.c_str());
+  }
+  void Keep() { kept_ = true; }
+
+ private:
+  std::filesystem::path name_;
+  bool kept_ = false;
+};
+
 // The new file takes the old one's owner (where the process may give it)
 // and then its permission bits, set-id bits included.
 void TakeOwnerAndMode(int fd, const struct stat& old) {
@@ -356,7 +380,7 @@ std::filesystem::path FollowLinks(const std::filesystem::path& fn) {
   return name;
 }
 
-FileFault ReplaceFileContent(const std::filesystem::path& fn, std::string_view bytes) {
+FileFault ReplaceFileContent(const std::filesystem::path& fn, const BlockSource& nextBlock) {
   try {
     struct stat old {};
     const bool exists = ::lstat(fn.c_str(), &old) == 0;
@@ -373,18 +397,17 @@ FileFault ReplaceFileContent(const std::filesystem::path& fn, std::string_view b
       fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
       if (fd < 0 && errno != EEXIST) return FaultOf(errno);
     }
+    if (fd < 0) return FileFault::Failed;
+    RemovedUnlessKept temporary(tmp);
     FileDescriptor file(fd);
-    if (!file.valid()) return FileFault::Failed;
     if (exists) TakeOwnerAndMode(file.get(), old);
 
     // Flushed before the rename: after a crash the name holds the old file
     // or the complete new one, never an empty one.
-    const bool written = WriteAll(file.get(), bytes) && ::fsync(file.get()) == 0 && file.Close();
-    if (!written || ::rename(tmp.c_str(), fn.c_str()) != 0) {
-      const FileFault fault = FaultOf(errno);
-      ::unlink(tmp.c_str());
-      return fault;
-    }
+    const bool written =
+        WriteBlocks(file.get(), nextBlock) && ::fsync(file.get()) == 0 && file.Close();
+    if (!written || ::rename(tmp.c_str(), fn.c_str()) != 0) return FaultOf(errno);
+    temporary.Keep();
     FlushFolder(FolderOf(fn));
     return FileFault::None;
   } catch (const std::bad_alloc&) {

@@ -11,6 +11,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "Platform.h"
 
@@ -143,6 +144,29 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
   return true;
 }
 
+bool WriteBlocks(HANDLE file, const BlockSource& nextBlock) {
+  for (std::string_view block = nextBlock(); !block.empty(); block = nextBlock())
+    if (!WriteAll(file, block)) return false;
+  return true;
+}
+
+// The temporary file of a save, deleted unless the save kept it (under the
+// target's name): after a failed write, and after an exception.
+class RemovedUnlessKept {
+ public:
+  explicit RemovedUnlessKept(std::filesystem::path name) : name_(std::move(name)) {}
+  RemovedUnlessKept(const RemovedUnlessKept&) = delete;
+  RemovedUnlessKept& operator=(const RemovedUnlessKept&) = delete;
+  ~RemovedUnlessKept() {
+    if (!kept_) DeleteFileW(name_.c_str());
+  }
+  void Keep() { kept_ = true; }
+
+ private:
+  std::filesystem::path name_;
+  bool kept_ = false;
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -187,7 +211,7 @@ FileFault ReadFileInBlocks(const std::filesystem::path& fn, std::size_t blockByt
 // lacks; the target is replaced as it is named.
 std::filesystem::path FollowLinks(const std::filesystem::path& fn) { return fn; }
 
-FileFault ReplaceFileContent(const std::filesystem::path& fn, std::string_view bytes) {
+FileFault ReplaceFileContent(const std::filesystem::path& fn, const BlockSource& nextBlock) {
   try {
     const FileFault existing = TargetFault(fn);
     if (existing != FileFault::None && existing != FileFault::NotFound) return existing;
@@ -205,18 +229,17 @@ FileFault ReplaceFileContent(const std::filesystem::path& fn, std::string_view b
       if (handle == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
         return FaultOf(GetLastError());
     }
+    if (handle == INVALID_HANDLE_VALUE) return FileFault::Failed;
+    // Declared before the handle: the file is closed before it is deleted.
+    RemovedUnlessKept temporary(tmp);
     FileHandle file(handle);
-    if (!file.valid()) return FileFault::Failed;
 
     const bool written =
-        WriteAll(file.get(), bytes) && FlushFileBuffers(file.get()) && file.Close();
+        WriteBlocks(file.get(), nextBlock) && FlushFileBuffers(file.get()) && file.Close();
     if (!written ||
-        !MoveFileExW(tmp.c_str(), fn.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-      const FileFault fault = FaultOf(GetLastError());
-      file.Close();
-      DeleteFileW(tmp.c_str());
-      return fault;
-    }
+        !MoveFileExW(tmp.c_str(), fn.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+      return FaultOf(GetLastError());
+    temporary.Keep();
     return FileFault::None;
   } catch (const std::bad_alloc&) {
     return FileFault::OutOfMemory;

@@ -99,42 +99,6 @@ std::u16string Decode(std::string_view bytes, TextEncoding encoding) {
   return DecodeAnsi(Encodings::CutAtNul(bytes));
 }
 
-// The encoded file, written through a cursor: the buffer is sized once for
-// the expected length, so that most lines need neither a capacity check per
-// byte nor a fresh allocation, and grows only when the estimate falls short.
-// It is never cleared, so the room the file does not use is never touched.
-class ByteSink {
- public:
-  explicit ByteSink(std::size_t expected) { Reallocate(std::max<std::size_t>(expected, 1)); }
-
-  // Room for `n` more bytes at the cursor.
-  char* Room(std::size_t n) {
-    if (capacity_ - used_ < n) Reallocate(std::max(2 * capacity_, used_ + n));
-    return bytes_.get() + used_;
-  }
-  void Advance(std::size_t n) { used_ += n; }
-  void Append(std::string_view text) {
-    if (text.empty()) return;  // an empty view may hold no pointer for memcpy
-    std::memcpy(Room(text.size()), text.data(), text.size());
-    Advance(text.size());
-  }
-
-  std::string_view Bytes() const { return {bytes_.get(), used_}; }
-
- private:
-  void Reallocate(std::size_t capacity) {
-    auto bytes = std::make_unique_for_overwrite<char[]>(capacity);
-    LargePages::Prefer(bytes.get(), capacity);
-    if (used_ > 0) std::memcpy(bytes.get(), bytes_.get(), used_);
-    bytes_ = std::move(bytes);
-    capacity_ = capacity;
-  }
-
-  std::unique_ptr<char[]> bytes_;
-  std::size_t capacity_ = 0;
-  std::size_t used_ = 0;
-};
-
 // Narrows the ASCII units at the start of `text` into `out` (room for every
 // unit) and returns how many there were. Where the processor has 128-bit
 // registers, eight units are tested and packed at once.
@@ -168,54 +132,22 @@ void AppendEncoded(std::string& out, std::u16string_view text, TextEncoding enco
   }
 }
 
-// Encodes line by line straight into the byte buffer: the file can be large,
-// and a UTF-16 copy of it all would double the memory that the save needs.
-ByteSink Encode(std::span<const std::u16string> lines, TextEncoding encoding) {
-  constexpr std::u16string_view kLineEnd = u"\r\n";
-  std::size_t units = 0;
-  for (const auto& line : lines) units += line.size() + kLineEnd.size();
-
-  std::string_view mark;
-  std::size_t expected = units + units / 8;
+constexpr std::string_view MarkOf(TextEncoding encoding) {
   switch (encoding) {
     case TextEncoding::Utf8:
-      mark = kUtf8Mark;
-      break;
+      return kUtf8Mark;
     case TextEncoding::Utf16LE:
-      mark = kUtf16LEMark;
-      expected = 2 * units;
-      break;
+      return kUtf16LEMark;
     case TextEncoding::Utf16BE:
-      mark = kUtf16BEMark;
-      expected = 2 * units;
-      break;
+      return kUtf16BEMark;
     case TextEncoding::Ansi:
       break;
   }
-  ByteSink sink(mark.size() + expected);
-  sink.Append(mark);
+  return {};
+}
 
-  // ASCII is the same single byte in UTF-8 and in the ANSI code page, and a
-  // split before a non-ASCII unit never cuts a character; so the ASCII start
-  // of a line (mostly all of it) is narrowed straight into the buffer.
-  const bool asciiIsOneByte = encoding == TextEncoding::Utf8 || encoding == TextEncoding::Ansi;
-  std::string scratch;
-  const auto put = [&](std::u16string_view text) {
-    if (asciiIsOneByte) {
-      const std::size_t ascii = NarrowAsciiPrefix(text, sink.Room(text.size()));
-      sink.Advance(ascii);
-      text.remove_prefix(ascii);
-      if (text.empty()) return;
-    }
-    scratch.clear();
-    AppendEncoded(scratch, text, encoding);
-    sink.Append(scratch);
-  };
-  for (const auto& line : lines) {
-    put(line);
-    put(kLineEnd);
-  }
-  return sink;
+constexpr bool AsciiIsOneByte(TextEncoding encoding) {
+  return encoding == TextEncoding::Utf8 || encoding == TextEncoding::Ansi;
 }
 
 }  // namespace
@@ -318,15 +250,104 @@ std::vector<std::u16string_view> SplitLines(std::u16string_view text) {
   return lines;
 }
 
-SaveResult SaveTextFile(const std::filesystem::path& fn, std::span<const std::u16string> lines,
+// ---------------------------------------------------------------------------
+// Encoding and saving a block at a time
+// ---------------------------------------------------------------------------
+
+// The block is never cleared: the room that the file does not use is never
+// touched. It grows only for a line that does not fit.
+char* LineEncoder::Room(std::size_t n) {
+  if (capacity_ - used_ < n) {
+    const std::size_t capacity = std::max({2 * capacity_, used_ + n, kSaveBlockBytes + 4096});
+    auto bytes = std::make_unique_for_overwrite<char[]>(capacity);
+    if (used_ > 0) std::memcpy(bytes.get(), bytes_.get(), used_);
+    bytes_ = std::move(bytes);
+    capacity_ = capacity;
+  }
+  return bytes_.get() + used_;
+}
+
+void LineEncoder::Append(std::string_view bytes) {
+  if (bytes.empty()) return;  // an empty view may hold no pointer for memcpy
+  std::memcpy(Room(bytes.size()), bytes.data(), bytes.size());
+  used_ += bytes.size();
+}
+
+void LineEncoder::Ascii(std::string_view bytes) {
+  if (AsciiIsOneByte(encoding_)) return Append(bytes);
+  const bool bigEndian = encoding_ == TextEncoding::Utf16BE;
+  char* out = Room(2 * bytes.size());
+  for (const char b : bytes) {
+    *out++ = bigEndian ? '\0' : b;
+    *out++ = bigEndian ? b : '\0';
+  }
+  used_ += 2 * bytes.size();
+}
+
+// A split before a non-ASCII unit never cuts a character; so the ASCII start
+// of a text (mostly all of it) is narrowed straight into the block.
+void LineEncoder::Text(std::u16string_view text) {
+  if (AsciiIsOneByte(encoding_)) {
+    const std::size_t ascii = NarrowAsciiPrefix(text, Room(text.size()));
+    used_ += ascii;
+    text.remove_prefix(ascii);
+    if (text.empty()) return;
+  }
+  scratch_.clear();
+  AppendEncoded(scratch_, text, encoding_);
+  Append(scratch_);
+}
+
+// Hands out the encoded file a block of about kSaveBlockBytes at a time;
+// each block is valid until the next one is asked for.
+class EncodedBlocks {
+ public:
+  EncodedBlocks(const LineSource& lines, TextEncoding encoding) : lines_(lines), out_(encoding) {
+    out_.Append(MarkOf(encoding));
+  }
+
+  // Empty at the end.
+  std::string_view Next() {
+    if (handedOut_) out_.used_ = 0;
+    handedOut_ = true;
+    while (!done_ && out_.used_ < kSaveBlockBytes) {
+      if (!lines_(out_)) {
+        done_ = true;
+        break;
+      }
+      out_.Ascii("\r\n");
+    }
+    return {out_.bytes_.get(), out_.used_};
+  }
+
+ private:
+  const LineSource& lines_;
+  LineEncoder out_;
+  bool handedOut_ = false;
+  bool done_ = false;
+};
+
+SaveResult SaveTextFile(const std::filesystem::path& fn, const LineSource& lines,
                         TextEncoding encoding) {
   try {
     const std::filesystem::path target = Platform::FollowLinks(fn);
-    return {Platform::ReplaceFileContent(target, Encode(lines, encoding).Bytes())};
+    EncodedBlocks blocks(lines, encoding);
+    return {Platform::ReplaceFileContent(target, [&blocks] { return blocks.Next(); })};
   } catch (const std::exception&) {
     // Out of memory while encoding, or a path that cannot be built.
     return {FileFault::OutOfMemory};
   }
+}
+
+SaveResult SaveTextFile(const std::filesystem::path& fn, std::span<const std::u16string> lines,
+                        TextEncoding encoding) {
+  std::size_t next = 0;
+  const LineSource source = [&](LineEncoder& out) {
+    if (next == lines.size()) return false;
+    out.Text(lines[next++]);
+    return true;
+  };
+  return SaveTextFile(fn, source, encoding);
 }
 
 }  // namespace MyFunc

@@ -129,8 +129,10 @@ class Calls {
           return d_.EntDim[Index(d_.EntDimN)].txt.st;
         break;
       case 2:
-        if (d_.t_MemN > 0 && static_cast<std::size_t>(d_.t_MemN) <= d_.t_Mem.size())
-          return d_.t_Mem[Index(d_.t_MemN)];
+        if (d_.t_MemN > 0 && static_cast<std::size_t>(d_.t_MemN) <= d_.t_Mem.size()) {
+          own_ = d_.t_Mem[Index(d_.t_MemN)];
+          return own_;
+        }
         break;
       case 3:
         return JwwGaibu::TJGdataProbe(d_).w_Font();
@@ -422,9 +424,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   // Slots a wrong count took in without a line are not written.
   const std::size_t used =
       std::min(static_cast<std::size_t>(std::max(d.t_MemN, 0)), d.t_Mem.size());
-  const auto queued = static_cast<std::size_t>(
-      std::count_if(d.t_Mem.begin(), d.t_Mem.begin() + static_cast<std::ptrdiff_t>(used),
-                    [](const std::u16string& line) { return !line.empty(); }));
+  std::size_t queued = 0;
+  for (std::size_t i = 0; i < used; ++i) queued += d.t_Mem[i].str().empty() ? 0 : 1;
   CheckLines(ReadBytes(OutputFile()), queued);
 
   TJGdata fromFile;

@@ -115,7 +115,7 @@ void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, i
   if (!w_FlgMjs && mjs == w_Mjs && !freeSizeChanged) return;
 
   if (mjs == 0) {
-    SendMem(CommandLine(u"cn0").Real(mw).Real(mh).Real(md).Real(static_cast<double>(col)).Take());
+    CommandLine(u"cn0").Real(mw).Real(mh).Real(md).Real(static_cast<double>(col)).SendTo(*this);
     w_MjsW = mw;
     w_MjsH = mh;
     w_MjsD = md;
@@ -169,7 +169,7 @@ void TJGdata::S_PCol(int32_t col, int32_t mode) {
 void TJGdata::S_SCol(int32_t col) {
   col = ZeroOutside(col, 0, Format::kMaxSolidColour);
   if (!w_FlgCol && w_Col == kSolidColourCode && !w_FlgSCol && col == w_SlCol) return;
-  SendMem(CommandLine(Format::kSolidColourKeyword).Int(col).Take());
+  CommandLine(Format::kSolidColourKeyword).Int(col).SendTo(*this);
   w_SlCol = col;
   w_FlgSCol = false;
   w_Col = kSolidColourCode;
@@ -179,7 +179,7 @@ void TJGdata::S_SCol(int32_t col) {
 void TJGdata::S_SColRGB(int32_t r, int32_t g, int32_t b) {
   const int32_t value = Format::SolidColourOf(r, g, b);
   if (!NeedsSending(w_FlgSCol, w_SlCol, value)) return;
-  SendMem(CommandLine(Format::kSolidColourKeyword).Int(value).Take());
+  CommandLine(Format::kSolidColourKeyword).Int(value).SendTo(*this);
 }
 
 // ---------------------------------------------------------------------------

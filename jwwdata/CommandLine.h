@@ -1,14 +1,18 @@
-// Builds one command line for the host in a single string: an optional
-// keyword, then fields each preceded by one space, in the number forms of the
-// transfer file. A free text is the last field and follows an unclosed quote.
+// Builds one command line for the host: an optional keyword, then fields
+// each preceded by one space, in the number forms of the transfer file. A
+// free text is the last field and follows an unclosed quote. The line is
+// built as ASCII bytes and goes into the queue as they are; only a text that
+// holds other characters turns it into UTF-16.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "JwwGaibu.h"
 #include "MyFunc.h"
 
 namespace JwwGaibu {
@@ -19,18 +23,19 @@ class CommandLine {
   // seldom has to grow after its first line.
   static constexpr std::size_t kTypicalLength = 64;
 
-  explicit CommandLine(std::u16string_view keyword = {}) : line_(std::move(SpareBuffer())) {
-    line_.clear();
-    line_.reserve(kTypicalLength);
-    line_.append(keyword);
+  // Keywords are ASCII.
+  explicit CommandLine(std::u16string_view keyword = {}) : bytes_(std::move(SpareBuffer())) {
+    bytes_.clear();
+    bytes_.reserve(kTypicalLength);
+    AppendAscii(keyword);
   }
-  ~CommandLine() { SpareBuffer() = std::move(line_); }
+  ~CommandLine() { SpareBuffer() = std::move(bytes_); }
   CommandLine(const CommandLine&) = delete;
   CommandLine& operator=(const CommandLine&) = delete;
 
   CommandLine& Real(double x) {
     Separate();
-    MyFunc::AppendRealNum(line_, x);
+    AppendReal(x);
     return *this;
   }
 
@@ -41,7 +46,7 @@ class CommandLine {
 
   CommandLine& Int(int32_t n) {
     Separate();
-    line_.append(MyFunc::IntToStrNum(n));
+    AppendAscii(MyFunc::IntToStrNum(n));
     return *this;
   }
 
@@ -49,30 +54,52 @@ class CommandLine {
   // escaped, so it must be the last field of the line.
   CommandLine& Text(std::u16string_view text) {
     Separate();
-    line_.push_back(u'"');
-    line_.append(text);
+    bytes_.push_back('"');
+    if (std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; })) {
+      AppendAscii(text);
+    } else {
+      wide_.assign(bytes_.begin(), bytes_.end());
+      wide_.append(text);
+    }
     return *this;
   }
 
-  // A copy of exactly the line's length: a queue of a million lines keeps
-  // no spare room, and the building buffer is used again by the next line.
-  std::u16string Take() const { return line_; }
+  // Queues the line in `d` as SendMem does.
+  void SendTo(TJGdata& d) const {
+    if (!wide_.empty()) return d.SendMem(wide_);
+    d.t_Mem.PushAscii(d.t_MemN, bytes_);
+  }
 
  private:
   // A line without a keyword (the straight line) starts with its first number.
   void Separate() {
-    if (!line_.empty()) line_.push_back(u' ');
+    if (!bytes_.empty()) bytes_.push_back(' ');
+  }
+
+  void AppendAscii(std::u16string_view ascii) {
+    for (const char16_t c : ascii) bytes_.push_back(static_cast<char>(c));
+  }
+
+  // The one place where a real is written into a line: its UTF-16 form,
+  // built in a buffer kept between reals, narrowed.
+  void AppendReal(double x) {
+    thread_local std::u16string real;
+    real.clear();
+    MyFunc::AppendRealNum(real, x);
+    AppendAscii(real);
   }
 
   // The buffer lines are built in, kept between lines. A builder takes it
   // and gives it back when it ends; one made while another is alive simply
   // starts with a buffer of its own.
-  static std::u16string& SpareBuffer() {
-    thread_local std::u16string spare;
+  static std::string& SpareBuffer() {
+    thread_local std::string spare;
     return spare;
   }
 
-  std::u16string line_;
+  std::string bytes_;
+  // The whole line, once a text has made it more than ASCII.
+  std::u16string wide_;
 };
 
 }  // namespace JwwGaibu

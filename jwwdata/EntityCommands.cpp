@@ -22,13 +22,13 @@ namespace {
 using namespace Geometry;
 
 // The straight line has no keyword: it is its four coordinates.
-std::u16string StraightLine(double x1, double y1, double x2, double y2) {
-  return CommandLine().Reals({x1, y1, x2, y2}).Take();
+void SendStraightLine(TJGdata& d, double x1, double y1, double x2, double y2) {
+  CommandLine().Reals({x1, y1, x2, y2}).SendTo(d);
 }
 
-std::u16string TextLine(int32_t no, double x1, double y1, double x2, double y2,
-                        std::u16string_view m) {
-  return CommandLine(Format::TextKeyword(no)).Reals({x1, y1, x2, y2}).Text(m).Take();
+void SendTextLine(TJGdata& d, int32_t no, double x1, double y1, double x2, double y2,
+                  std::u16string_view m) {
+  CommandLine(Format::TextKeyword(no)).Reals({x1, y1, x2, y2}).Text(m).SendTo(d);
 }
 
 bool IsRingInside(double r, double ri) { return HasRadius(ri) && ri < r - kZero; }
@@ -47,25 +47,25 @@ std::size_t UsedSegments(const std::vector<TJwwPLine>& buffer, int32_t count) {
 
 void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
   if (SamePoint(x1, y1, x2, y2)) return;
-  SendMem(StraightLine(x1, y1, x2, y2));
+  SendStraightLine(*this, x1, y1, x2, y2);
 }
 
-void TJGdata::S_Ten(double x, double y) { SendMem(CommandLine(u"pt").Real(x).Real(y).Take()); }
+void TJGdata::S_Ten(double x, double y) { CommandLine(u"pt").Real(x).Real(y).SendTo(*this); }
 
 void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
   cod = Format::ValidMarkCode(cod);
   if (!IsNonZero(bai)) bai = 1;
-  SendMem(CommandLine(u"pt").Reals({x, y, bai, ang}).Int(cod).Take());
+  CommandLine(u"pt").Reals({x, y, bai, ang}).Int(cod).SendTo(*this);
 }
 
 void TJGdata::S_Circle(double x, double y, double r) {
   if (!HasRadius(r)) return;
-  SendMem(CommandLine(u"ci").Real(x).Real(y).Real(r).Take());
+  CommandLine(u"ci").Real(x).Real(y).Real(r).SendTo(*this);
 }
 
 void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) {
   if (!HasRadius(r) || !IsNonZero(h)) return;
-  SendMem(CommandLine(u"ci").Reals({x, y, r, sa, ea, h, ka}).Take());
+  CommandLine(u"ci").Reals({x, y, r, sa, ea, h, ka}).SendTo(*this);
 }
 
 // ---------------------------------------------------------------------------
@@ -75,7 +75,7 @@ void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h
 void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2,
                      std::u16string_view m) {
   if (IsZeroVector(x2, y2) || IsBlankText(m)) return;
-  SendMem(TextLine(no, x1, y1, x2, y2, m));
+  SendTextLine(*this, no, x1, y1, x2, y2, m);
 }
 
 void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
@@ -86,12 +86,9 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
     measured = Format::MeasuredLengthText(lx1, ly1, lx2, ly2);
     m = measured;
   }
-  // The text line is made before anything is queued: `m` may be a line of
-  // the queue itself, which moves when the queue grows.
-  std::u16string text = TextLine(Format::kDimensionTextCode, tx1, ty1, tx2, ty2, m);
   SendMem(u"msg");
-  SendMem(StraightLine(lx1, ly1, lx2, ly2));
-  SendMem(std::move(text));
+  SendStraightLine(*this, lx1, ly1, lx2, ly2);
+  SendTextLine(*this, Format::kDimensionTextCode, tx1, ty1, tx2, ty2, m);
 }
 
 // ---------------------------------------------------------------------------
@@ -100,12 +97,12 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
 
 void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {
   if (SamePoint(x1, y1, x2, y2)) return;
-  SendMem(CommandLine(u"sl").Reals({x1, y1, x2, y2}).Take());
+  CommandLine(u"sl").Reals({x1, y1, x2, y2}).SendTo(*this);
 }
 
 void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3) {
   if (SamePoint(x1, y1, x2, y2) || SamePoint(x2, y2, x3, y3) || SamePoint(x3, y3, x1, y1)) return;
-  SendMem(CommandLine(u"sl").Reals({x1, y1, x2, y2, x3, y3}).Take());
+  CommandLine(u"sl").Reals({x1, y1, x2, y2, x3, y3}).SendTo(*this);
 }
 
 // A quadrilateral with two coincident corners is written as the triangle
@@ -119,31 +116,31 @@ void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, do
     const auto& [a, b, c] = remains.corners;
     return S_Solid3(p[a].x, p[a].y, p[b].x, p[b].y, p[c].x, p[c].y);
   }
-  SendMem(CommandLine(u"sl").Reals({x1, y1, x2, y2, x3, y3, x4, y4}).Take());
+  CommandLine(u"sl").Reals({x1, y1, x2, y2, x3, y3, x4, y4}).SendTo(*this);
 }
 
 void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,
                        int32_t cod) {
   if (!HasRadius(r) || !IsNonZero(h) || !Format::IsSolidCCode(cod)) return;
-  SendMem(CommandLine(u"sc").Reals({x, y, r, h, ka, sa, da}).Int(cod).Take());
+  CommandLine(u"sc").Reals({x, y, r, h, ka, sa, da}).Int(cod).SendTo(*this);
 }
 
 void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
                        int32_t cod) {
   if (!HasRadius(r) || !IsNonZero(h) || !Format::IsSolidDCode(cod)) return;
-  SendMem(CommandLine(u"se").Reals({x, y, r, h, ka, sa, da}).Int(cod).Take());
+  CommandLine(u"se").Reals({x, y, r, h, ka, sa, da}).Int(cod).SendTo(*this);
 }
 
 void TJGdata::S_SolidO(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
   if (!HasRadius(r) || !IsRingInside(r, ri) || !IsNonZero(h)) return;
-  SendMem(CommandLine(u"so").Reals({x, y, r, h, ka, sa, da, ri}).Take());
+  CommandLine(u"so").Reals({x, y, r, h, ka, sa, da, ri}).SendTo(*this);
 }
 
 void TJGdata::S_SolidG(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
   if (!HasRadius(r) || !IsRingInside(r, ri) || !IsNonZero(h)) return;
-  SendMem(CommandLine(u"sg").Reals({x, y, r, h, ka, sa, da, ri}).Take());
+  CommandLine(u"sg").Reals({x, y, r, h, ka, sa, da, ri}).SendTo(*this);
 }
 
 // ---------------------------------------------------------------------------

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "JwwGaibu.h"
-#include "LargePages.h"
 #include "MyFunc.h"
 #include "TransferFormat.h"
 
@@ -43,17 +42,14 @@ int32_t OrderCount(const std::vector<TJwwEntNo>& order, int32_t count) {
   return static_cast<int32_t>(std::min(static_cast<std::size_t>(std::max(count, 0)), order.size()));
 }
 
-// Room for a walk's lines before it starts, so that the queue does not move
-// its lines again and again while it grows. Two lines per entity covers most
-// drawings; slots that stay unused cost address space, not memory. The slots
-// of a large walk are filled one after another, so the room gets the
-// large-page hint.
-// A queue count that a caller set beyond the list counts as the list's length.
-void ReserveQueue(std::vector<std::u16string>& mem, int32_t queued, int32_t entities) {
+// Room in the queue's index for a walk's lines before it starts, so that it
+// does not move again and again while it grows. Two lines per entity covers
+// most drawings. A queue count that a caller set beyond the list counts as
+// the list's length.
+void ReserveQueue(LineQueue& mem, int32_t queued, int32_t entities) {
   constexpr std::size_t kLinesPerEntity = 2, kFrameLines = 3;  // "bz" and the closing layer
-  const std::size_t slots = static_cast<std::size_t>(CountInList(mem, queued)) +
-                            kLinesPerEntity * static_cast<std::size_t>(entities) + kFrameLines;
-  LargePages::Reserve(mem, slots);
+  mem.reserve(static_cast<std::size_t>(CountInList(mem, queued)) +
+              kLinesPerEntity * static_cast<std::size_t>(entities) + kFrameLines);
 }
 
 void SendLayer(TJGdata& d, const TJwwEntAttr& att, int32_t lgrp, int32_t lay) {

@@ -7,8 +7,8 @@ namespace {
 
 const std::u16string kDefaultFont = u"<ＭＳ ゴシック>";
 
-template <typename T>
-void Empty(std::vector<T>& list, int32_t& count) {
+template <typename List>
+void Empty(List& list, int32_t& count) {
   list = {};
   count = 0;
 }

@@ -108,7 +108,9 @@ class TempFolder {
 // The lines queued in a store, in order.
 inline std::vector<std::u16string> QueuedLines(const JwwGaibu::TJGdata& d) {
   const auto used = std::min(static_cast<std::size_t>(std::max(d.t_MemN, 0)), d.t_Mem.size());
-  return {d.t_Mem.begin(), d.t_Mem.begin() + static_cast<std::ptrdiff_t>(used)};
+  std::vector<std::u16string> lines;
+  for (std::size_t i = 0; i < used; ++i) lines.push_back(d.t_Mem[i]);
+  return lines;
 }
 
 // ---------------------------------------------------------------------------

@@ -14,8 +14,8 @@
 namespace JwwGaibu {
 namespace {
 
-template <typename T>
-::testing::AssertionResult Holds(const std::vector<T>& list, int32_t count) {
+template <typename List>
+::testing::AssertionResult Holds(const List& list, int32_t count) {
   if (count >= 0 && static_cast<std::size_t>(count) <= list.size())
     return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "count " << count << " for a list of " << list.size();

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -117,6 +118,43 @@ LineReadResult ForEachLineInFile(const std::filesystem::path& fn,
 // code page with the code page's default character for what it cannot hold.
 std::string EncodeText(std::u16string_view text, TextEncoding encoding);
 
+// Puts the lines of a file being saved into its bytes, in the file's
+// encoding. A line is given in one or more pieces, each either ASCII bytes
+// (the same bytes in UTF-8 and the ANSI code page, so they are copied as
+// they are) or a text of whole characters; the save adds CR LF after it.
+class LineEncoder {
+ public:
+  explicit LineEncoder(TextEncoding encoding) : encoding_(encoding) {}
+  LineEncoder(const LineEncoder&) = delete;
+  LineEncoder& operator=(const LineEncoder&) = delete;
+
+  // `bytes` holds only ASCII (below 0x80).
+  void Ascii(std::string_view bytes);
+  void Text(std::u16string_view text);
+
+ private:
+  // SaveTextFile's producer of blocks, which takes the bytes a block at a
+  // time.
+  friend class EncodedBlocks;
+
+  char* Room(std::size_t n);
+  void Append(std::string_view bytes);
+
+  TextEncoding encoding_;
+  std::unique_ptr<char[]> bytes_;
+  std::size_t capacity_ = 0;
+  std::size_t used_ = 0;
+  std::string scratch_;
+};
+
+// The lines of a file to be saved, one at a time: each call gives the next
+// line to the encoder and returns true, or returns false when none is left.
+using LineSource = std::function<bool(LineEncoder& out)>;
+
+// Bytes encoded at a time by SaveTextFile: the file is written a block at a
+// time, so that a large file never exists whole in memory.
+inline constexpr std::size_t kSaveBlockBytes = std::size_t{1} << 20;
+
 // Encodes the lines (UTF-8 with a byte-order mark, or the ANSI code page with
 // the code page's default character for what it cannot hold; UTF-16 with its
 // byte-order mark on request), CR LF after every line, and replaces `fn` in
@@ -130,8 +168,10 @@ std::string EncodeText(std::u16string_view text, TextEncoding encoding);
 // the process, whatever the target's name length; a save first removes the
 // temporary files that dead processes left for the same target. On POSIX
 // the new file is flushed to the disk before the rename and the folder
-// after it. On any failure no temporary file stays and the target is
-// untouched.
+// after it. On any failure (memory that runs out while the lines are
+// encoded included) no temporary file stays and the target is untouched.
+SaveResult SaveTextFile(const std::filesystem::path& fn, const LineSource& lines,
+                        TextEncoding encoding);
 SaveResult SaveTextFile(const std::filesystem::path& fn, std::span<const std::u16string> lines,
                         TextEncoding encoding);
 

@@ -34,6 +34,7 @@
 #include <string_view>
 #include <vector>
 
+#include "LineQueue.h"
 #include "TextFile.h"
 
 namespace JwwGaibu {
@@ -568,8 +569,14 @@ class TJGdata {
   int32_t EntSldGN = 0;
   std::vector<TJwwEntSldD> EntSldG;
 
+  // The queued command lines, slots 0 .. t_MemN - 1 in the order of the
+  // calls; the length grows in blocks of 1000 slots and spare slots are
+  // empty. A caller may rely on size(), empty(), resize(n), reading a slot
+  // as a text (t_Mem[i], a copy) and giving a slot a new line
+  // (t_Mem[i] = u"..."); lines are stored compactly (see LineQueue.h), so a
+  // slot is no std::u16string to point into.
   int32_t t_MemN = 0;
-  std::vector<std::u16string> t_Mem;  // queued command lines
+  LineQueue t_Mem;
   int32_t t_PLineN = 0;
   std::vector<TJwwPLine> t_PLine;  // collected polyline segments
 
@@ -611,8 +618,8 @@ class TJGdata {
 // The count of `list` as the store uses it. The counts are public fields; one
 // that a caller set below 0 or beyond the list's length is taken as the
 // nearest of the two, so that nothing is read or written outside the list.
-template <typename T>
-int32_t CountInList(const std::vector<T>& list, int32_t count) {
+template <typename List>
+int32_t CountInList(const List& list, int32_t count) {
   // Far below the largest count, so that a count and a growth step still fit.
   constexpr std::size_t kLargestCount = INT32_MAX / 2;
   const auto limit = static_cast<int32_t>(std::min(list.size(), kLargestCount));

@@ -1,0 +1,254 @@
+// The command queue's storage: an index of four bytes per slot over byte
+// blocks that are filled in order. The bytes of the slots below tail_ lie
+// in slot order without gaps, so a slot's line begins where its group's
+// lines begin plus the lengths of the slots before it in the group.
+#include "LineQueue.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "JwwGaibu.h"
+
+namespace JwwGaibu {
+
+namespace {
+
+bool BreaksALine(char16_t c) { return c == u'\r' || c == u'\n' || c == u'\0'; }
+
+// A CR or LF inside a line would let a caller's text turn into commands for
+// the host, and a NUL would end what the host reads of the file: each is
+// written as a space.
+char16_t Mended(char16_t c) { return BreaksALine(c) ? u' ' : c; }
+
+bool IsAscii(std::u16string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; });
+}
+
+std::string_view BytesOf(std::u16string_view text) {
+  return {reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t)};
+}
+
+// The buffer in which Push and PushAscii prepare a line, kept from line to
+// line.
+std::string& AsciiScratch() {
+  thread_local std::string scratch;
+  return scratch;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Byte blocks
+// ---------------------------------------------------------------------------
+
+LineQueue::ByteBlocks::ByteBlocks(const ByteBlocks& other) {
+  other.ForPieces(0, other.size_, [this](const char* piece, std::size_t length) {
+    Append({piece, length});
+  });
+}
+
+LineQueue::ByteBlocks& LineQueue::ByteBlocks::operator=(const ByteBlocks& other) {
+  if (this != &other) *this = ByteBlocks(other);
+  return *this;
+}
+
+void LineQueue::ByteBlocks::Append(std::string_view bytes) {
+  const uint64_t end = size_ + bytes.size();
+  const auto blocks = static_cast<std::size_t>((end + kBlockBytes - 1) / kBlockBytes);
+  // Every block first, so that a failed allocation leaves the size as it was.
+  while (blocks_.size() < blocks)
+    blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlockBytes));
+  ForPieces(size_, bytes.size(), [&bytes](char* piece, std::size_t length) {
+    std::memcpy(piece, bytes.data(), length);
+    bytes.remove_prefix(length);
+  });
+  size_ = end;
+}
+
+void LineQueue::ByteBlocks::Truncate(uint64_t size) {
+  size_ = std::min(size, size_);
+  blocks_.resize(static_cast<std::size_t>((size_ + kBlockBytes - 1) / kBlockBytes));
+}
+
+// ---------------------------------------------------------------------------
+// Slots
+// ---------------------------------------------------------------------------
+
+void LineQueue::resize(std::size_t slots) {
+  if (slots >= slots_.size()) {
+    slots_.resize(slots);
+    return;
+  }
+  if (slots < tail_) {
+    bytes_.Truncate(Start(slots));
+    groupStarts_.resize((slots + kGroupSlots - 1) / kGroupSlots);
+    tail_ = slots;
+  }
+  side_.erase(side_.lower_bound(slots), side_.end());
+  slots_.resize(slots);
+}
+
+void LineQueue::reserve(std::size_t slots) { slots_.reserve(slots); }
+
+uint64_t LineQueue::Start(std::size_t slot) const {
+  const std::size_t group = slot / kGroupSlots;
+  uint64_t start = groupStarts_[group];
+  for (std::size_t s = group * kGroupSlots; s < slot; ++s) start += slots_[s] & kByteCount;
+  return start;
+}
+
+std::u16string LineQueue::operator[](std::size_t i) const {
+  const uint32_t entry = slots_[i];
+  if (entry & kFromSide) return side_.at(i);
+  const uint32_t n = entry & kByteCount;
+  if (i >= tail_ || n == 0) return {};
+  std::u16string text;
+  if (entry & kWide) {
+    text.resize(n / sizeof(char16_t));
+    auto* out = reinterpret_cast<char*>(text.data());
+    bytes_.ForPieces(Start(i), n, [&out](const char* piece, std::size_t length) {
+      std::memcpy(out, piece, length);
+      out += length;
+    });
+    return text;
+  }
+  text.resize(n);
+  char16_t* out = text.data();
+  bytes_.ForPieces(Start(i), n, [&out](const char* piece, std::size_t length) {
+    out = std::copy(piece, piece + length, out);
+  });
+  return text;
+}
+
+LineQueue::Line LineQueue::operator[](std::size_t i) { return Line(*this, i); }
+
+LineQueue::Line::Line(LineQueue& queue, std::size_t slot)
+    : queue_(queue), slot_(slot), text_(std::as_const(queue)[slot]) {}
+
+LineQueue::Line& LineQueue::Line::operator=(std::u16string_view text) {
+  text_ = text;
+  queue_.StoreAside(slot_, text_);
+  return *this;
+}
+
+// ---------------------------------------------------------------------------
+// Storing lines
+// ---------------------------------------------------------------------------
+
+std::size_t LineQueue::GrowForOneMore(int32_t& count) {
+  const int32_t grown = CountInList(*this, count) + 1;
+  const auto needed = static_cast<std::size_t>(grown);
+  if (grown % 1000 == 1) {
+    resize(needed + 999);
+  } else if (size() < needed) {
+    resize((needed + 999) / 1000 * 1000);
+  }
+  return needed - 1;
+}
+
+void LineQueue::Push(int32_t& count, std::u16string_view line) {
+  if (line.empty()) return;
+  const std::size_t slot = GrowForOneMore(count);
+  if (IsAscii(line)) {
+    std::string& bytes = AsciiScratch();
+    bytes.resize(line.size());
+    std::transform(line.begin(), line.end(), bytes.begin(),
+                   [](char16_t c) { return static_cast<char>(Mended(c)); });
+    Store(slot, bytes, false);
+  } else {
+    std::u16string mended(line.size(), u'\0');
+    std::transform(line.begin(), line.end(), mended.begin(), Mended);
+    Store(slot, BytesOf(mended), true);
+  }
+  count = static_cast<int32_t>(slot + 1);
+}
+
+void LineQueue::PushAscii(int32_t& count, std::string_view line) {
+  if (line.empty()) return;
+  const std::size_t slot = GrowForOneMore(count);
+  const auto breaksALine = [](char c) { return BreaksALine(static_cast<unsigned char>(c)); };
+  if (std::any_of(line.begin(), line.end(), breaksALine)) {
+    std::string& mended = AsciiScratch();
+    mended.assign(line);
+    std::replace_if(mended.begin(), mended.end(), breaksALine, ' ');
+    line = mended;
+  }
+  Store(slot, line, false);
+  count = static_cast<int32_t>(slot + 1);
+}
+
+// Stores a mended line. A slot at or after the tail takes its bytes at the
+// end of the blocks; the groups between the tail and it hold no bytes, so
+// they begin there too.
+void LineQueue::Store(std::size_t slot, std::string_view bytes, bool wide) {
+  if (slot < tail_ || bytes.size() > kByteCount) {
+    std::u16string text;
+    if (wide) {
+      text.resize(bytes.size() / sizeof(char16_t));
+      std::memcpy(text.data(), bytes.data(), bytes.size());
+    } else {
+      text.assign(bytes.begin(), bytes.end());
+    }
+    StoreAside(slot, std::move(text));
+    return;
+  }
+  const uint64_t start = bytes_.size();
+  bytes_.Append(bytes);
+  try {
+    while (groupStarts_.size() <= slot / kGroupSlots) groupStarts_.push_back(start);
+  } catch (...) {
+    bytes_.Truncate(start);
+    throw;
+  }
+  side_.erase(slot);
+  slots_[slot] = static_cast<uint32_t>(bytes.size()) | (wide ? kWide : 0);
+  tail_ = slot + 1;
+}
+
+void LineQueue::StoreAside(std::size_t slot, std::u16string text) {
+  side_[slot] = std::move(text);
+  slots_[slot] |= kFromSide;
+}
+
+// ---------------------------------------------------------------------------
+// Reading in order
+// ---------------------------------------------------------------------------
+
+LineQueue::Reader::Reader(const LineQueue& queue, std::size_t count)
+    : queue_(queue), end_(std::min(count, queue.size())) {}
+
+bool LineQueue::Reader::Next(MyFunc::LineEncoder& out) {
+  while (slot_ < end_) {
+    const std::size_t slot = slot_++;
+    const uint32_t entry = queue_.slots_[slot];
+    const uint64_t start = offset_;
+    const uint32_t n = entry & kByteCount;
+    offset_ += n;
+    if (entry & kFromSide) {
+      scratch_ = queue_.side_.at(slot);
+      if (scratch_.empty()) continue;
+      std::transform(scratch_.begin(), scratch_.end(), scratch_.begin(), Mended);
+      out.Text(scratch_);
+      return true;
+    }
+    if (n == 0) continue;
+    if (entry & kWide) {
+      scratch_.resize(n / sizeof(char16_t));
+      auto* units = reinterpret_cast<char*>(scratch_.data());
+      queue_.bytes_.ForPieces(start, n, [&units](const char* piece, std::size_t length) {
+        std::memcpy(units, piece, length);
+        units += length;
+      });
+      out.Text(scratch_);
+      return true;
+    }
+    queue_.bytes_.ForPieces(start, n, [&out](const char* piece, std::size_t length) {
+      out.Ascii({piece, length});
+    });
+    return true;
+  }
+  return false;
+}
+
+}  // namespace JwwGaibu
