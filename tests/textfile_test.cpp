@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <optional>
 #include <random>
 #include <string>
@@ -499,6 +500,23 @@ TEST_F(TextFileTest, AFailedSaveLeavesNoTemporaryFileAndTheTargetAsItWas) {
   // A folder that does not exist.
   EXPECT_FALSE(SaveTextFile(File("missing") / "out.txt", lines, TextEncoding::Utf8));
   EXPECT_EQ(FolderEntries(folder_), std::vector<std::string>{"JWC_TEMP.TXT"});
+}
+
+// The file is encoded while it is written: memory that runs out after some
+// blocks are on the disk must still leave the old file and no temporary one.
+TEST_F(TextFileTest, MemoryThatRunsOutWhileSavingLeavesTheOldFile) {
+  WriteBytes(File("out.txt"), "old\r\n");
+  const std::string line(1000, 'x');
+  std::size_t given = 0;
+  const LineSource failing = [&](LineEncoder& out) {
+    if (++given > 5 * kSaveBlockBytes / line.size()) throw std::bad_alloc();
+    out.Ascii(line);
+    return true;
+  };
+  EXPECT_EQ(SaveTextFile(File("out.txt"), failing, TextEncoding::Utf8).fault,
+            FileFault::OutOfMemory);
+  EXPECT_EQ(ReadBytes(File("out.txt")), "old\r\n");
+  EXPECT_EQ(FolderEntries(folder_), std::vector<std::string>{"out.txt"});
 }
 
 TEST_F(TextFileTest, SavingOverAFileThatIsOpenElsewhere) {
