@@ -6,6 +6,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -24,12 +25,16 @@ class CommandLine {
   static constexpr std::size_t kTypicalLength = 64;
 
   // Keywords are ASCII.
-  explicit CommandLine(std::u16string_view keyword = {}) : bytes_(std::move(SpareBuffer())) {
+  explicit CommandLine(std::u16string_view keyword = {})
+      : bytes_(std::move(SpareBuffer<std::string>())) {
     bytes_.clear();
     bytes_.reserve(kTypicalLength);
     AppendAscii(keyword);
   }
-  ~CommandLine() { SpareBuffer() = std::move(bytes_); }
+  ~CommandLine() {
+    SpareBuffer<std::string>() = std::move(bytes_);
+    if (!wide_.empty()) SpareBuffer<std::u16string>() = std::move(wide_);
+  }
   CommandLine(const CommandLine&) = delete;
   CommandLine& operator=(const CommandLine&) = delete;
 
@@ -58,6 +63,7 @@ class CommandLine {
     if (std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; })) {
       AppendAscii(text);
     } else {
+      wide_ = std::move(SpareBuffer<std::u16string>());
       wide_.assign(bytes_.begin(), bytes_.end());
       wide_.append(text);
     }
@@ -66,7 +72,7 @@ class CommandLine {
 
   // Queues the line in `d` as SendMem does.
   void SendTo(TJGdata& d) const {
-    if (!wide_.empty()) return d.SendMem(wide_);
+    if (!wide_.empty()) return d.t_Mem.Push(d.t_MemN, wide_);
     d.t_Mem.PushAscii(d.t_MemN, bytes_);
   }
 
@@ -77,7 +83,10 @@ class CommandLine {
   }
 
   void AppendAscii(std::u16string_view ascii) {
-    for (const char16_t c : ascii) bytes_.push_back(static_cast<char>(c));
+    const std::size_t at = bytes_.size();
+    bytes_.resize(at + ascii.size());
+    std::transform(ascii.begin(), ascii.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(at),
+                   [](char16_t c) { return static_cast<char>(c); });
   }
 
   // The one place where a real is written into a line: its UTF-16 form,
@@ -89,11 +98,12 @@ class CommandLine {
     AppendAscii(real);
   }
 
-  // The buffer lines are built in, kept between lines. A builder takes it
-  // and gives it back when it ends; one made while another is alive simply
-  // starts with a buffer of its own.
-  static std::string& SpareBuffer() {
-    thread_local std::string spare;
+  // The buffers lines are built in, kept between lines. A builder takes
+  // them and gives them back when it ends; one made while another is alive
+  // simply starts with buffers of its own.
+  template <typename Buffer>
+  static Buffer& SpareBuffer() {
+    thread_local Buffer spare;
     return spare;
   }
 

@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "JwwGaibu.h"
+#include "LargePages.h"
 
 namespace JwwGaibu {
 
@@ -21,6 +23,16 @@ bool BreaksALine(char16_t c) { return c == u'\r' || c == u'\n' || c == u'\0'; }
 // written as a space.
 char16_t Mended(char16_t c) { return BreaksALine(c) ? u' ' : c; }
 
+// Whether a byte below the space, as every byte that breaks a line is,
+// occurs in `line`: a test that the compiler turns into a few vector
+// instructions, where the exact one takes several per byte (writer_bench
+// BM_ReemitOnly at 1,000,000 entities: NNN).
+bool MayBreakALine(std::string_view line) {
+  unsigned char lowest = 0xFF;
+  for (const char c : line) lowest = std::min(lowest, static_cast<unsigned char>(c));
+  return lowest < ' ';
+}
+
 bool IsAscii(std::u16string_view text) {
   return std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; });
 }
@@ -29,10 +41,11 @@ std::string_view BytesOf(std::u16string_view text) {
   return {reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t)};
 }
 
-// The buffer in which Push and PushAscii prepare a line, kept from line to
+// The buffers in which Push and PushAscii prepare a line, kept from line to
 // line.
-std::string& AsciiScratch() {
-  thread_local std::string scratch;
+template <typename Buffer>
+Buffer& Scratch() {
+  thread_local Buffer scratch;
   return scratch;
 }
 
@@ -41,6 +54,23 @@ std::string& AsciiScratch() {
 // ---------------------------------------------------------------------------
 // Byte blocks
 // ---------------------------------------------------------------------------
+
+// Blocks are aligned to large pages.
+constexpr std::align_val_t kBlockAlignment{LargePages::kPageBytes};
+
+void LineQueue::ByteBlocks::Release::operator()(char* block) const {
+  ::operator delete(block, kBlockAlignment);
+}
+
+// A block is filled front to back right after it is made: in large pages it
+// costs two page faults instead of a thousand (writer_bench BM_ReemitOnly at
+// 1,000,000 entities: NNN ms instead of MMM ms). A queue's first block does
+// without: a short queue would clear a whole large page for a few lines.
+LineQueue::ByteBlocks::Block LineQueue::ByteBlocks::NewBlock() const {
+  Block block(static_cast<char*>(::operator new(kBlockBytes, kBlockAlignment)));
+  if (!blocks_.empty()) LargePages::Prefer(block.get(), kBlockBytes);
+  return block;
+}
 
 LineQueue::ByteBlocks::ByteBlocks(const ByteBlocks& other) {
   other.ForPieces(0, other.size_, [this](const char* piece, std::size_t length) {
@@ -54,11 +84,18 @@ LineQueue::ByteBlocks& LineQueue::ByteBlocks::operator=(const ByteBlocks& other)
 }
 
 void LineQueue::ByteBlocks::Append(std::string_view bytes) {
+  // Most lines fit in the block that the last one ended in.
+  const auto within = static_cast<std::size_t>(size_ % kBlockBytes);
+  if (within != 0 && bytes.size() <= kBlockBytes - within) {
+    std::memcpy(blocks_[static_cast<std::size_t>(size_ / kBlockBytes)].get() + within, bytes.data(),
+                bytes.size());
+    size_ += bytes.size();
+    return;
+  }
   const uint64_t end = size_ + bytes.size();
   const auto blocks = static_cast<std::size_t>((end + kBlockBytes - 1) / kBlockBytes);
   // Every block first, so that a failed allocation leaves the size as it was.
-  while (blocks_.size() < blocks)
-    blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlockBytes));
+  while (blocks_.size() < blocks) blocks_.push_back(NewBlock());
   ForPieces(size_, bytes.size(), [&bytes](char* piece, std::size_t length) {
     std::memcpy(piece, bytes.data(), length);
     bytes.remove_prefix(length);
@@ -151,13 +188,14 @@ void LineQueue::Push(int32_t& count, std::u16string_view line) {
   if (line.empty()) return;
   const std::size_t slot = GrowForOneMore(count);
   if (IsAscii(line)) {
-    std::string& bytes = AsciiScratch();
+    std::string& bytes = Scratch<std::string>();
     bytes.resize(line.size());
     std::transform(line.begin(), line.end(), bytes.begin(),
                    [](char16_t c) { return static_cast<char>(Mended(c)); });
     Store(slot, bytes, false);
   } else {
-    std::u16string mended(line.size(), u'\0');
+    std::u16string& mended = Scratch<std::u16string>();
+    mended.resize(line.size());
     std::transform(line.begin(), line.end(), mended.begin(), Mended);
     Store(slot, BytesOf(mended), true);
   }
@@ -168,8 +206,8 @@ void LineQueue::PushAscii(int32_t& count, std::string_view line) {
   if (line.empty()) return;
   const std::size_t slot = GrowForOneMore(count);
   const auto breaksALine = [](char c) { return BreaksALine(static_cast<unsigned char>(c)); };
-  if (std::any_of(line.begin(), line.end(), breaksALine)) {
-    std::string& mended = AsciiScratch();
+  if (MayBreakALine(line) && std::any_of(line.begin(), line.end(), breaksALine)) {
+    std::string& mended = Scratch<std::string>();
     mended.assign(line);
     std::replace_if(mended.begin(), mended.end(), breaksALine, ' ');
     line = mended;
@@ -201,7 +239,7 @@ void LineQueue::Store(std::size_t slot, std::string_view bytes, bool wide) {
     bytes_.Truncate(start);
     throw;
   }
-  side_.erase(slot);
+  if (!side_.empty()) side_.erase(slot);
   slots_[slot] = static_cast<uint32_t>(bytes.size()) | (wide ? kWide : 0);
   tail_ = slot + 1;
 }

@@ -78,7 +78,7 @@ class LineQueue {
   // The bytes of all lines, in blocks that never move.
   class ByteBlocks {
    public:
-    static constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
+    static constexpr std::size_t kBlockBytes = std::size_t{4} << 20;
 
     ByteBlocks() = default;
     ByteBlocks(const ByteBlocks& other);
@@ -106,7 +106,13 @@ class LineQueue {
     }
 
    private:
-    std::vector<std::unique_ptr<char[]>> blocks_;
+    struct Release {
+      void operator()(char* block) const;
+    };
+    using Block = std::unique_ptr<char, Release>;
+    Block NewBlock() const;
+
+    std::vector<Block> blocks_;
     uint64_t size_ = 0;
   };
 

@@ -89,7 +89,14 @@ void BM_ReemitAndSave(benchmark::State& state) {
   state.counters["file_MB"] = static_cast<double>(written) / 1e6;
   ReportPeakMemory(state);
 }
-BENCHMARK(BM_ReemitAndSave)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Sizes a hundred times apart: the MB/s stay the same when the cost grows
+// linearly with the drawing.
+BENCHMARK(BM_ReemitAndSave)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // The two halves of the above apart: building the queue, and saving it.
 void BM_ReemitOnly(benchmark::State& state) {
@@ -108,7 +115,7 @@ void BM_ReemitOnly(benchmark::State& state) {
   }
   ReportPeakMemory(state);
 }
-BENCHMARK(BM_ReemitOnly)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReemitOnly)->Arg(10'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_SaveOnly(benchmark::State& state) {
   auto d = MixedDrawing(static_cast<int32_t>(state.range(0)));
