@@ -254,11 +254,13 @@ std::vector<std::u16string_view> SplitLines(std::u16string_view text) {
 // Encoding and saving a block at a time
 // ---------------------------------------------------------------------------
 
-// The block is never cleared: the room that the file does not use is never
-// touched. It grows only for a line that does not fit.
+// The room of one block, used again for every block: a block ends after the
+// line that reaches kSaveBlockBytes, so the room grows only for a line of
+// more than the slack.
 char* LineEncoder::Room(std::size_t n) {
+  constexpr std::size_t kSlack = 4096;
   if (capacity_ - used_ < n) {
-    const std::size_t capacity = std::max({2 * capacity_, used_ + n, kSaveBlockBytes + 4096});
+    const std::size_t capacity = std::max({2 * capacity_, used_ + n, kSaveBlockBytes + kSlack});
     auto bytes = std::make_unique_for_overwrite<char[]>(capacity);
     if (used_ > 0) std::memcpy(bytes.get(), bytes_.get(), used_);
     bytes_ = std::move(bytes);
