@@ -26,7 +26,8 @@ char16_t Mended(char16_t c) { return BreaksALine(c) ? u' ' : c; }
 // Whether a byte below the space, as every byte that breaks a line is,
 // occurs in `line`: a test that the compiler turns into a few vector
 // instructions, where the exact one takes several per byte (writer_bench
-// BM_ReemitOnly at 1,000,000 entities: NNN).
+// BM_ReemitAndSave at 1,000,000 entities: PushAscii 115 instead of 264
+// million instructions per run).
 bool MayBreakALine(std::string_view line) {
   unsigned char lowest = 0xFF;
   for (const char c : line) lowest = std::min(lowest, static_cast<unsigned char>(c));
@@ -62,10 +63,10 @@ void LineQueue::ByteBlocks::Release::operator()(char* block) const {
   ::operator delete(block, kBlockAlignment);
 }
 
-// A block is filled front to back right after it is made: in large pages it
-// costs two page faults instead of a thousand (writer_bench BM_ReemitOnly at
-// 1,000,000 entities: NNN ms instead of MMM ms). A queue's first block does
-// without: a short queue would clear a whole large page for a few lines.
+// A block is filled front to back right after it is made, so it is asked
+// for in large pages (jwc-convert on 1,000,000 entities: 20,000 page faults
+// instead of 33,000). A queue's first block does without: a short queue
+// would clear a whole large page for a few lines.
 LineQueue::ByteBlocks::Block LineQueue::ByteBlocks::NewBlock() const {
   Block block(static_cast<char*>(::operator new(kBlockBytes, kBlockAlignment)));
   if (!blocks_.empty()) LargePages::Prefer(block.get(), kBlockBytes);
