@@ -40,7 +40,7 @@ class CommandLine {
 
   CommandLine& Real(double x) {
     Separate();
-    AppendReal(x);
+    MyFunc::AppendRealNum(bytes_, x);
     return *this;
   }
 
@@ -51,7 +51,7 @@ class CommandLine {
 
   CommandLine& Int(int32_t n) {
     Separate();
-    AppendAscii(MyFunc::IntToStrNum(n));
+    MyFunc::AppendIntNum(bytes_, n);
     return *this;
   }
 
@@ -87,15 +87,6 @@ class CommandLine {
     bytes_.resize(at + ascii.size());
     std::transform(ascii.begin(), ascii.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(at),
                    [](char16_t c) { return static_cast<char>(c); });
-  }
-
-  // The one place where a real is written into a line: its UTF-16 form,
-  // built in a buffer kept between reals, narrowed.
-  void AppendReal(double x) {
-    thread_local std::u16string real;
-    real.clear();
-    MyFunc::AppendRealNum(real, x);
-    AppendAscii(real);
   }
 
   // The buffers lines are built in, kept between lines. A builder takes
