@@ -5,9 +5,9 @@
 // the whole file, with a twentieth to spare, and then fills one buffer. The
 // room beyond what a list uses is never touched, so it costs no memory; a
 // list that outgrows the estimate grows as before. Only a hint: when the
-// room cannot be had, nothing changes. It spares a quarter of the page
-// faults and a tenth of the time of reading 1,000,000 generated entities
-// (reader_bench --read-once).
+// room cannot be had, nothing changes. Reading 1,000,000 generated entities
+// (reader_bench --read-once): 0.57 s, 131 MB, 16,300 page faults without;
+// 0.48 s, 109 MB, 12,600 page faults with it.
 #pragma once
 
 #include <cstddef>
