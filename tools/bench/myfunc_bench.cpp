@@ -73,9 +73,11 @@ void BM_RealToStrNum(benchmark::State& state) {
 }
 BENCHMARK(BM_RealToStrNum);
 
+// Appending to a reused line: UTF-16 text and the writer's bytes.
+template <typename Line>
 void BM_AppendRealNum(benchmark::State& state) {
   const std::vector<double> values = RealisticCoordinates();
-  std::u16string line;
+  Line line;
   std::size_t i = 0;
   for (auto _ : state) {
     line.clear();
@@ -85,21 +87,8 @@ void BM_AppendRealNum(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_AppendRealNum);
-
-void BM_AppendRealNumBytes(benchmark::State& state) {
-  const std::vector<double> values = RealisticCoordinates();
-  std::string line;
-  std::size_t i = 0;
-  for (auto _ : state) {
-    line.clear();
-    MyFunc::AppendRealNum(line, values[i]);
-    benchmark::DoNotOptimize(line.data());
-    i = (i + 1) % values.size();
-  }
-  state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(BM_AppendRealNumBytes);
+BENCHMARK_TEMPLATE(BM_AppendRealNum, std::u16string);
+BENCHMARK_TEMPLATE(BM_AppendRealNum, std::string);
 
 void BM_StrToRealNum(benchmark::State& state) {
   std::vector<std::u16string> texts;
