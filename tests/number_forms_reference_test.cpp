@@ -215,7 +215,7 @@ class RandomDecimalTexts {
       while (!std::isfinite(x)) x = values_.Next();  // "NAN" and "INF" are no reals to read
       return NarrowAscii(RealToStrNum(x));
     }
-    std::string text(random_() % 8 == 0 ? random_() % 3 : 0, ' ');
+    std::string text(random_() % 8 == 0 ? static_cast<std::size_t>(random_() % 3) : 0, ' ');
     if (random_() % 3 == 0) text += random_() % 2 == 0 ? '-' : '+';
     text += Digits(1 + random_() % 9);
     if (random_() % 4 != 0) text.append(".").append(Digits(1 + random_() % 9));
