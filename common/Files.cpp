@@ -15,6 +15,11 @@ void DeleteFileQuiet(const std::filesystem::path& name) {
   Platform::RemoveFile(name);
 }
 
+std::optional<std::uintmax_t> FileBytes(const std::filesystem::path& name) {
+  if (name.empty()) return std::nullopt;
+  return Platform::RegularFileBytes(name);
+}
+
 std::filesystem::path ExecutablePath() { return Platform::ExecutablePath(); }
 
 }  // namespace MyFunc

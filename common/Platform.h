@@ -74,6 +74,8 @@ inline unsigned long TemporaryOwner(std::string_view name, std::string_view pref
 
 bool IsRegularFile(const std::filesystem::path& fn);
 bool RemoveFile(const std::filesystem::path& fn);
+// The size of a regular file; empty when there is none of that name.
+std::optional<std::uintmax_t> RegularFileBytes(const std::filesystem::path& fn);
 
 // The ANSI code page: the system's on Windows, code page 932 elsewhere.
 // Bytes and characters that the code page lacks convert as the Windows

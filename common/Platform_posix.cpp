@@ -420,6 +420,14 @@ bool IsRegularFile(const std::filesystem::path& fn) {
   return ::stat(fn.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+std::optional<std::uintmax_t> RegularFileBytes(const std::filesystem::path& fn) {
+  struct stat info {};
+  if (::stat(fn.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0) {
+    return std::nullopt;
+  }
+  return static_cast<std::uintmax_t>(info.st_size);
+}
+
 bool RemoveFile(const std::filesystem::path& fn) { return ::unlink(fn.c_str()) == 0; }
 
 // ---------------------------------------------------------------------------

@@ -253,6 +253,19 @@ bool IsRegularFile(const std::filesystem::path& fn) {
 
 bool RemoveFile(const std::filesystem::path& fn) { return DeleteFileW(fn.c_str()) != 0; }
 
+// Through a handle that may only read attributes, so that neither a reader
+// nor a writer of the file is disturbed; the standard file-system library
+// would pull in some forty further imports.
+std::optional<std::uintmax_t> RegularFileBytes(const std::filesystem::path& fn) {
+  FileHandle file(CreateFileW(fn.c_str(), FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.valid() || GetFileType(file.get()) != FILE_TYPE_DISK) return std::nullopt;
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(file.get(), &size) || size.QuadPart < 0) return std::nullopt;
+  return static_cast<std::uintmax_t>(size.QuadPart);
+}
+
 // ---------------------------------------------------------------------------
 // ANSI code page
 // ---------------------------------------------------------------------------

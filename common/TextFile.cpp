@@ -185,10 +185,8 @@ std::optional<TextFileContent> LoadTextFile(const std::filesystem::path& fn) {
     // Room for the whole file up front where its size is known (it may
     // still change while it is read).
     std::string bytes;
-    std::error_code unknownSize;
-    const std::uintmax_t size = std::filesystem::file_size(fn, unknownSize);
-    if (!unknownSize && size < bytes.max_size()) {
-      LargePages::Reserve(bytes, static_cast<std::size_t>(size));
+    if (const auto size = FileBytes(fn); size && *size < bytes.max_size()) {
+      LargePages::Reserve(bytes, static_cast<std::size_t>(*size));
     }
     const FileFault fault =
         Platform::ReadFileInBlocks(fn, kLineBlockBytes, [&bytes](std::string_view block) {

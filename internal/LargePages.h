@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <new>
 
 #if !defined(_WIN32)
 #include <sys/mman.h>
@@ -42,6 +43,26 @@ inline void Prefer([[maybe_unused]] void* data, [[maybe_unused]] std::size_t byt
   const Span span = WholePagesInside(reinterpret_cast<std::uintptr_t>(data), bytes);
   if (!span.empty())
     ::madvise(reinterpret_cast<void*>(span.begin), span.end - span.begin, MADV_HUGEPAGE);
+#endif
+}
+
+// A block of `bytes` bytes for the hint. Where the hint works it is aligned
+// to a large page, so that none of its large pages is lost to alignment;
+// Windows, which gives a program started by the host no large pages, takes
+// a plain block (an aligned one would need another runtime import).
+inline char* NewBlock(std::size_t bytes) {
+#if defined(MADV_HUGEPAGE)
+  return static_cast<char*>(::operator new (bytes, std::align_val_t{kPageBytes}));
+#else
+  return static_cast<char*>(::operator new(bytes));
+#endif
+}
+
+inline void DeleteBlock(char* block) {
+#if defined(MADV_HUGEPAGE)
+  ::operator delete (block, std::align_val_t{kPageBytes});
+#else
+  ::operator delete(block);
 #endif
 }
 

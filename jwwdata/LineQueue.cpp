@@ -56,11 +56,8 @@ Buffer& Scratch() {
 // Byte blocks
 // ---------------------------------------------------------------------------
 
-// Blocks are aligned to large pages.
-constexpr std::align_val_t kBlockAlignment{LargePages::kPageBytes};
-
 void LineQueue::ByteBlocks::Release::operator()(char* block) const {
-  ::operator delete(block, kBlockAlignment);
+  LargePages::DeleteBlock(block);
 }
 
 // A block is filled front to back right after it is made, so it is asked
@@ -68,7 +65,7 @@ void LineQueue::ByteBlocks::Release::operator()(char* block) const {
 // instead of 33,000). A queue's first block does without: a short queue
 // would clear a whole large page for a few lines.
 LineQueue::ByteBlocks::Block LineQueue::ByteBlocks::NewBlock() const {
-  Block block(static_cast<char*>(::operator new(kBlockBytes, kBlockAlignment)));
+  Block block(LargePages::NewBlock(kBlockBytes));
   if (!blocks_.empty()) LargePages::Prefer(block.get(), kBlockBytes);
   return block;
 }

@@ -22,7 +22,6 @@
 #include <bit>
 #include <climits>
 #include <cmath>
-#include <system_error>
 #include <type_traits>
 #include <variant>
 
@@ -416,9 +415,7 @@ bool TJGdata::OpenTempFile(const std::filesystem::path& fn) {
   // Line by line as the file streams in: the lines need no whole text. An
   // all-ASCII line (nearly every line) comes as its bytes and is parsed as
   // they are; the encoding is known before the first line, but no rule reads it.
-  std::error_code noSize;
-  const std::uintmax_t fileBytes = std::filesystem::file_size(fn, noSize);
-  ListSizing sizing(noSize ? 0 : fileBytes);
+  ListSizing sizing(MyFunc::FileBytes(fn).value_or(0));
   TempFileRead = MyFunc::ForEachFileLine(fn, [this, &sizing](const MyFunc::FileLine& line) {
     std::visit(
         [this, &sizing](auto text) {

@@ -671,6 +671,16 @@ TEST_F(TextFileTest, FileThereSeesFilesOnly) {
   EXPECT_FALSE(FileThere(fs::path()));
 }
 
+TEST_F(TextFileTest, FileBytesSizesRegularFilesOnly) {
+  WriteBytes(File("a.txt"), "abc\r\n");
+  WriteBytes(File("empty.txt"), "");
+  EXPECT_EQ(FileBytes(File("a.txt")), std::optional<std::uintmax_t>{5});
+  EXPECT_EQ(FileBytes(File("empty.txt")), std::optional<std::uintmax_t>{0});
+  EXPECT_FALSE(FileBytes(File("b.txt")));
+  EXPECT_FALSE(FileBytes(folder_));
+  EXPECT_FALSE(FileBytes(fs::path()));
+}
+
 TEST_F(TextFileTest, DeleteFileQuietDeletesFilesAndIgnoresEverythingElse) {
   WriteBytes(File("a.txt"), "a");
   DeleteFileQuiet(File("a.txt"));

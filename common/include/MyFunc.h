@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -128,6 +129,9 @@ int32_t PackRGB(int32_t r, int32_t g, int32_t b);
 bool FileThere(const std::filesystem::path& name);
 // Deletes the file; a failure is ignored.
 void DeleteFileQuiet(const std::filesystem::path& name);
+// The size of a regular file in bytes; empty for an empty name, a missing
+// file, or anything that is not a regular file.
+std::optional<std::uintmax_t> FileBytes(const std::filesystem::path& name);
 // Full path of the running executable.
 std::filesystem::path ExecutablePath();
 
