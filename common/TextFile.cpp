@@ -1,7 +1,8 @@
-// Text files as lists of lines: the byte-order marks, UTF-8 and UTF-16
-// decoding, the ANSI code page with a fast path for ASCII, CR LF encoding,
-// and the all-or-nothing save. File access and the code page conversion
-// itself belong to the platform layer.
+// Text files as lists of lines: loading a whole file, splitting a text into
+// lines, encoding lines with CR LF, and the all-or-nothing save. The byte
+// forms of the encodings are in Encodings.cpp, the streaming line reader in
+// LineReader.cpp; file access and the code page conversion itself belong to
+// the platform layer.
 //
 // Bad input is a normal case: a file that cannot be read is absent, bytes
 // that do not decode become what the converter makes of them, and nothing
