@@ -213,7 +213,7 @@ TEST(LineQueue, SavedFileIsTheLinesEncodedOneByOne) {
   TJGdata d;
   std::vector<std::u16string> list;
   int32_t listCount = 0;
-  while (listCount < 120'000) {
+  while (listCount < 120'500) {
     const std::u16string line = RandomLine(rng, 70);
     d.SendMem(line);
     if (!line.empty()) AddByGrowthRule(list, listCount) = Mended(line);
@@ -223,7 +223,9 @@ TEST(LineQueue, SavedFileIsTheLinesEncodedOneByOne) {
     d.t_Mem[slot] = u"given\r\ndirectly 円";
     list[slot] = u"given\r\ndirectly 円";
   }
-  d.t_Mem[static_cast<std::size_t>(d.t_MemN) + 1] = u"beyond the count";
+  const auto beyondTheCount = static_cast<std::size_t>(d.t_MemN) + 1;
+  ASSERT_LT(beyondTheCount, d.t_Mem.size());
+  d.t_Mem[beyondTheCount] = u"beyond the count";
 
   for (const bool utf8 : {false, true}) {
     SCOPED_TRACE(utf8 ? "UTF-8" : "code page 932");
