@@ -1,4 +1,4 @@
-// The command queue's storage: an index of four bytes per slot over byte
+// The command queue's storage: an index of two bytes per slot over byte
 // blocks that are filled in order. The bytes of the slots below tail_ lie
 // in slot order without gaps, so a slot's line begins where its group's
 // lines begin plus the lengths of the slots before it in the group.
@@ -134,9 +134,9 @@ uint64_t LineQueue::Start(std::size_t slot) const {
 }
 
 std::u16string LineQueue::operator[](std::size_t i) const {
-  const uint32_t entry = slots_[i];
+  const Entry entry = slots_[i];
   if (entry & kFromSide) return side_.at(i);
-  const uint32_t n = entry & kByteCount;
+  const std::size_t n = entry & kByteCount;
   if (i >= tail_ || n == 0) return {};
   std::u16string text;
   if (entry & kWide) {
@@ -238,7 +238,7 @@ void LineQueue::Store(std::size_t slot, std::string_view bytes, bool wide) {
     throw;
   }
   if (!side_.empty()) side_.erase(slot);
-  slots_[slot] = static_cast<uint32_t>(bytes.size()) | (wide ? kWide : 0);
+  slots_[slot] = static_cast<Entry>(bytes.size() | (wide ? kWide : 0u));
   tail_ = slot + 1;
 }
 
@@ -257,9 +257,9 @@ LineQueue::Reader::Reader(const LineQueue& queue, std::size_t count)
 bool LineQueue::Reader::Next(MyFunc::LineEncoder& out) {
   while (slot_ < end_) {
     const std::size_t slot = slot_++;
-    const uint32_t entry = queue_.slots_[slot];
+    const Entry entry = queue_.slots_[slot];
     const uint64_t start = offset_;
-    const uint32_t n = entry & kByteCount;
+    const std::size_t n = entry & kByteCount;
     offset_ += n;
     if (entry & kFromSide) {
       scratch_ = queue_.side_.at(slot);

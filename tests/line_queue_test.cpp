@@ -246,5 +246,45 @@ TEST(LineQueue, SavedFileIsTheLinesEncodedOneByOne) {
   EXPECT_EQ(ReadBytes(fn), "hq\r\n");
 }
 
+// A line too long for the index keeps its place among short ones, in the
+// queue and in the saved file, whether it is pushed, given directly, cut
+// off or saved.
+TEST(LineQueue, LinesAroundTheIndexLimit) {
+  TJGdata d;
+  std::vector<std::u16string> list;
+  int32_t listCount = 0;
+  const auto push = [&](const std::u16string& line) {
+    d.SendMem(line);
+    AddByGrowthRule(list, listCount) = line;
+  };
+  for (const std::size_t bytes : {16'382u, 16'383u, 16'384u, 16'385u, 200'000u}) {
+    push(u"ci 1 2 3");
+    push(std::u16string(bytes, u'a'));
+    push(std::u16string(bytes / 2, u'円'));
+    push(std::u16string(bytes / 2 + 1, u'円'));
+  }
+  push(u"ci 4 5 6");
+  for (std::size_t i = 0; i < list.size(); ++i) ASSERT_EQ(d.t_Mem[i], list[i]) << "slot " << i;
+
+  TempFolder folder;
+  const auto fn = folder.path() / "JWC_TEMP.TXT";
+  for (const bool utf8 : {false, true}) {
+    d.MojiCode = utf8;
+    ASSERT_TRUE(d.SaveTempFile(fn));
+    EXPECT_TRUE(ReadBytes(fn) ==
+                ExpectedFile(list, d.t_MemN,
+                             utf8 ? MyFunc::TextEncoding::Utf8 : MyFunc::TextEncoding::Ansi))
+        << (utf8 ? "UTF-8" : "code page 932");
+  }
+
+  // Cut off just after the longest ASCII line: the short line after it is gone.
+  d.t_Mem.resize(18);
+  list.resize(18);
+  for (std::size_t i = 0; i < list.size(); ++i) ASSERT_EQ(d.t_Mem[i], list[i]) << "slot " << i;
+  d.t_MemN = 18;
+  push(u"ci 7 8 9");
+  EXPECT_EQ(d.t_Mem[18], u"ci 7 8 9");
+}
+
 }  // namespace
 }  // namespace JwwGaibu
