@@ -7,6 +7,7 @@
 # Usage: tools/bench/convert_bench.sh [BUILD_DIR]   (default build/native)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+source tools/bench/runs.sh
 
 build=${1:-build/native}
 entities=${ENTITIES:-1000000}
@@ -20,28 +21,8 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 input="$work/JWC_TEMP.TXT"
-"$generate" --seed 1 --entities "$entities" --solids 0.1 "$input"
+generate_input "$generate" "$entities" "$input"
 bytes=$(stat -c %s "$input")
-
-# Prints "wall-seconds peak-KiB cpu-seconds", each the median of the runs of
-# a command. CPU time is shown as well: on a shared machine the wall time
-# also counts the waits for a core.
-median_of_runs() {
-  local runs=${RUNS:-7} start end
-  : >"$work/runs"
-  for ((run = 0; run < runs; run++)); do
-    start=$EPOCHREALTIME
-    /usr/bin/time -o "$work/time" -f '%M %U %S' "$@" >/dev/null 2>&1
-    end=$EPOCHREALTIME
-    awk -v s="$start" -v e="$end" '{ printf "%.4f %s %.2f\n", e - s, $1, $2 + $3 }' \
-      <(tail -n 1 "$work/time") >>"$work/runs"
-  done
-  local wall kib cpu
-  wall=$(cut -d' ' -f1 "$work/runs" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
-  kib=$(cut -d' ' -f2 "$work/runs" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
-  cpu=$(cut -d' ' -f3 "$work/runs" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
-  echo "$wall $kib $cpu"
-}
 
 read -r wc_seconds wc_kib wc_cpu < <(median_of_runs wc -l "$input")
 read -r cv_seconds cv_kib cv_cpu < <(median_of_runs "$convert" "$input" "$work/out.txt")

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # jwc-render on a generated transfer file of 1,000,000 entities (10 %
 # circumference solids): wall time, CPU time and peak memory (GNU time), the
-# size of the picture, and jwc-info on the same file. Best of three runs each.
+# size of the picture, and jwc-info on the same file. Each figure is the
+# median of RUNS runs (default 7).
 # Usage: tools/bench/render_bench.sh [BUILD_DIR]   (default build/native)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+source tools/bench/runs.sh
 
 build=${1:-build/native}
 entities=${ENTITIES:-1000000}
@@ -19,30 +21,17 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 input="$work/JWC_TEMP.TXT"
-"$generate" --seed 1 --entities "$entities" --solids 0.1 "$input"
+generate_input "$generate" "$entities" "$input"
 bytes=$(stat -c %s "$input")
 
-# Prints "wall-seconds peak-KiB cpu-seconds" of the fastest of three runs.
-best_of_three() {
-  local best= line
-  for _ in 1 2 3; do
-    /usr/bin/time -o "$work/time" -f '%e %M %U %S' "$@" >/dev/null 2>&1
-    line=$(tail -n 1 "$work/time" | awk '{ printf "%s %s %.2f", $1, $2, $3 + $4 }')
-    if [[ -z $best ]] || awk -v a="${line%% *}" -v b="${best%% *}" 'BEGIN { exit !(a < b) }'; then
-      best=$line
-    fi
-  done
-  echo "$best"
-}
-
-read -r rs rk rc < <(best_of_three "$render" "$input" "$work/out.svg")
-read -r is ik ic < <(best_of_three "$info" "$input")
+read -r rs rk rc < <(median_of_runs "$render" "$input" "$work/out.svg")
+read -r is ik ic < <(median_of_runs "$info" "$input")
 svg_bytes=$(stat -c %s "$work/out.svg")
 
 awk -v bytes="$bytes" -v svg="$svg_bytes" -v e="$entities" \
     -v rs="$rs" -v rk="$rk" -v rc="$rc" -v is="$is" -v ik="$ik" -v ic="$ic" 'BEGIN {
   printf "input: %d entities, %.1f MB\n", e, bytes / 1e6
-  printf "jwc-render: %6.2f s wall  %6.2f s cpu  peak %7.1f MB  picture %.1f MB\n",
+  printf "jwc-render: %6.3f s wall  %6.2f s cpu  peak %7.1f MB  picture %.1f MB\n",
          rs, rc, rk / 1024, svg / 1e6
-  printf "jwc-info:   %6.2f s wall  %6.2f s cpu  peak %7.1f MB\n", is, ic, ik / 1024
+  printf "jwc-info:   %6.3f s wall  %6.2f s cpu  peak %7.1f MB\n", is, ic, ik / 1024
 }'

@@ -1,0 +1,31 @@
+# Shared by the benchmark scripts (sourced, not run): a generated transfer
+# file and the median of several timed runs of a command.
+
+# Writes the generated benchmark file of `entities` entities (10 %
+# circumference solids) to `path`.
+generate_input() {  # jwc-generate, entities, path
+  "$1" --seed 1 --entities "$2" --solids 0.1 "$3"
+}
+
+# Prints "wall-seconds peak-KiB cpu-seconds", each the median of RUNS runs
+# (default 7) of a command, its output thrown away. The wall time is taken
+# with the shell's microsecond clock, since GNU time rounds to 10 ms; CPU
+# time is shown as well, as on a shared machine the wall time also counts the
+# waits for a core. Needs GNU time and a scratch folder in $work.
+median_of_runs() {
+  local runs=${RUNS:-7} start end
+  : >"$work/runs"
+  for ((run = 0; run < runs; run++)); do
+    start=$EPOCHREALTIME
+    /usr/bin/time -o "$work/time" -f '%M %U %S' "$@" >/dev/null 2>&1
+    end=$EPOCHREALTIME
+    awk -v s="$start" -v e="$end" '{ printf "%.4f %s %.2f\n", e - s, $1, $2 + $3 }' \
+      <(tail -n 1 "$work/time") >>"$work/runs"
+  done
+  local column median=()
+  for column in 1 2 3; do
+    median+=("$(cut -d' ' -f"$column" "$work/runs" | sort -g |
+      awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')")
+  done
+  echo "${median[*]}"
+}
