@@ -72,6 +72,7 @@ class BasicLineTokens {
   }
 
   void Cut(View line) {
+    if constexpr (kByteLine) return CutBytes(line);
     const std::size_t size = line.size();
     std::size_t pos = 0;
     for (int32_t i = 0;; ++i) {
@@ -92,73 +93,52 @@ class BasicLineTokens {
 
   // Index of the first character at or after `pos` that is no blank, or
   // the line's size.
-  std::size_t SkipBlanks(View line, std::size_t pos) {
-    if constexpr (kByteLine) {
-      for (; pos < line.size(); pos = window_.base + 64) {
-        const Window& window = WindowAt(line, pos);
-        const uint64_t nonBlanks = ~window.blanks >> (pos - window.base);
-        if (nonBlanks != 0) return std::min(pos + std::countr_zero(nonBlanks), line.size());
-      }
-      return line.size();
-    }
+  static std::size_t SkipBlanks(View line, std::size_t pos) {
     while (pos < line.size() && In(kBlanks, line[pos])) ++pos;
     return pos;
   }
 
   // Index of the first blank, double quote or equals sign at or after `pos`,
   // or the line's size.
-  std::size_t TokenEnd(View line, std::size_t pos) {
-    if constexpr (kByteLine) {
-      for (; pos < line.size(); pos = window_.base + 64) {
-        const Window& window = WindowAt(line, pos);
-        const uint64_t ends = window.ends >> (pos - window.base);
-        if (ends != 0) return std::min(pos + std::countr_zero(ends), line.size());
-      }
-      return line.size();
-    }
+  static std::size_t TokenEnd(View line, std::size_t pos) {
     while (pos < line.size() && !In(kTokenEnds, line[pos])) ++pos;
     return pos;
   }
 
-  // A line of bytes is classified 64 bytes at a time, and the scans above
-  // jump from token to token by bit: reading 1,000,000 generated entities
-  // takes 0.434 s instead of 0.466 s (reader_bench --read-once).
+  // A line of bytes is classified 64 bytes at a time, and its tokens are
+  // found from the bits: a token is a run of non-blanks, up to the first
+  // double quote or equals sign (282 instead of 474 instructions a line of
+  // 200,000 generated entities, callgrind).
   static constexpr bool kByteLine = std::is_same_v<Char, char>;
 
-  // Which bytes of the 64 from `base` are blanks, and which end a token;
-  // bits past the line's end are clear.
+  // Which of the (at most 64) bytes from `base` are blanks, and which are a
+  // double quote or an equals sign; bits past the line's end are clear.
   struct Window {
-    std::size_t base = SIZE_MAX;
     uint64_t blanks = 0;
-    uint64_t ends = 0;
+    uint64_t specials = 0;
   };
 
-  const Window& WindowAt(View line, std::size_t pos) {
-    const std::size_t base = pos & ~std::size_t{63};
-    if (base == window_.base) return window_;
+  static Window Classify(View line, std::size_t base) {
     const char* bytes = line.data() + base;
     const std::size_t count = std::min<std::size_t>(line.size() - base, 64);
     // The bits are gathered in locals and stored once: g++ 12 at -O2
-    // vectorised the tail loop wrongly while it set the member's bits (a
-    // leading tab became an empty token).
+    // vectorised a loop wrongly while it set a member's bits.
     uint64_t blanks = 0;
-    uint64_t ends = 0;
+    uint64_t specials = 0;
     std::size_t k = 0;
 #if defined(__SSE2__)
-    const auto classify = [&blanks, &ends](const char* chunkBytes, std::size_t at) {
+    const auto classify = [&blanks, &specials](const char* chunkBytes, std::size_t at) {
       const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunkBytes));
       const __m128i blank = _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(' ')),
                                          _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\t')));
-      const __m128i end =
-          _mm_or_si128(blank, _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('"')),
-                                           _mm_cmpeq_epi8(chunk, _mm_set1_epi8('='))));
+      const __m128i special = _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('"')),
+                                           _mm_cmpeq_epi8(chunk, _mm_set1_epi8('=')));
       blanks |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(blank))} << at;
-      ends |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(end))} << at;
+      specials |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(special))} << at;
     };
     for (; k + 16 <= count; k += 16) classify(bytes + k, k);
     // The last few bytes go through the same test from a copy padded with
-    // zeros, which match nothing (the tokeniser: 373 instead of 474
-    // instructions a line of 200,000 generated entities, callgrind).
+    // zeros, which match nothing.
     if (k < count) {
       alignas(16) char tail[16] = {};
       std::memcpy(tail, bytes + k, count - k);
@@ -168,11 +148,56 @@ class BasicLineTokens {
     for (; k < count; ++k) {
       const uint64_t bit = uint64_t{1} << k;
       if (In(kBlanks, bytes[k])) blanks |= bit;
-      if (In(kTokenEnds, bytes[k])) ends |= bit;
+      if (In(kTokenEnds & ~kBlanks, bytes[k])) specials |= bit;
     }
 #endif
-    window_ = {base, blanks, ends};
-    return window_;
+    return {blanks, specials};
+  }
+
+  // The bits from `k` on (none when k is 64).
+  static uint64_t From(uint64_t bits, std::size_t k) { return k < 64 ? bits >> k << k : 0; }
+
+  void CutBytes(View line) {
+    const std::size_t size = line.size();
+    int32_t i = 0;
+    std::size_t start = SIZE_MAX;  // where the token being built began
+    for (std::size_t base = 0; base < size; base += 64) {
+      const std::size_t count = std::min<std::size_t>(size - base, 64);
+      const Window window = Classify(line, base);
+      // The characters that can belong to a run: no blank, before the first
+      // double quote or equals sign, on the line.
+      const uint64_t onLine = count == 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
+      const uint64_t beforeSpecial =
+          window.specials == 0 ? onLine : (window.specials & -window.specials) - 1;
+      const uint64_t runs = ~window.blanks & beforeSpecial;
+      std::size_t k = 0;
+      for (;;) {
+        if (start == SIZE_MAX) {
+          const uint64_t next = From(runs, k);
+          if (next == 0) break;
+          k = static_cast<std::size_t>(std::countr_zero(next));
+          start = base + k;
+        }
+        const uint64_t stops = From(~runs, k);
+        if (stops == 0) break;  // the run goes on in the next window
+        k = static_cast<std::size_t>(std::countr_zero(stops));
+        if (k >= count || (window.blanks >> k & 1) == 0) break;  // the line's end or a special
+        Store(i, line.substr(start, base + k - start));
+        start = SIZE_MAX;
+        if (++i == kMaxTokens) return Finish(i);
+      }
+      if (window.specials != 0) {
+        const std::size_t special =
+            base + static_cast<std::size_t>(std::countr_zero(window.specials));
+        if (start == SIZE_MAX) start = special;
+        const std::size_t prefixEnd = line[special] == '=' ? special + 1 : special;
+        StoreRest(i, line, start, prefixEnd, special + 1);
+        return Finish(i + 1);
+      }
+    }
+    // The line ended: the token being built, or an empty one after a blank.
+    Store(i, start == SIZE_MAX ? line.substr(size) : line.substr(start));
+    Finish(i + 1);
   }
 
   // The token that runs to the end of the line: the prefix built so far and
@@ -202,7 +227,6 @@ class BasicLineTokens {
 
   std::array<Slice, kMaxTokens> tokens_;
   int32_t count_ = 0;
-  Window window_;
   std::basic_string<Char> joined_;
 };
 
