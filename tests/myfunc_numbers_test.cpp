@@ -339,6 +339,16 @@ TEST(StrToRealNum, GivesZeroForAnythingElse) {
   }
 }
 
+TEST(StrToRealNum, ReadsANegativeTextOutsideTheGrammarAsPositiveZero) {
+  // The sign belongs to a number only: what is no number is +0 in both forms.
+  for (const std::string text :
+       {"-", "-.5", "-1.", "-1.5x", "-1..5", "-12345.678.9", "-1e", "-$1"}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(std::bit_cast<uint64_t>(StrToRealNum(std::string_view(text))), 0u);
+    EXPECT_EQ(std::bit_cast<uint64_t>(StrToRealNum(FromUtf8(text))), 0u);
+  }
+}
+
 // The nearest double to an ASCII number, as the standard library reads it.
 double NearestDouble(const std::string& text) {
   double value = 0;
