@@ -320,21 +320,15 @@ Wide128 MultiplyWide(uint64_t a, uint64_t b) {
 #endif
 }
 
-// value >> shift for 0 < shift < 128.
-Wide128 ShiftRight(Wide128 value, int shift) {
-  if (shift >= 64) return {0, value.high >> (shift - 64)};
-  return {value.high >> shift, (value.low >> shift) | (value.high << (64 - shift))};
+// The low 64 bits of value >> shift, for 0 < shift < 64.
+uint64_t ShiftRightLow(Wide128 value, int shift) {
+  return (value.low >> shift) | (value.high << (64 - shift));
 }
 
-// value mod 2^bits for 0 < bits < 128.
-Wide128 LowBits(Wide128 value, int bits) {
-  if (bits >= 64) return {value.high & ((uint64_t{1} << (bits - 64)) - 1), value.low};
-  return {0, value.low & ((uint64_t{1} << bits) - 1)};
-}
-
-constexpr bool operator==(Wide128 a, Wide128 b) { return a.high == b.high && a.low == b.low; }
-constexpr bool operator>(Wide128 a, Wide128 b) {
-  return a.high != b.high ? a.high > b.high : a.low > b.low;
+// value + addend, for a sum below 2^128.
+Wide128 Add(Wide128 value, uint64_t addend) {
+  const uint64_t low = value.low + addend;
+  return {value.high + (low < addend ? 1u : 0u), low};
 }
 
 // 5^0 .. 5^27; 5^27 is below 2^63.
@@ -348,42 +342,42 @@ constexpr std::array<uint64_t, 28> kPowersOfFive = [] {
   return powers;
 }();
 
-// Binary exponents of the magnitudes whose 18-digit figure integer arithmetic
-// gives: about 1.2E-10 to 4.5E15, the coordinates of a drawing and the small
+// Binary exponents of the magnitudes whose kept figure integer arithmetic
+// gives: about 1.2E-10 to 5.6E14, the coordinates of a drawing and the small
 // values of its arithmetic (down to 6E-5 only, BM_RealToStrNum takes 16
 // instructions per call more in the standard library's slower path).
 constexpr int kMinExactBinaryExponent = -33;
-constexpr int kMaxExactBinaryExponent = 51;
+constexpr int kMaxExactBinaryExponent = 48;
 
-// The 18-digit figure by exact integer arithmetic, for a magnitude whose
+// floor(2^63 / 125), from which floor(2^n / 2000) is one shift for n < 67.
+constexpr uint64_t kTwoTo63Over125 = (uint64_t{1} << 63) / 125;
+
+// The 15-digit figure by exact integer arithmetic, for a magnitude whose
 // binary exponent lies in [kMinExactBinaryExponent, kMaxExactBinaryExponent].
-// magnitude * 10^k = mantissa * 5^k / 2^(shift - k) with k <= 27: the product
-// mantissa * 5^k stays below 2^116, and the binary point lies inside it or
-// at most one place to its right.
-Figure ExactFigure18(uint64_t mantissa, int binaryExponent) {
+//
+// With w = magnitude * 10^k in [10^14, 10^15), the 18-digit figure is w * 1000
+// rounded half to even, and its last three digits round it up exactly when
+// w's fraction is at least 0.4995: the 15 digits are floor(w + 0.5005), a
+// carry to 10^15 included. w = mantissa * 5^k / 2^(shift - k) with
+// 0 <= k <= 27: the product stays below 2^116, and 4 to 63 bits of it are
+// the fraction.
+Figure ExactKeptFigure(uint64_t mantissa, int binaryExponent) {
   const int shift = 52 - binaryExponent;  // magnitude = mantissa / 2^shift
   // floor(log10(magnitude)) is floor(binaryExponent * log10(2)) or one more;
   // 1233 / 4096 stands in for log10(2) exactly enough for any exponent below
   // 680 in magnitude.
   const int decimalEstimate = (binaryExponent * 1233) >> 12;
-  for (int k = kFigureDigits - 1 - decimalEstimate;; --k) {
+  for (int k = kKeptDigits - 1 - decimalEstimate;; --k) {
     const Wide128 scaled = MultiplyWide(mantissa, kPowersOfFive[static_cast<std::size_t>(k)]);
     const int fractionBits = shift - k;
-    if (fractionBits <= 0) {
-      // A whole number: nothing to round. The estimate being one too small
-      // keeps it below 10^19, so the shift cannot overflow.
-      const uint64_t digits = scaled.low << -fractionBits;
-      if (digits >= kTen18) continue;
-      return Figure{digits, kFigureDigits - k};
-    }
-    uint64_t digits = ShiftRight(scaled, fractionBits).low;
-    if (digits >= kTen18) continue;  // the estimate was one too small
-    const Wide128 remainder = LowBits(scaled, fractionBits);
-    const Wide128 half = fractionBits > 64 ? Wide128{uint64_t{1} << (fractionBits - 65), 0}
-                                           : Wide128{0, uint64_t{1} << (fractionBits - 1)};
-    if (remainder > half || (remainder == half && (digits & 1) != 0)) ++digits;
-    if (digits == kTen18) return Figure{kTen17, kFigureDigits - k + 1};
-    return Figure{digits, kFigureDigits - k};
+    // floor(0.5005 * 2^fractionBits) = 2^(fractionBits - 1) + floor(2^fractionBits / 2000).
+    const uint64_t roundingBias =
+        (uint64_t{1} << (fractionBits - 1)) + (kTwoTo63Over125 >> (67 - fractionBits));
+    const uint64_t digits = ShiftRightLow(Add(scaled, roundingBias), fractionBits);
+    // At 10^15 either the estimate was one too small (w is 10 times too
+    // large) or w rounded up to 10^15: one power of ten less gives 10^14
+    // and the next exponent in both cases.
+    if (digits < kTen15) return Figure{digits, kKeptDigits - k};
   }
 }
 
@@ -405,24 +399,27 @@ Figure TextFigure18(double magnitude) {
   return figure;
 }
 
-Figure Figure18(double magnitude) {
-  const auto bits = std::bit_cast<uint64_t>(magnitude);
-  const int binaryExponent = static_cast<int>(bits >> 52) - 1023;
-  if (binaryExponent < kMinExactBinaryExponent || binaryExponent > kMaxExactBinaryExponent) {
-    return TextFigure18(magnitude);
-  }
-  const uint64_t mantissa = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
-  return ExactFigure18(mantissa, binaryExponent);
-}
-
 // Rounds the 18-digit figure to 15 digits by its 16th digit, half up; a
 // carry out of the first digit leaves 1 and a larger exponent.
-Figure KeptFigure(Figure figure18) {
+Figure RoundToKept(Figure figure18) {
   constexpr uint64_t kDropped = kTen18 / kTen15;
   Figure figure{figure18.digits / kDropped, figure18.exponent};
   if (figure18.digits % kDropped >= kDropped / 2) ++figure.digits;
   if (figure.digits == kTen15) figure = {kTen14, figure.exponent + 1};
   return figure;
+}
+
+// The 15 kept digits of a finite, non-zero magnitude: by integer arithmetic
+// in its range (6 instructions per call of BM_RealToStrNum fewer than the
+// 18-digit figure rounded again), through the standard library outside.
+Figure KeptFigure(double magnitude) {
+  const auto bits = std::bit_cast<uint64_t>(magnitude);
+  const int binaryExponent = static_cast<int>(bits >> 52) - 1023;
+  if (binaryExponent < kMinExactBinaryExponent || binaryExponent > kMaxExactBinaryExponent) {
+    return RoundToKept(TextFigure18(magnitude));
+  }
+  const uint64_t mantissa = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
+  return ExactKeptFigure(mantissa, binaryExponent);
 }
 
 // The eight decimal digits of `value` (below 10^8), one digit value per byte,
@@ -455,7 +452,7 @@ void StoreDigits(uint64_t digitBytes, char* out) {
 class KeptDigits {
  public:
   explicit KeptDigits(double magnitude) {
-    const Figure figure = KeptFigure(Figure18(magnitude));
+    const Figure figure = KeptFigure(magnitude);
     exponent_ = figure.exponent;
     // A leading zero pads the 15 digits to 16: two halves of 32-bit arithmetic.
     constexpr uint64_t kTen8 = 100000000;
@@ -490,32 +487,48 @@ constexpr double kWholeNumberLimit = 1e15;
 // write beyond it.
 constexpr std::size_t kRealScratch = 48;
 
+// Writes the kept digits in exponent notation ("1.5E-7", "1E15").
+char* WriteExponentForm(const KeptDigits& kept, char* p, char* end) {
+  const char* digits = kept.digits();
+  *p++ = digits[0];
+  if (kept.count() > 1) {
+    *p++ = '.';
+    std::memcpy(p, digits + 1, 16);
+    p += kept.count() - 1;
+  }
+  *p++ = 'E';
+  const int exponent = kept.exponent() - 1;
+  if (exponent < 0) *p++ = '-';
+  return WriteUnsigned(static_cast<uint64_t>(std::abs(exponent)), p, end);
+}
+
 // Writes the real form of `x` to out[0 .. kRealScratch) and returns its
 // length.
 std::size_t FormatReal(double x, char* out) {
   char* const end = out + kRealScratch;
+  // A whole number of at most 15 digits keeps every digit and takes the
+  // plain notation, so its text is the integer's: the common coordinate of
+  // a drawing skips the rounding altogether. Zero of either sign is "0".
+  if (std::fabs(x) < kWholeNumberLimit && x == static_cast<double>(static_cast<int64_t>(x))) {
+    return static_cast<std::size_t>(std::to_chars(out, end, static_cast<int64_t>(x)).ptr - out);
+  }
   char* p = out;
   if (std::isnan(x)) {
     std::memcpy(p, "NAN", 3);
     return 3;
   }
-  if (std::signbit(x) && x != 0) *p++ = '-';
-  const double magnitude = std::fabs(x);
+  if (std::signbit(x)) *p++ = '-';
   if (std::isinf(x)) {
     std::memcpy(p, "INF", 3);
     return static_cast<std::size_t>(p + 3 - out);
   }
-  if (magnitude < kWholeNumberLimit &&
-      magnitude == static_cast<double>(static_cast<int64_t>(magnitude))) {
-    // A whole number of at most 15 digits keeps every digit and takes the
-    // plain notation, so its text is the integer's: the common coordinate
-    // of a drawing skips the rounding altogether.
-    return static_cast<std::size_t>(WriteUnsigned(static_cast<uint64_t>(magnitude), p, end) - out);
-  }
-  const KeptDigits kept(magnitude);
+  const KeptDigits kept(std::fabs(x));
   const char* digits = kept.digits();
   const int count = kept.count();
   const int exponent = kept.exponent();
+  if (exponent > kMaxPlainExponent || exponent < kMinPlainExponent) {
+    return static_cast<std::size_t>(WriteExponentForm(kept, p, end) - out);
+  }
   // Always 16 bytes, of which the text keeps the first to - from: a fixed
   // copy is a pair of moves where a variable one is a call (24 instructions
   // per call of BM_RealToStrNum).
@@ -523,18 +536,6 @@ std::size_t FormatReal(double x, char* out) {
     std::memcpy(p, digits + from, 16);
     p += to - from;
   };
-
-  if (exponent > kMaxPlainExponent || exponent < kMinPlainExponent) {
-    *p++ = digits[0];
-    if (count > 1) {
-      *p++ = '.';
-      copy(1, count);
-    }
-    *p++ = 'E';
-    if (exponent - 1 < 0) *p++ = '-';
-    p = WriteUnsigned(static_cast<uint64_t>(std::abs(exponent - 1)), p, end);
-    return static_cast<std::size_t>(p - out);
-  }
   if (exponent <= 0) {
     const auto zeros = static_cast<std::size_t>(-exponent);
     std::memcpy(p, "0.000", 5);
@@ -560,9 +561,10 @@ std::u16string Widen(const char* text, std::size_t length) {
   return std::u16string(text, text + length);
 }
 
-// The real form of `x` widened to UTF-16: all of the room, so that the
-// compiler widens it in a few vector steps, of which the text is the start
-// (46 instructions per call of BM_RealToStrNum fewer than a loop to its end).
+// The real form of `x` widened to UTF-16 for appending: all of the room, so
+// that the compiler widens it in a few vector steps, of which the text is the
+// start (61 instructions per call of BM_AppendRealNum<std::u16string> fewer
+// than a loop to its end).
 struct WideReal {
   std::array<char16_t, 24> text;
   std::size_t length = 0;
@@ -615,15 +617,18 @@ std::u16string IntToHexNum(int32_t n) {
 }
 
 std::size_t RealToChars(double x, char* out) {
-  std::array<char, kRealScratch> text{};
+  // Uncleared: beyond the text the caller's room holds nothing of meaning.
+  std::array<char, kRealScratch> text;
   const std::size_t length = FormatReal(x, text.data());
   std::memcpy(out, text.data(), kMaxRealChars);
   return length;
 }
 
 std::u16string RealToStrNum(double x) {
-  const WideReal wide = FormatWideReal(x);
-  return std::u16string(wide.text.data(), wide.length);
+  // Widened as the string copies it (9 instructions per call of
+  // BM_RealToStrNum fewer than widening the whole room first).
+  std::array<char, kRealScratch> text;
+  return Widen(text.data(), FormatReal(x, text.data()));
 }
 
 void AppendRealNum(std::u16string& out, double x) {

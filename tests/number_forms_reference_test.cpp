@@ -131,6 +131,28 @@ TEST(RealToStrNum, WritesWhatTheLibrarysEighteenDigitFigureGives) {
   }
 }
 
+TEST(RealToStrNum, RoundsTheSixteenthDigitAtTheEdgeOfHalfAsTheLibrarysFigureDoes) {
+  // Doubles nearest to 15 digits followed by a fraction just below, at and
+  // just above the point where the 18-digit figure turns the 16th digit up
+  // (...4995), at every magnitude of the plain notation and beyond it.
+  std::mt19937_64 random(16);
+  const char* tails[] = {"4994999", "4995", "4995001", "49949", "5", "4999999", "0000001"};
+  int differences = 0;
+  for (int i = 0; i < 200000 && differences < 10; ++i) {
+    const uint64_t digits = 100000000000000u + random() % 900000000000000u;
+    const std::string text = std::to_string(digits) + tails[random() % std::size(tails)] + "e" +
+                             std::to_string(static_cast<int>(random() % 48) - 34);
+    double x = 0;
+    std::from_chars(text.data(), text.data() + text.size(), x);
+    const std::string expected = ReferenceRealForm(x);
+    const std::string written = NarrowAscii(RealToStrNum(x));
+    if (written == expected) continue;
+    ++differences;
+    ADD_FAILURE() << text << " (" << std::hexfloat << x << ") gives " << written << ", not "
+                  << expected;
+  }
+}
+
 TEST(RealToChars, WritesTheBytesOfTheUtf16FormWithinItsRoom) {
   RandomDoubles values(7);
   std::vector<double> cases = {0.0,
