@@ -44,9 +44,15 @@ constexpr unsigned DigitValue(Char c) {
 template <typename Char>
 const Char* SkipSpacesAndSign(const Char* p, const Char* end, bool& negative) {
   while (p != end && Code(*p) == ' ') ++p;
-  negative = false;
-  if (p != end && (Code(*p) == '+' || Code(*p) == '-')) negative = Code(*p++) == '-';
-  return p;
+  if (p == end) {
+    negative = false;
+    return p;
+  }
+  // Without a branch on the sign, which is as often there as not: one
+  // mispredicted branch per call of BM_StrToRealNum fewer in cachegrind's
+  // branch simulation, for 4 instructions more.
+  negative = Code(*p) == '-';
+  return p + (negative || Code(*p) == '+' ? 1 : 0);
 }
 
 // Length of the hexadecimal prefix ("$", "0x", "0X", "x", "X") at `p`, or 0.
@@ -263,7 +269,8 @@ double ReadReal(std::basic_string_view<Char> s) {
   const std::ptrdiff_t fractionDigits = point != nullptr ? end - point - 1 : 0;
   const double value =
       static_cast<double>(mantissa) / kExactPowersOfTen[static_cast<std::size_t>(fractionDigits)];
-  return negative ? -value : value;
+  // The sign bit set, likewise without a branch.
+  return std::bit_cast<double>(std::bit_cast<uint64_t>(value) | (uint64_t{negative} << 63));
 }
 
 // ---------------------------------------------------------------------------
@@ -517,7 +524,11 @@ std::size_t FormatReal(double x, char* out) {
     std::memcpy(p, "NAN", 3);
     return 3;
   }
-  if (std::signbit(x)) *p++ = '-';
+  // Without a branch on the sign, which is as often there as not: 0.4
+  // mispredicted branches and 2 instructions per call of BM_RealToStrNum
+  // fewer in cachegrind's branch simulation.
+  *p = '-';
+  p += std::signbit(x) ? 1 : 0;
   if (std::isinf(x)) {
     std::memcpy(p, "INF", 3);
     return static_cast<std::size_t>(p + 3 - out);
