@@ -44,15 +44,9 @@ constexpr unsigned DigitValue(Char c) {
 template <typename Char>
 const Char* SkipSpacesAndSign(const Char* p, const Char* end, bool& negative) {
   while (p != end && Code(*p) == ' ') ++p;
-  if (p == end) {
-    negative = false;
-    return p;
-  }
-  // Without a branch on the sign, which is as often there as not: one
-  // mispredicted branch per call of BM_StrToRealNum fewer in cachegrind's
-  // branch simulation, for 4 instructions more.
-  negative = Code(*p) == '-';
-  return p + (negative || Code(*p) == '+' ? 1 : 0);
+  negative = false;
+  if (p != end && (Code(*p) == '+' || Code(*p) == '-')) negative = Code(*p++) == '-';
+  return p;
 }
 
 // Length of the hexadecimal prefix ("$", "0x", "0X", "x", "X") at `p`, or 0.
@@ -249,7 +243,7 @@ double ReadReal(std::basic_string_view<Char> s) {
   // stop among them, in one pass and one exact division (13 instructions per
   // call of BM_StrToRealNum fewer than the scan of the whole grammar). Its
   // characters are indexed from its negative length up to 0, so that the
-  // loop ends at the counter's zero (15 instructions per call fewer than a
+  // loop ends at the counter's zero (13 instructions per call fewer than a
   // pointer compared with the end).
   uint64_t mantissa = 0;
   std::ptrdiff_t i = body - end;
@@ -272,8 +266,7 @@ double ReadReal(std::basic_string_view<Char> s) {
   const std::ptrdiff_t fractionDigits = point != 0 ? -1 - point : 0;
   const double value =
       static_cast<double>(mantissa) / kExactPowersOfTen[static_cast<std::size_t>(fractionDigits)];
-  // The sign bit set, likewise without a branch.
-  return std::bit_cast<double>(std::bit_cast<uint64_t>(value) | (uint64_t{negative} << 63));
+  return negative ? -value : value;
 }
 
 // ---------------------------------------------------------------------------
@@ -527,11 +520,7 @@ std::size_t FormatReal(double x, char* out) {
     std::memcpy(p, "NAN", 3);
     return 3;
   }
-  // Without a branch on the sign, which is as often there as not: 0.4
-  // mispredicted branches and 2 instructions per call of BM_RealToStrNum
-  // fewer in cachegrind's branch simulation.
-  *p = '-';
-  p += std::signbit(x) ? 1 : 0;
+  if (std::signbit(x)) *p++ = '-';
   if (std::isinf(x)) {
     std::memcpy(p, "INF", 3);
     return static_cast<std::size_t>(p + 3 - out);
