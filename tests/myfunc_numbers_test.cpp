@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "MyFunc.h"
+#include "TestSupport.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -30,6 +31,8 @@ std::u16string RegionalDecimalSeparator() {
 
 namespace MyFunc {
 namespace {
+
+using TestSupport::LibraryReading;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
@@ -458,18 +461,6 @@ std::string RandomRealText(std::mt19937_64& random) {
     text += std::to_string(pick(0, 4) == 0 ? pick(0, 400) : pick(0, 30));
   }
   return text;
-}
-
-// What the standard library makes of the same text, sign handled as the
-// reader does and a value out of range read as 0.
-double LibraryReading(const std::string& text) {
-  std::string_view body = text;
-  const bool negative = body.starts_with('-');
-  if (negative || body.starts_with('+')) body.remove_prefix(1);
-  double value = 0;
-  const auto [ptr, ec] = std::from_chars(body.data(), body.data() + body.size(), value);
-  if (ec != std::errc() || ptr != body.data() + body.size()) value = 0;
-  return negative ? -value : value;
 }
 
 TEST(StrToRealNum, ReadsEveryTextAsTheStandardLibraryDoes) {

@@ -16,9 +16,12 @@
 #include <vector>
 
 #include "MyFunc.h"
+#include "TestSupport.h"
 
 namespace MyFunc {
 namespace {
+
+using TestSupport::LibraryReading;
 
 constexpr int kRandomCases = 1000000;
 
@@ -212,18 +215,6 @@ TEST(IntToChars, WritesTheBytesOfTheUtf16Form) {
 // ---------------------------------------------------------------------------
 // Reading
 // ---------------------------------------------------------------------------
-
-// What the standard library reads from a text of the real grammar, with the
-// sign handled as the reader does and a value out of range read as 0.
-double LibraryReading(std::string_view text) {
-  while (text.starts_with(' ')) text.remove_prefix(1);
-  const bool negative = text.starts_with('-');
-  if (negative || text.starts_with('+')) text.remove_prefix(1);
-  double value = 0;
-  const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || ptr != text.data() + text.size()) value = 0;
-  return negative ? -value : value;
-}
 
 // Texts of the kind a drawing holds: written coordinates, plain decimals with
 // up to 17 digits, exponents, signs and leading spaces.
