@@ -20,17 +20,19 @@ using JwwGaibu::TJwwEntSldC;
 namespace {
 
 constexpr double kFlatnessTolerance = 1e-10;
+constexpr int32_t kFullCircleCode = 100;
+constexpr int32_t kArbitraryColour = 10;  // the solid's own RGB value
+constexpr int32_t kSecondLineColour = 2;
+constexpr int32_t kSolidLineType = 1;
 
+// Lengthens a list to `count` entries. A list without the room moves into a
+// buffer of exactly that many, which gets the large-page hint first.
 template <typename T>
 void GrowTo(std::vector<T>& list, int32_t count) {
   const auto size = static_cast<std::size_t>(count);
   LargePages::Reserve(list, size);
   list.resize(size);
 }
-constexpr int32_t kFullCircleCode = 100;
-constexpr int32_t kArbitraryColour = 10;  // the solid's own RGB value
-constexpr int32_t kSecondLineColour = 2;
-constexpr int32_t kSolidLineType = 1;
 
 // Multiply first, then divide: the order decides the last bit of the result,
 // and with it the digits written for the arc.
