@@ -5,7 +5,7 @@
 # them memory_floor: reading the file, writing as many bytes and filling the
 # conversion's peak memory once, with no conversion, which shows how much of
 # the time this machine's fresh memory takes (on a virtual machine whose host
-# takes back freed memory, anywhere from a tenth to a half of a second). Each
+# takes back freed memory, it varies from run to run). Each
 # figure is the median of RUNS runs (default 7); the wall time is taken with
 # the shell's microsecond clock, since GNU time rounds to 10 ms.
 # Usage: tools/bench/convert_bench.sh [BUILD_DIR]   (default build/native)

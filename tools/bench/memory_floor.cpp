@@ -1,5 +1,5 @@
-// memory_floor FILE OUT MIB: the least that a conversion of FILE costs on
-// this machine whatever its code, for convert_bench.sh to time. It reads FILE
+// memory_floor FILE OUT MIB: the least that a conversion of FILE which holds
+// MIB mebibytes costs on this machine, for convert_bench.sh to time. It reads FILE
 // in blocks as the reader does, fills MIB mebibytes of fresh memory once, in
 // buffers of 8 MiB with the large-page hint as the store's lists and the
 // command queue get them (spread over the read, as the store grows while it
@@ -13,7 +13,6 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "LargePages.h"
