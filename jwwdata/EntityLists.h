@@ -1,14 +1,16 @@
 // What the reader and the appenders share when they add an entity: the one
-// sequence that adds a record, the filling of arc-solid records, and the
-// text settings a new text takes.
+// sequence that adds a record, the filling of solid records, and the text
+// settings a new text takes.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "DegenerateGeometry.h"
 #include "JwwGaibu.h"
 #include "LargePages.h"
 #include "MyFunc.h"
@@ -43,6 +45,32 @@ T& AddEntity(TJGdata& d, TJwwKind kind, std::vector<T>& list, int32_t& count) {
   T& entity = AddByGrowthRule(list, count);
   d.SetEntAttr(entity.att);
   return entity;
+}
+
+// Adds an "sl" solid of two, three or four corners, kept in their order, to
+// the list of its corner count, with the solid colour `color`.
+inline void AddPolygonSolid(TJGdata& d, int32_t color, std::span<const Geometry::Corner> p) {
+  switch (p.size()) {
+    case 2: {
+      auto& s = AddEntity(d, ykSolid2, d.EntSld2, d.EntSld2N);
+      s.Color = color;
+      s.x1 = p[0].x, s.y1 = p[0].y, s.x2 = p[1].x, s.y2 = p[1].y;
+      return;
+    }
+    case 3: {
+      auto& s = AddEntity(d, ykSolid3, d.EntSld3, d.EntSld3N);
+      s.Color = color;
+      s.x1 = p[0].x, s.y1 = p[0].y, s.x2 = p[1].x, s.y2 = p[1].y, s.x3 = p[2].x, s.y3 = p[2].y;
+      return;
+    }
+    default: {
+      auto& s = AddEntity(d, ykSolid4, d.EntSld4, d.EntSld4N);
+      s.Color = color;
+      s.x1 = p[0].x, s.y1 = p[0].y, s.x2 = p[1].x, s.y2 = p[1].y;
+      s.x3 = p[2].x, s.y3 = p[2].y, s.x4 = p[3].x, s.y4 = p[3].y;
+      return;
+    }
+  }
 }
 
 // The values that "sc", "se", "so" and "sg" solids share, in the order of

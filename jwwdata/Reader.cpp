@@ -22,9 +22,11 @@
 #include <bit>
 #include <climits>
 #include <cmath>
+#include <span>
 #include <type_traits>
 #include <variant>
 
+#include "DegenerateGeometry.h"
 #include "EntityLists.h"
 #include "HexDigits.h"
 #include "JwwGaibu.h"
@@ -337,34 +339,32 @@ ArcSolidValues ReadArcSolidValues(const Tokens<Char>& t) {
 // Corners of "sl" solids
 // ---------------------------------------------------------------------------
 
-struct Point {
-  double x = 0, y = 0;
-};
+using Geometry::Corner;
 
-bool Coincide(Point a, Point b) {
+bool Coincide(Corner a, Corner b) {
   constexpr double kTolerance = 1e-12;
   return std::fabs(a.x - b.x) <= kTolerance && std::fabs(a.y - b.y) <= kTolerance;
 }
 
 struct SolidCorners {
-  int32_t count = 0;  // 2, 3 or 4
-  std::array<Point, 4> p{};
+  std::size_t count = 0;  // 2, 3 or 4
+  std::array<Corner, 4> p{};
 };
 
 // The corners a solid keeps once coinciding corners are merged; the first
 // case that holds decides.
 template <typename Char>
 SolidCorners ChooseSolidCorners(const Tokens<Char>& t) {
-  const Point p1{Real(t, 1), Real(t, 2)};
-  const Point p2{Real(t, 3), Real(t, 4)};
+  const Corner p1{Real(t, 1), Real(t, 2)};
+  const Corner p2{Real(t, 3), Real(t, 4)};
   if (t.Count() == 5) return {2, {p1, p2}};
-  const Point p3{Real(t, 5), Real(t, 6)};
+  const Corner p3{Real(t, 5), Real(t, 6)};
   if (t.Count() == 7) {
     if (Coincide(p1, p2)) return {2, {p1, p3}};
     if (Coincide(p2, p3)) return {2, {p1, p2}};
     return {3, {p1, p2, p3}};
   }
-  const Point p4{Real(t, 7), Real(t, 8)};
+  const Corner p4{Real(t, 7), Real(t, 8)};
   if (Coincide(p1, p2) && Coincide(p1, p3)) return {2, {p1, p4}};
   if (Coincide(p2, p3) && Coincide(p2, p4)) return {2, {p1, p2}};
   if (Coincide(p1, p2) && Coincide(p3, p4)) return {2, {p1, p3}};
@@ -372,31 +372,6 @@ SolidCorners ChooseSolidCorners(const Tokens<Char>& t) {
   if (Coincide(p3, p1) || Coincide(p3, p2)) return {3, {p1, p2, p4}};
   if (Coincide(p2, p1)) return {3, {p1, p3, p4}};
   return {4, {p1, p2, p3, p4}};
-}
-
-void AddSolid(TJGdata& d, const SolidCorners& c, int32_t color) {
-  const auto& p = c.p;
-  switch (c.count) {
-    case 2: {
-      auto& s = AddEntity(d, ykSolid2, d.EntSld2, d.EntSld2N);
-      s.Color = color;
-      s.x1 = p[0].x, s.y1 = p[0].y, s.x2 = p[1].x, s.y2 = p[1].y;
-      return;
-    }
-    case 3: {
-      auto& s = AddEntity(d, ykSolid3, d.EntSld3, d.EntSld3N);
-      s.Color = color;
-      s.x1 = p[0].x, s.y1 = p[0].y, s.x2 = p[1].x, s.y2 = p[1].y, s.x3 = p[2].x, s.y3 = p[2].y;
-      return;
-    }
-    default: {
-      auto& s = AddEntity(d, ykSolid4, d.EntSld4, d.EntSld4N);
-      s.Color = color;
-      s.x1 = p[0].x, s.y1 = p[0].y, s.x2 = p[1].x, s.y2 = p[1].y;
-      s.x3 = p[2].x, s.y3 = p[2].y, s.x4 = p[3].x, s.y4 = p[3].y;
-      return;
-    }
-  }
 }
 
 }  // namespace
@@ -462,7 +437,8 @@ void TJGdata::TakeLine(const BasicLineTokens<Char>& tokens) {
     return TextSettings{d.w_Mbs, d.w_Mjs, {d.w_MjsW, d.w_MjsH, d.w_MjsD, d.w_MjsC}, d.w_Font};
   };
   static constexpr auto addSolid = [](TJGdata& d, const auto& t) {
-    AddSolid(d, ChooseSolidCorners(t), d.w_SlCol);
+    const SolidCorners corners = ChooseSolidCorners(t);
+    AddPolygonSolid(d, d.w_SlCol, std::span(corners.p).first(corners.count));
     endEntity(d);
   };
 
