@@ -40,6 +40,8 @@ namespace JwwGaibu {
 
 namespace {
 
+namespace Keyword = Format::Keyword;
+
 // ---------------------------------------------------------------------------
 // The shape of a dispatch rule
 // ---------------------------------------------------------------------------
@@ -289,11 +291,11 @@ struct IndicatedPointKey {
 // in the list wins when several occur.
 template <typename Char>
 IndicatedPointKey ReadIndicatedPointKey(Token<Char> t0) {
-  constexpr std::array<std::u16string_view, 4> kMarks{u"-", u"ln", u"ci", u"ch"};
+  const auto& marks = Keyword::kPointMarks;
   Token<Char> number = From(t0, 2);
   int32_t sta = 0;
-  for (int32_t m = 0; m < 4; ++m) {
-    const std::size_t p = Find(t0, kMarks[static_cast<std::size_t>(m)]);
+  for (int32_t m = 0; m < static_cast<int32_t>(marks.size()); ++m) {
+    const std::size_t p = Find(t0, marks[static_cast<std::size_t>(m)]);
     if (p == Token<Char>::npos) continue;
     number = t0.substr(2, p >= 2 ? p - 2 : 0);
     sta = m + 1;
@@ -301,12 +303,12 @@ IndicatedPointKey ReadIndicatedPointKey(Token<Char> t0) {
   return {IntOf(number), sta};
 }
 
-// "hhp7ln": the number after "hhp", cut before the last of "ln", "ci", "ch"
-// (in that order) that occurs after it.
+// "hhp7ln": the number after "hhp", cut before the last of the marks but
+// "-" ("ln", "ci", "ch", in that order) that occurs after it.
 template <typename Char>
 int32_t ReadNextEntityPoint(Token<Char> t0) {
   std::size_t count = t0.size();
-  for (const std::u16string_view mark : {u"ln", u"ci", u"ch"}) {
+  for (const std::u16string_view mark : std::span(Keyword::kPointMarks).subspan(1)) {
     const std::size_t p = Find(t0, mark);
     if (p != Token<Char>::npos && p >= 3) count = p - 3;
   }
@@ -444,37 +446,37 @@ void TJGdata::TakeLine(const BasicLineTokens<Char>& tokens) {
 
   static constexpr LineRule kRules[] = {
       // --- Drawing settings --------------------------------
-      {KeywordMatch::Contains, u"file=", kAnyCount,
+      {KeywordMatch::Contains, Keyword::kDrawingFile, kAnyCount,
        [](TJGdata& d, const Line& t) { d.ZumenFile = Text(From(t[0], 5)); }},
-      {KeywordMatch::Is, u"hk", AtLeast(2),
+      {KeywordMatch::Is, Keyword::kAxisAngle, AtLeast(2),
        [](TJGdata& d, const Line& t) { d.Jikukaku = Real(t, 1); }},
-      {KeywordMatch::Is, u"hs", AtLeast(17),
+      {KeywordMatch::Is, Keyword::kScales, AtLeast(17),
        [](TJGdata& d, const Line& t) {
          for (std::size_t k = 0; k < 16; ++k) d.LGrpScale[k] = Real(t, k + 1);
        }},
-      {KeywordMatch::Is, u"hzs", AtLeast(3),
+      {KeywordMatch::Is, Keyword::kSheetSize, AtLeast(3),
        [](TJGdata& d, const Line& t) {
          d.ZumenXsize = Real(t, 1);
          d.ZumenYsize = Real(t, 2);
        }},
-      {KeywordMatch::Is, u"hcw", AtLeast(11),
+      {KeywordMatch::Is, Keyword::kTextWidths, AtLeast(11),
        [](TJGdata& d, const Line& t) {
          for (std::size_t k = 1; k <= kTableKinds; ++k) d.Mojisyu[k].MjsW = Real(t, k);
        }},
-      {KeywordMatch::Is, u"hch", AtLeast(11),
+      {KeywordMatch::Is, Keyword::kTextHeights, AtLeast(11),
        [](TJGdata& d, const Line& t) {
          for (std::size_t k = 1; k <= kTableKinds; ++k) d.Mojisyu[k].MjsH = Real(t, k);
        }},
-      {KeywordMatch::Is, u"hcd", AtLeast(11),
+      {KeywordMatch::Is, Keyword::kTextSpacings, AtLeast(11),
        [](TJGdata& d, const Line& t) {
          for (std::size_t k = 1; k <= kTableKinds; ++k) d.Mojisyu[k].MjsD = Real(t, k);
        }},
-      {KeywordMatch::Is, u"hcc", AtLeast(11),
+      {KeywordMatch::Is, Keyword::kTextColours, AtLeast(11),
        [](TJGdata& d, const Line& t) {
          for (std::size_t k = 1; k <= kTableKinds; ++k) d.Mojisyu[k].MjsC = Int(t, k);
        }},
-      {KeywordMatch::Is, u"bz", kAnyCount, [](TJGdata& d, const Line&) { d.Zusun = true; }},
-      {KeywordMatch::Is, u"hn", AtLeast(5),
+      {KeywordMatch::Is, Keyword::kZusun, kAnyCount, [](TJGdata& d, const Line&) { d.Zusun = true; }},
+      {KeywordMatch::Is, Keyword::kArea, AtLeast(5),
        [](TJGdata& d, const Line& t) {
          d.AreaX1 = Real(t, 1);
          d.AreaY1 = Real(t, 2);
@@ -482,25 +484,25 @@ void TJGdata::TakeLine(const BasicLineTokens<Char>& tokens) {
          d.AreaY2 = Real(t, 4);
        }},
       // Values beyond the 356 slots are ignored.
-      {KeywordMatch::Is, u"hrgb", AtLeast(9),
+      {KeywordMatch::Is, Keyword::kColourTable, AtLeast(9),
        [](TJGdata& d, const Line& t) {
          const std::size_t last = std::min<std::size_t>(t.Count() - 1, d.RGB.size());
          for (std::size_t k = 1; k <= last; ++k) d.RGB[k - 1] = Int(t, k);
        }},
 
       // --- Names of the layer group and layer just set ------
-      {KeywordMatch::BeginsWith, u"lgn", kAnyCount,
+      {KeywordMatch::BeginsWith, Keyword::kLayerGroupName, kAnyCount,
        [](TJGdata& d, const Line& t) {
          if (auto* name = GroupEntry(d.LGrpName, d.w_LGrp)) *name = JoinName(t);
        }},
-      {KeywordMatch::BeginsWith, u"lyn", kAnyCount,
+      {KeywordMatch::BeginsWith, Keyword::kLayerName, kAnyCount,
        [](TJGdata& d, const Line& t) {
          if (auto* name = LayerEntry(d.LayName, d.w_LGrp, d.w_Lay)) *name = JoinName(t);
        }},
 
       // --- Current attributes; all but "z1".."z5" end a
       // polyline block. The first line of a kind also fixes its "Cur" field.
-      {KeywordMatch::BeginsWith, u"lg", kAnyCount,
+      {KeywordMatch::BeginsWith, Keyword::kLayerGroup, kAnyCount,
        [](TJGdata& d, const Line& t) {
          const int32_t v = LayerDigit(t[0]);
          TakeAttribute(d.w_FlgLGrp, d.CurLGrp, d.w_LGrp, v);
@@ -509,7 +511,7 @@ void TJGdata::TakeLine(const BasicLineTokens<Char>& tokens) {
          }
          d.w_CrvFl = false;
        }},
-      {KeywordMatch::BeginsWith, u"ly", kAnyCount,
+      {KeywordMatch::BeginsWith, Keyword::kLayer, kAnyCount,
        [](TJGdata& d, const Line& t) {
          const int32_t v = LayerDigit(t[0]);
          TakeAttribute(d.w_FlgLay, d.CurLay, d.w_Lay, v);
@@ -518,34 +520,34 @@ void TJGdata::TakeLine(const BasicLineTokens<Char>& tokens) {
          }
          d.w_CrvFl = false;
        }},
-      {KeywordMatch::BeginsWith, u"lc", kAnyCount,
+      {KeywordMatch::BeginsWith, Keyword::kLineColour, kAnyCount,
        [](TJGdata& d, const Line& t) {
          const int32_t v = NumberAfterKeyword(t);
          TakeAttribute(d.w_FlgCol, d.CurCol, d.w_Col, v);
          if (v == Format::kSolidColourCode && t.Count() >= 2) d.w_SlCol = Int(t, 1);
          d.w_CrvFl = false;
        }},
-      {KeywordMatch::BeginsWith, u"lt", kAnyCount,
+      {KeywordMatch::BeginsWith, Keyword::kLineType, kAnyCount,
        [](TJGdata& d, const Line& t) {
          const int32_t v = NumberAfterKeyword(t);
          TakeAttribute(d.w_FlgLtp, d.CurLtp, d.w_Ltp, v);
          d.w_CrvFl = false;
        }},
-      {KeywordMatch::BeginsWith, u"lw", kAnyCount,
+      {KeywordMatch::BeginsWith, Keyword::kLineWidth, kAnyCount,
        [](TJGdata& d, const Line& t) {
          const int32_t v = NumberAfterKeyword(t);
          TakeAttribute(d.w_FlgWid, d.CurWid, d.w_Wid, v);
          d.WidF = true;
          d.w_CrvFl = false;
        }},
-      {KeywordMatch::BeginsWith, u"cn$", kAnyCount,
+      {KeywordMatch::BeginsWith, Keyword::kFontAsRead, kAnyCount,
        [](TJGdata& d, const Line& t) {
          std::u16string font = Text(From(t[0], 3));
          if (d.CurFont.empty()) d.CurFont = font;
          d.w_Font = std::move(font);
          d.w_CrvFl = false;
        }},
-      {KeywordMatch::BeginsWith, u"cn", kAnyCount,
+      {KeywordMatch::BeginsWith, Keyword::kTextKind, kAnyCount,
        [](TJGdata& d, const Line& t) {
          const int32_t v = NumberAfterKeyword(t);
          const bool freeSize = v == 0 && t.Count() >= 5;
@@ -564,41 +566,41 @@ void TJGdata::TakeLine(const BasicLineTokens<Char>& tokens) {
          }
          d.w_CrvFl = false;
        }},
-      {KeywordMatch::BeginsWith, u"cc", kAnyCount,
+      {KeywordMatch::BeginsWith, Keyword::kBasePoint, kAnyCount,
        [](TJGdata& d, const Line& t) {
          const int32_t v = IntOf(From(t[0], 2).substr(0, 1));
          d.w_Mbs = Format::ZeroOutside(v, 0, Format::kMaxBasePoint);
          d.w_CrvFl = false;
        }},
       // Repeating a "z" line leaves its bit set.
-      {KeywordMatch::IsOneOf, u"z1 z2 z3 z4 z5", kAnyCount,
+      {KeywordMatch::IsOneOf, Format::kFlagKeywordList, kAnyCount,
        [](TJGdata& d, const Line& t) { d.w_Attr |= Format::FlagBit(t[0][1] - u'0'); }},
-      {KeywordMatch::BeginsWith, u"pn", kAnyCount,
+      {KeywordMatch::BeginsWith, Keyword::kPointColour, kAnyCount,
        [](TJGdata& d, const Line& t) {
          d.w_PtCol = NumberAfterKeyword(t);
          d.w_CrvFl = false;
        }},
 
       // --- Polyline and dimension markers -----------------
-      {KeywordMatch::Is, u"pl", kAnyCount,
+      {KeywordMatch::Is, Keyword::kPolylineStart, kAnyCount,
        [](TJGdata& d, const Line&) {
          d.w_CrvNo = IncrementSaturated(d.w_CrvNo);
          d.w_CrvFl = true;
          d.w_DimFl = false;
        }},
-      {KeywordMatch::Is, u"msg", kAnyCount,
+      {KeywordMatch::Is, Keyword::kDimension, kAnyCount,
        [](TJGdata& d, const Line&) {
          d.w_DimFl = true;
          d.w_CrvFl = false;
        }},
-      {KeywordMatch::Is, u"#", kAnyCount,
+      {KeywordMatch::Is, Keyword::kPolylineEnd, kAnyCount,
        [](TJGdata& d, const Line&) {
          d.w_CrvFl = false;
          d.w_DimFl = false;
        }},
 
       // --- Indicated points ---------------------------------
-      {KeywordMatch::BeginsWith, u"hp", AtLeast(3),
+      {KeywordMatch::BeginsWith, Keyword::kIndicatedPoint, AtLeast(3),
        [](TJGdata& d, const Line& t) {
          const IndicatedPointKey key = ReadIndicatedPointKey(t[0]);
          if (key.number < 1 || key.number > 99) return;
@@ -607,17 +609,17 @@ void TJGdata::TakeLine(const BasicLineTokens<Char>& tokens) {
              TJwwIndPoint{true, Real(t, 1), Real(t, 2), key.sta};
          d.IPointN = IncrementSaturated(d.IPointN);
        }},
-      {KeywordMatch::BeginsWith, u"hhp", kAnyCount,
+      {KeywordMatch::BeginsWith, Keyword::kEntityPoint, kAnyCount,
        [](TJGdata& d, const Line& t) { d.w_IPNo = ReadNextEntityPoint(t[0]); }},
 
       // --- Entities ---------------------------------------
-      {KeywordMatch::Is, u"ci", Exactly(4),
+      {KeywordMatch::Is, Keyword::kCircle, Exactly(4),
        [](TJGdata& d, const Line& t) {
          auto& c = AddEntity(d, ykCircle, d.EntCirc, d.EntCircN);
          c.cx = Real(t, 1), c.cy = Real(t, 2), c.cr = Real(t, 3);
          endEntity(d);
        }},
-      {KeywordMatch::Is, u"ci", AtLeast(8),
+      {KeywordMatch::Is, Keyword::kCircle, AtLeast(8),
        [](TJGdata& d, const Line& t) {
          auto& a = AddEntity(d, ykArc, d.EntArc, d.EntArcN);
          a.cx = Real(t, 1), a.cy = Real(t, 2), a.cr = Real(t, 3);
@@ -641,14 +643,14 @@ void TJGdata::TakeLine(const BasicLineTokens<Char>& tokens) {
          endEntity(d);
        }},
       // Points and marks take the point colour, not the line colour.
-      {KeywordMatch::Is, u"pt", Exactly(3),
+      {KeywordMatch::Is, Keyword::kPoint, Exactly(3),
        [](TJGdata& d, const Line& t) {
          auto& p = AddEntity(d, ykPoint, d.EntPnt, d.EntPntN);
          p.px = Real(t, 1), p.py = Real(t, 2);
          p.att.Col = d.w_PtCol;
          endEntity(d);
        }},
-      {KeywordMatch::Is, u"pt", AtLeast(6),
+      {KeywordMatch::Is, Keyword::kPoint, AtLeast(6),
        [](TJGdata& d, const Line& t) {
          auto& m = AddEntity(d, ykMark, d.EntMark, d.EntMarkN);
          m.px = Real(t, 1), m.py = Real(t, 2);
@@ -656,7 +658,7 @@ void TJGdata::TakeLine(const BasicLineTokens<Char>& tokens) {
          m.bai = Real(t, 3), m.ang = Real(t, 4), m.cod = Int(t, 5);
          endEntity(d);
        }},
-      {KeywordMatch::Is, u"BL", AtLeast(4),
+      {KeywordMatch::Is, Keyword::kBlock, AtLeast(4),
        [](TJGdata& d, const Line& t) {
          auto& b = AddEntity(d, ykBlock, d.EntBlk, d.EntBlkN);
          b.px = Real(t, 1), b.py = Real(t, 2);
@@ -664,29 +666,29 @@ void TJGdata::TakeLine(const BasicLineTokens<Char>& tokens) {
          endEntity(d);
        }},
       // Two, three or four corners; coinciding corners make a smaller solid.
-      {KeywordMatch::Is, u"sl", Exactly(5), addSolid},
-      {KeywordMatch::Is, u"sl", Exactly(7), addSolid},
-      {KeywordMatch::Is, u"sl", AtLeast(9), addSolid},
-      {KeywordMatch::Is, u"sc", AtLeast(9),
+      {KeywordMatch::Is, Keyword::kPolygonSolid, Exactly(5), addSolid},
+      {KeywordMatch::Is, Keyword::kPolygonSolid, Exactly(7), addSolid},
+      {KeywordMatch::Is, Keyword::kPolygonSolid, AtLeast(9), addSolid},
+      {KeywordMatch::Is, Keyword::kSolidC, AtLeast(9),
        [](TJGdata& d, const Line& t) {
          FillArcSolid(AddEntity(d, ykSolidC, d.EntSldC, d.EntSldCN), d.w_SlCol, ReadArcSolidValues(t),
                       Int(t, 8));
          endEntity(d);
        }},
       // The circumference solids, the ones the program converts.
-      {KeywordMatch::Is, u"se", AtLeast(9),
+      {KeywordMatch::Is, Keyword::kSolidE, AtLeast(9),
        [](TJGdata& d, const Line& t) {
          FillArcSolid(AddEntity(d, ykSolidE, d.EntSldE, d.EntSldEN), d.w_SlCol, ReadArcSolidValues(t),
                       Int(t, 8));
          endEntity(d);
        }},
-      {KeywordMatch::Is, u"so", AtLeast(9),
+      {KeywordMatch::Is, Keyword::kSolidO, AtLeast(9),
        [](TJGdata& d, const Line& t) {
          FillArcSolid(AddEntity(d, ykSolidO, d.EntSldO, d.EntSldON), d.w_SlCol, ReadArcSolidValues(t),
                       Real(t, 8));
          endEntity(d);
        }},
-      {KeywordMatch::Is, u"sg", AtLeast(9),
+      {KeywordMatch::Is, Keyword::kSolidG, AtLeast(9),
        [](TJGdata& d, const Line& t) {
          FillArcSolid(AddEntity(d, ykSolidG, d.EntSldG, d.EntSldGN), d.w_SlCol, ReadArcSolidValues(t),
                       Real(t, 8));

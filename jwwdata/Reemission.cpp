@@ -316,7 +316,7 @@ void TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a
                        int32_t a7, int32_t a8) {
   const int32_t count = OrderCount(EntNo, EntN);
   ReserveQueue(t_Mem, t_MemN, count);
-  if (Zusun) SendMem(u"bz");
+  if (Zusun) SendMem(std::u16string(Format::Keyword::kZusun));
   for (int32_t i = 0; i < count; ++i) {
     if (EscTestDue(i) && MyFunc::EscKeyDown()) {
       StopJwwGaibu();
@@ -338,7 +338,7 @@ void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t 
                         int32_t a7, int32_t a8) {
   const int32_t count = OrderCount(EntNo, EntN);
   ReserveQueue(t_Mem, t_MemN, count);
-  if (Zusun) SendMem(u"bz");
+  if (Zusun) SendMem(std::u16string(Format::Keyword::kZusun));
   std::vector<BlockLine> blockLines;
   bool stopped = false;
   int32_t cur = 0;
