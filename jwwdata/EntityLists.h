@@ -3,34 +3,19 @@
 // settings a new text takes.
 #pragma once
 
-#include <algorithm>
+#include <array>
 #include <cstdint>
-#include <iterator>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "DegenerateGeometry.h"
 #include "JwwGaibu.h"
-#include "LargePages.h"
+#include "ListGrowth.h"
 #include "MyFunc.h"
 #include "TransferFormat.h"
 
 namespace JwwGaibu {
-
-// The most entries the growth rule's next step can ask a list to hold.
-inline constexpr std::size_t kGrowthStep = 1000;
-
-// Makes room for the growth rule's next step before it is taken. The list's
-// size stays the rule's; only its capacity is chosen here: doubled, as the
-// vector would, but in a fresh buffer that is given the large-page hint
-// before the entries move in, which spares most page faults of a large file.
-template <typename T>
-void PrepareGrowth(std::vector<T>& list, int32_t count) {
-  const std::size_t needed = static_cast<std::size_t>(std::max(count, 0)) + kGrowthStep;
-  if (needed <= list.capacity()) return;
-  LargePages::Reserve(list, std::max(2 * list.capacity(), needed));
-}
 
 // The order-list entry first (it names the index the record is about to
 // get), then the record by the growth rule, zeroed, with the working
@@ -39,8 +24,8 @@ void PrepareGrowth(std::vector<T>& list, int32_t count) {
 template <typename T>
 T& AddEntity(TJGdata& d, TJwwKind kind, std::vector<T>& list, int32_t& count) {
   const int32_t index = CountInList(list, count);
-  PrepareGrowth(list, index);
-  PrepareGrowth(d.EntNo, CountInList(d.EntNo, d.EntN));
+  ListGrowth::PrepareStep(list, index);
+  ListGrowth::PrepareStep(d.EntNo, CountInList(d.EntNo, d.EntN));
   d.SetEntNo(kind, index);
   T& entity = AddByGrowthRule(list, count);
   d.SetEntAttr(entity.att);
