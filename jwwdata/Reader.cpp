@@ -218,18 +218,19 @@ int32_t Int(const Tokens<Char>& t, std::size_t k) {
   return IntOf(t[k]);
 }
 
-// The decimal number after a two-letter attribute keyword ("lc5" gives 5).
+// The decimal number after an attribute keyword ("lc5" gives 5).
 template <typename Char>
-int32_t NumberAfterKeyword(const Tokens<Char>& t) {
-  return IntOf(From(t[0], 2));
+int32_t NumberAfterKeyword(const Tokens<Char>& t, std::u16string_view keyword) {
+  return IntOf(From(t[0], keyword.size()));
 }
 
 // The layer-group or layer number of "lg"/"ly": the hexadecimal value of the
-// third character of t0, 0 when it is missing or not a hexadecimal digit.
+// character after the keyword, 0 when it is missing or not a hexadecimal
+// digit.
 template <typename Char>
-int32_t LayerDigit(Token<Char> t0) {
-  if (t0.size() < 3) return 0;
-  return std::max(HexDigits::Value(Unit(t0[2])), 0);
+int32_t LayerDigit(Token<Char> t0, std::u16string_view keyword) {
+  if (t0.size() <= keyword.size()) return 0;
+  return std::max(HexDigits::Value(Unit(t0[keyword.size()])), 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -266,8 +267,8 @@ void TakeAttribute(bool& unread, int32_t& current, int32_t& working, int32_t v) 
 
 // "lgn"/"lyn": the rest of t0, then every further token after one space.
 template <typename Char>
-std::u16string JoinName(const Tokens<Char>& t) {
-  std::u16string name = Text(From(t[0], 3));
+std::u16string JoinName(const Tokens<Char>& t, std::u16string_view keyword) {
+  std::u16string name = Text(From(t[0], keyword.size()));
   for (int32_t k = 1; k < t.Count(); ++k) {
     const Token<Char> token = t[static_cast<std::size_t>(k)];
     name += u' ';
@@ -291,13 +292,14 @@ struct IndicatedPointKey {
 // in the list wins when several occur.
 template <typename Char>
 IndicatedPointKey ReadIndicatedPointKey(Token<Char> t0) {
+  constexpr std::size_t kAfter = Keyword::kIndicatedPoint.size();
   const auto& marks = Keyword::kPointMarks;
-  Token<Char> number = From(t0, 2);
+  Token<Char> number = From(t0, kAfter);
   int32_t sta = 0;
   for (int32_t m = 0; m < static_cast<int32_t>(marks.size()); ++m) {
     const std::size_t p = Find(t0, marks[static_cast<std::size_t>(m)]);
     if (p == Token<Char>::npos) continue;
-    number = t0.substr(2, p >= 2 ? p - 2 : 0);
+    number = t0.substr(kAfter, p >= kAfter ? p - kAfter : 0);
     sta = m + 1;
   }
   return {IntOf(number), sta};
@@ -307,12 +309,13 @@ IndicatedPointKey ReadIndicatedPointKey(Token<Char> t0) {
 // "-" ("ln", "ci", "ch", in that order) that occurs after it.
 template <typename Char>
 int32_t ReadNextEntityPoint(Token<Char> t0) {
+  constexpr std::size_t kAfter = Keyword::kEntityPoint.size();
   std::size_t count = t0.size();
   for (const std::u16string_view mark : std::span(Keyword::kPointMarks).subspan(1)) {
     const std::size_t p = Find(t0, mark);
-    if (p != Token<Char>::npos && p >= 3) count = p - 3;
+    if (p != Token<Char>::npos && p >= kAfter) count = p - kAfter;
   }
-  return IntOf(From(t0, 3).substr(0, count));
+  return IntOf(From(t0, kAfter).substr(0, count));
 }
 
 // ---------------------------------------------------------------------------
@@ -447,7 +450,9 @@ void TJGdata::TakeLine(const BasicLineTokens<Char>& tokens) {
   static constexpr LineRule kRules[] = {
       // --- Drawing settings --------------------------------
       {KeywordMatch::Contains, Keyword::kDrawingFile, kAnyCount,
-       [](TJGdata& d, const Line& t) { d.ZumenFile = Text(From(t[0], 5)); }},
+       [](TJGdata& d, const Line& t) {
+         d.ZumenFile = Text(From(t[0], Keyword::kDrawingFile.size()));
+       }},
       {KeywordMatch::Is, Keyword::kAxisAngle, AtLeast(2),
        [](TJGdata& d, const Line& t) { d.Jikukaku = Real(t, 1); }},
       {KeywordMatch::Is, Keyword::kScales, AtLeast(17),
@@ -475,7 +480,8 @@ void TJGdata::TakeLine(const BasicLineTokens<Char>& tokens) {
        [](TJGdata& d, const Line& t) {
          for (std::size_t k = 1; k <= kTableKinds; ++k) d.Mojisyu[k].MjsC = Int(t, k);
        }},
-      {KeywordMatch::Is, Keyword::kZusun, kAnyCount, [](TJGdata& d, const Line&) { d.Zusun = true; }},
+      {KeywordMatch::Is, Keyword::kZusun, kAnyCount,
+       [](TJGdata& d, const Line&) { d.Zusun = true; }},
       {KeywordMatch::Is, Keyword::kArea, AtLeast(5),
        [](TJGdata& d, const Line& t) {
          d.AreaX1 = Real(t, 1);
@@ -493,18 +499,22 @@ void TJGdata::TakeLine(const BasicLineTokens<Char>& tokens) {
       // --- Names of the layer group and layer just set ------
       {KeywordMatch::BeginsWith, Keyword::kLayerGroupName, kAnyCount,
        [](TJGdata& d, const Line& t) {
-         if (auto* name = GroupEntry(d.LGrpName, d.w_LGrp)) *name = JoinName(t);
+         if (auto* name = GroupEntry(d.LGrpName, d.w_LGrp)) {
+           *name = JoinName(t, Keyword::kLayerGroupName);
+         }
        }},
       {KeywordMatch::BeginsWith, Keyword::kLayerName, kAnyCount,
        [](TJGdata& d, const Line& t) {
-         if (auto* name = LayerEntry(d.LayName, d.w_LGrp, d.w_Lay)) *name = JoinName(t);
+         if (auto* name = LayerEntry(d.LayName, d.w_LGrp, d.w_Lay)) {
+           *name = JoinName(t, Keyword::kLayerName);
+         }
        }},
 
       // --- Current attributes; all but "z1".."z5" end a
       // polyline block. The first line of a kind also fixes its "Cur" field.
       {KeywordMatch::BeginsWith, Keyword::kLayerGroup, kAnyCount,
        [](TJGdata& d, const Line& t) {
-         const int32_t v = LayerDigit(t[0]);
+         const int32_t v = LayerDigit(t[0], Keyword::kLayerGroup);
          TakeAttribute(d.w_FlgLGrp, d.CurLGrp, d.w_LGrp, v);
          if (t.Count() >= 2) {
            if (auto* state = GroupEntry(d.LGrpStat, d.w_LGrp)) *state = Int(t, 1);
@@ -513,7 +523,7 @@ void TJGdata::TakeLine(const BasicLineTokens<Char>& tokens) {
        }},
       {KeywordMatch::BeginsWith, Keyword::kLayer, kAnyCount,
        [](TJGdata& d, const Line& t) {
-         const int32_t v = LayerDigit(t[0]);
+         const int32_t v = LayerDigit(t[0], Keyword::kLayer);
          TakeAttribute(d.w_FlgLay, d.CurLay, d.w_Lay, v);
          if (t.Count() >= 2) {
            if (auto* state = LayerEntry(d.LayStat, d.w_LGrp, d.w_Lay)) *state = Int(t, 1);
@@ -522,34 +532,34 @@ void TJGdata::TakeLine(const BasicLineTokens<Char>& tokens) {
        }},
       {KeywordMatch::BeginsWith, Keyword::kLineColour, kAnyCount,
        [](TJGdata& d, const Line& t) {
-         const int32_t v = NumberAfterKeyword(t);
+         const int32_t v = NumberAfterKeyword(t, Keyword::kLineColour);
          TakeAttribute(d.w_FlgCol, d.CurCol, d.w_Col, v);
          if (v == Format::kSolidColourCode && t.Count() >= 2) d.w_SlCol = Int(t, 1);
          d.w_CrvFl = false;
        }},
       {KeywordMatch::BeginsWith, Keyword::kLineType, kAnyCount,
        [](TJGdata& d, const Line& t) {
-         const int32_t v = NumberAfterKeyword(t);
+         const int32_t v = NumberAfterKeyword(t, Keyword::kLineType);
          TakeAttribute(d.w_FlgLtp, d.CurLtp, d.w_Ltp, v);
          d.w_CrvFl = false;
        }},
       {KeywordMatch::BeginsWith, Keyword::kLineWidth, kAnyCount,
        [](TJGdata& d, const Line& t) {
-         const int32_t v = NumberAfterKeyword(t);
+         const int32_t v = NumberAfterKeyword(t, Keyword::kLineWidth);
          TakeAttribute(d.w_FlgWid, d.CurWid, d.w_Wid, v);
          d.WidF = true;
          d.w_CrvFl = false;
        }},
       {KeywordMatch::BeginsWith, Keyword::kFontAsRead, kAnyCount,
        [](TJGdata& d, const Line& t) {
-         std::u16string font = Text(From(t[0], 3));
+         std::u16string font = Text(From(t[0], Keyword::kFontAsRead.size()));
          if (d.CurFont.empty()) d.CurFont = font;
          d.w_Font = std::move(font);
          d.w_CrvFl = false;
        }},
       {KeywordMatch::BeginsWith, Keyword::kTextKind, kAnyCount,
        [](TJGdata& d, const Line& t) {
-         const int32_t v = NumberAfterKeyword(t);
+         const int32_t v = NumberAfterKeyword(t, Keyword::kTextKind);
          const bool freeSize = v == 0 && t.Count() >= 5;
          if (d.w_FlgMjs) {
            d.CurMjs = v;
@@ -568,7 +578,7 @@ void TJGdata::TakeLine(const BasicLineTokens<Char>& tokens) {
        }},
       {KeywordMatch::BeginsWith, Keyword::kBasePoint, kAnyCount,
        [](TJGdata& d, const Line& t) {
-         const int32_t v = IntOf(From(t[0], 2).substr(0, 1));
+         const int32_t v = IntOf(From(t[0], Keyword::kBasePoint.size()).substr(0, 1));
          d.w_Mbs = Format::ZeroOutside(v, 0, Format::kMaxBasePoint);
          d.w_CrvFl = false;
        }},
@@ -577,7 +587,7 @@ void TJGdata::TakeLine(const BasicLineTokens<Char>& tokens) {
        [](TJGdata& d, const Line& t) { d.w_Attr |= Format::FlagBit(t[0][1] - u'0'); }},
       {KeywordMatch::BeginsWith, Keyword::kPointColour, kAnyCount,
        [](TJGdata& d, const Line& t) {
-         d.w_PtCol = NumberAfterKeyword(t);
+         d.w_PtCol = NumberAfterKeyword(t, Keyword::kPointColour);
          d.w_CrvFl = false;
        }},
 

@@ -19,6 +19,8 @@ namespace JwwGaibu::Format {
 // Line keywords: the first token of a line
 // ---------------------------------------------------------------------------
 
+// The keywords of texts ("ch" .. "c2"), of the solid colour ("lc10") and of
+// the entity flags ("z1" .. "z5") are below, beside their codes.
 namespace Keyword {
 
 // Drawing settings, read from the host's file; "bz", "hn" and "h#" are also
