@@ -5,8 +5,6 @@
 #include <numbers>
 #include <vector>
 
-#include "LargePages.h"
-
 namespace Se2arc {
 
 using JwwGaibu::CountInList;
@@ -24,15 +22,6 @@ constexpr int32_t kFullCircleCode = 100;
 constexpr int32_t kArbitraryColour = 10;  // the solid's own RGB value
 constexpr int32_t kSecondLineColour = 2;
 constexpr int32_t kSolidLineType = 1;
-
-// Lengthens a list to `count` entries. A list without the room moves into a
-// buffer of exactly that many, which gets the large-page hint first.
-template <typename T>
-void GrowTo(std::vector<T>& list, int32_t count) {
-  const auto size = static_cast<std::size_t>(count);
-  LargePages::Reserve(list, size);
-  list.resize(size);
-}
 
 // Multiply first, then divide: the order decides the last bit of the result,
 // and with it the digits written for the arc.
@@ -97,11 +86,11 @@ ConversionCounts ConvertCircumferenceSolids(TJGdata& jg) {
   const int32_t baseArc = CountInList(jg.EntArc, jg.EntArcN);
   const int32_t baseEnt = CountInList(jg.EntNo, jg.EntN);
   jg.EntCircN = baseCirc + counts.circles;
-  GrowTo(jg.EntCirc, jg.EntCircN);
+  JwwGaibu::SizeListExactly(jg.EntCirc, jg.EntCircN);
   jg.EntArcN = baseArc + counts.arcs;
-  GrowTo(jg.EntArc, jg.EntArcN);
+  JwwGaibu::SizeListExactly(jg.EntArc, jg.EntArcN);
   jg.EntN = baseEnt + counts.circles + counts.arcs;
-  GrowTo(jg.EntNo, jg.EntN);
+  JwwGaibu::SizeListExactly(jg.EntNo, jg.EntN);
 
   // The curve made from solid i lands at order position baseEnt + i.
   int32_t ci = 0;

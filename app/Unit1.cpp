@@ -13,7 +13,6 @@ std::filesystem::path ExePath;
 
 namespace {
 
-constexpr int32_t kDefaultPosition = 50;
 constexpr char16_t kCountCaption[] = u"選択した円周ソリッド数：";
 constexpr char16_t kNoSolidMessage[] = u"円周ソリッドは選択されていません";
 constexpr char16_t kNotWholeMessage[] =
@@ -94,7 +93,7 @@ void TForm1::OpenDatFile() {
   const auto content = MyFunc::LoadTextFile(DatFile);
   if (!content) return;
   // A line that is not a number gives 0, not the default: only missing
-  // lines keep 50.
+  // lines keep it.
   const auto lines = MyFunc::SplitLines(content->text);
   if (lines.size() > 0) Fmx = MyFunc::StrToIntNum(lines[0]);
   if (lines.size() > 1) Fmy = MyFunc::StrToIntNum(lines[1]);

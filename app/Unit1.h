@@ -33,10 +33,13 @@ class TForm1 {
   void SaveDatFile();
   void RunGaibuProc();
 
-  std::filesystem::path DatFile;  // the settings file
-  bool OKflag = false;            // OK was accepted: FormClose converts
-  int32_t Fmx = 50;               // window left, as read or to be written
-  int32_t Fmy = 50;               // window top
+  // The window's left and top without a kept position.
+  static constexpr int32_t kDefaultPosition = 50;
+
+  std::filesystem::path DatFile;   // the settings file
+  bool OKflag = false;             // OK was accepted: FormClose converts
+  int32_t Fmx = kDefaultPosition;  // window left, as read or to be written
+  int32_t Fmy = kDefaultPosition;  // window top
   std::unique_ptr<JwwGaibu::TJGdata> JG;
 
  private:

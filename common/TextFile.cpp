@@ -22,7 +22,7 @@
 #endif
 
 #include "Encodings.h"
-#include "LargePages.h"
+#include "ListGrowth.h"
 #include "MyFunc.h"
 #include "Platform.h"
 
@@ -38,7 +38,7 @@ using Encodings::kUtf8Mark;
 // A text of `units` zero units, for a decoder to fill.
 std::u16string LargeText(std::size_t units) {
   std::u16string text;
-  LargePages::Reserve(text, units);
+  ListGrowth::Reserve(text, units);
   text.resize(units);
   return text;
 }
@@ -187,7 +187,7 @@ std::optional<TextFileContent> LoadTextFile(const std::filesystem::path& fn) {
     // still change while it is read).
     std::string bytes;
     if (const auto size = FileBytes(fn); size && *size < bytes.max_size()) {
-      LargePages::Reserve(bytes, static_cast<std::size_t>(*size));
+      ListGrowth::Reserve(bytes, static_cast<std::size_t>(*size));
     }
     const FileFault fault =
         Platform::ReadFileInBlocks(fn, kLineBlockBytes, [&bytes](std::string_view block) {

@@ -187,25 +187,13 @@ void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
 // Solids carry the line colour in att.Col and the solid colour in Color.
 void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2) try {
   if (SamePoint(ax1, ay1, ax2, ay2)) return;
-  TJwwEntSld2& solid = AddEntity(*this, ykSolid2, EntSld2, EntSld2N);
-  solid.Color = w_SlCol;
-  solid.x1 = ax1;
-  solid.y1 = ay1;
-  solid.x2 = ax2;
-  solid.y2 = ay2;
+  AddPolygonSolid(*this, w_SlCol, std::array<Corner, 2>{{{ax1, ay1}, {ax2, ay2}}});
 } catch (...) {
 }
 
 void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3) try {
   if (AnyTwoCoincide(ax1, ay1, ax2, ay2, ax3, ay3)) return;
-  TJwwEntSld3& solid = AddEntity(*this, ykSolid3, EntSld3, EntSld3N);
-  solid.Color = w_SlCol;
-  solid.x1 = ax1;
-  solid.y1 = ay1;
-  solid.x2 = ax2;
-  solid.y2 = ay2;
-  solid.x3 = ax3;
-  solid.y3 = ay3;
+  AddPolygonSolid(*this, w_SlCol, std::array<Corner, 3>{{{ax1, ay1}, {ax2, ay2}, {ax3, ay3}}});
 } catch (...) {
 }
 
@@ -220,17 +208,7 @@ void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax
     const auto& [a, b, c] = remains.corners;
     return A_Solid3(p[a].x, p[a].y, p[b].x, p[b].y, p[c].x, p[c].y);
   }
-
-  TJwwEntSld4& solid = AddEntity(*this, ykSolid4, EntSld4, EntSld4N);
-  solid.Color = w_SlCol;
-  solid.x1 = ax1;
-  solid.y1 = ay1;
-  solid.x2 = ax2;
-  solid.y2 = ay2;
-  solid.x3 = ax3;
-  solid.y3 = ay3;
-  solid.x4 = ax4;
-  solid.y4 = ay4;
+  AddPolygonSolid(*this, w_SlCol, p);
 } catch (...) {
 }
 

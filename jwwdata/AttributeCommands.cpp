@@ -16,6 +16,7 @@ namespace JwwGaibu {
 
 namespace {
 
+namespace Keyword = Format::Keyword;
 using Format::kSolidColourCode;
 using Format::ZeroOutside;
 
@@ -65,14 +66,14 @@ int32_t TJGdata::LtpCode(int32_t ltp) const {
 
 void TJGdata::S_LGrp(int32_t lgrp) {
   if (!NeedsSending(w_FlgLGrp, w_LGrp, lgrp)) return;
-  SendMem(Keyed(u"lg", MyFunc::IntToHexNum(lgrp)));
+  SendMem(Keyed(Keyword::kLayerGroup, MyFunc::IntToHexNum(lgrp)));
   // The host expects its layer to be re-stated after every layer-group line.
   w_FlgLay = true;
 }
 
 void TJGdata::S_Lay(int32_t lay) {
   if (!NeedsSending(w_FlgLay, w_Lay, lay)) return;
-  SendMem(Keyed(u"ly", MyFunc::IntToHexNum(lay)));
+  SendMem(Keyed(Keyword::kLayer, MyFunc::IntToHexNum(lay)));
 }
 
 // ---------------------------------------------------------------------------
@@ -82,7 +83,7 @@ void TJGdata::S_Lay(int32_t lay) {
 void TJGdata::S_Col(int32_t col, int32_t mode) {
   if (mode == 1) col = ColCode(col);
   if (!NeedsSending(w_FlgCol, w_Col, col)) return;
-  SendMem(Keyed(u"lc", MyFunc::IntToStrNum(col)));
+  SendMem(Keyed(Keyword::kLineColour, MyFunc::IntToStrNum(col)));
   // A plain line colour replaces the solid colour's RGB value in the host.
   w_FlgSCol = false;
 }
@@ -90,7 +91,7 @@ void TJGdata::S_Col(int32_t col, int32_t mode) {
 void TJGdata::S_Ltp(int32_t ltp, int32_t mode) {
   if (mode == 1) ltp = LtpCode(ltp);
   if (!NeedsSending(w_FlgLtp, w_Ltp, ltp)) return;
-  SendMem(Keyed(u"lt", MyFunc::IntToStrNum(ltp)));
+  SendMem(Keyed(Keyword::kLineType, MyFunc::IntToStrNum(ltp)));
 }
 
 void TJGdata::S_Wid(int32_t wid) {
@@ -99,7 +100,7 @@ void TJGdata::S_Wid(int32_t wid) {
   if (wid == -1) wid = CurWid;
   wid = ZeroOutside(wid, 0, Format::kMaxWidth);
   if (!NeedsSending(w_FlgWid, w_Wid, wid)) return;
-  SendMem(Keyed(u"lw", MyFunc::IntToStrNum(wid)));
+  SendMem(Keyed(Keyword::kLineWidth, MyFunc::IntToStrNum(wid)));
 }
 
 // ---------------------------------------------------------------------------
@@ -115,13 +116,13 @@ void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, i
   if (!w_FlgMjs && mjs == w_Mjs && !freeSizeChanged) return;
 
   if (mjs == 0) {
-    CommandLine(u"cn0").Real(mw).Real(mh).Real(md).Real(static_cast<double>(col)).SendTo(*this);
+    CommandLine(Keyword::kFreeTextSize).Reals({mw, mh, md, static_cast<double>(col)}).SendTo(*this);
     w_MjsW = mw;
     w_MjsH = mh;
     w_MjsD = md;
     w_MjsC = col;
   } else {
-    SendMem(Keyed(u"cn", MyFunc::IntToStrNum(mjs)));
+    SendMem(Keyed(Keyword::kTextKind, MyFunc::IntToStrNum(mjs)));
   }
   w_Mjs = mjs;
   w_FlgMjs = false;
@@ -130,14 +131,14 @@ void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, i
 void TJGdata::S_Mbs(int32_t mbs) {
   mbs = ZeroOutside(mbs, 0, Format::kMaxBasePoint);
   if (!NeedsSending(w_FlgMbs, w_Mbs, mbs)) return;
-  SendMem(Keyed(u"cc", MyFunc::IntToStrNum(mbs)));
+  SendMem(Keyed(Keyword::kBasePoint, MyFunc::IntToStrNum(mbs)));
 }
 
 void TJGdata::S_Font(std::u16string_view fnt) {
   // A copy: `fnt` may be a line of the queue, which moves when it grows.
   std::u16string name(fnt.empty() || fnt == u"<>" ? std::u16string_view(CurFont) : fnt);
   if (!w_FlgFont && name == w_Font) return;
-  SendMem(Keyed(u"cn\"$", name));
+  SendMem(Keyed(Keyword::kFont, name));
   w_Font = std::move(name);
   w_FlgFont = false;
 }
@@ -149,7 +150,7 @@ void TJGdata::S_SharedFont(const SharedText& fnt) {
   const std::u16string_view name = fnt;
   if (name.empty() || name == u"<>") return S_Font(name);
   if (!w_FlgFont && fnt == w_Font) return;
-  SendMem(Keyed(u"cn\"$", name));
+  SendMem(Keyed(Keyword::kFont, name));
   w_Font = fnt;
   w_FlgFont = false;
 }
@@ -161,7 +162,7 @@ void TJGdata::S_SharedFont(const SharedText& fnt) {
 void TJGdata::S_PCol(int32_t col, int32_t mode) {
   if (mode == 1) col = ColCode(col);
   if (!NeedsSending(w_FlgPCol, w_PtCol, col)) return;
-  SendMem(Keyed(u"pn", MyFunc::IntToStrNum(col)));
+  SendMem(Keyed(Keyword::kPointColour, MyFunc::IntToStrNum(col)));
 }
 
 // The solid colour travels as line colour 10 with an RGB value, so it is
@@ -197,11 +198,12 @@ void TJGdata::S_Attr(int32_t at1, int32_t at2, int32_t at3, int32_t at4, int32_t
 
 // z4 and z5 are alternatives for the host: z5 wins when both are set.
 void TJGdata::S_Attr(bool at1, bool at2, bool at3, bool at4, bool at5) {
-  if (at1) SendMem(u"z1");
-  if (at2) SendMem(u"z2");
-  if (at3) SendMem(u"z3");
-  if (at4 && !at5) SendMem(u"z4");
-  if (at5) SendMem(u"z5");
+  const auto send = [this](int32_t n) { SendMem(std::u16string(Format::FlagKeyword(n))); };
+  if (at1) send(1);
+  if (at2) send(2);
+  if (at3) send(3);
+  if (at4 && !at5) send(4);
+  if (at5) send(5);
 }
 
 }  // namespace JwwGaibu

@@ -8,11 +8,9 @@
 #include "JwwGaibu.h"
 #include "MyFunc.h"
 #include "TextFile.h"
+#include "TransferFormat.h"
 
 namespace JwwGaibu {
-
-// The host reads a file whose first line is still "hq" as "nothing to do".
-constexpr std::string_view kNothingToDo = "hq";
 
 // Each line is mended as it is queued: a CR, LF or NUL is stored as a
 // space (see LineQueue::Push). An empty line would switch the host into
@@ -20,12 +18,14 @@ constexpr std::string_view kNothingToDo = "hq";
 void TJGdata::SendMem(std::u16string s) { t_Mem.Push(t_MemN, s); }
 
 void TJGdata::S_Comment(std::u16string_view s) {
-  std::u16string line = u"h#";
+  std::u16string line(Format::Keyword::kComment);
   line.append(s);
   SendMem(std::move(line));
 }
 
-void TJGdata::S_Area() { CommandLine(u"hn").Reals({AreaX1, AreaY1, AreaX2, AreaY2}).SendTo(*this); }
+void TJGdata::S_Area() {
+  CommandLine(Format::Keyword::kArea).Reals({AreaX1, AreaY1, AreaX2, AreaY2}).SendTo(*this);
+}
 
 // SaveTextFile replaces the target in one step, so the host finds either its
 // own file or the complete command file, never one cut off after "hd" (which
@@ -46,7 +46,7 @@ bool TJGdata::SaveTempFile(const std::filesystem::path& fn) {
         return true;
       }
       if (anyLine) return false;
-      out.Ascii(kNothingToDo);
+      out.Text(Format::Keyword::kNothingToDo);
       anyLine = true;
       return true;
     };

@@ -20,6 +20,7 @@ namespace JwwGaibu {
 namespace {
 
 using namespace Geometry;
+namespace Keyword = Format::Keyword;
 
 // The straight line has no keyword: it is its four coordinates.
 void SendStraightLine(TJGdata& d, double x1, double y1, double x2, double y2) {
@@ -50,22 +51,24 @@ void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
   SendStraightLine(*this, x1, y1, x2, y2);
 }
 
-void TJGdata::S_Ten(double x, double y) { CommandLine(u"pt").Real(x).Real(y).SendTo(*this); }
+void TJGdata::S_Ten(double x, double y) {
+  CommandLine(Keyword::kPoint).Real(x).Real(y).SendTo(*this);
+}
 
 void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
   cod = Format::ValidMarkCode(cod);
   if (!IsNonZero(bai)) bai = 1;
-  CommandLine(u"pt").Reals({x, y, bai, ang}).Int(cod).SendTo(*this);
+  CommandLine(Keyword::kPoint).Reals({x, y, bai, ang}).Int(cod).SendTo(*this);
 }
 
 void TJGdata::S_Circle(double x, double y, double r) {
   if (!HasRadius(r)) return;
-  CommandLine(u"ci").Real(x).Real(y).Real(r).SendTo(*this);
+  CommandLine(Keyword::kCircle).Real(x).Real(y).Real(r).SendTo(*this);
 }
 
 void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) {
   if (!HasRadius(r) || !IsNonZero(h)) return;
-  CommandLine(u"ci").Reals({x, y, r, sa, ea, h, ka}).SendTo(*this);
+  CommandLine(Keyword::kCircle).Reals({x, y, r, sa, ea, h, ka}).SendTo(*this);
 }
 
 // ---------------------------------------------------------------------------
@@ -86,7 +89,7 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
     measured = Format::MeasuredLengthText(lx1, ly1, lx2, ly2);
     m = measured;
   }
-  SendMem(u"msg");
+  SendMem(std::u16string(Keyword::kDimension));
   SendStraightLine(*this, lx1, ly1, lx2, ly2);
   SendTextLine(*this, Format::kDimensionTextCode, tx1, ty1, tx2, ty2, m);
 }
@@ -97,12 +100,12 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
 
 void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {
   if (SamePoint(x1, y1, x2, y2)) return;
-  CommandLine(u"sl").Reals({x1, y1, x2, y2}).SendTo(*this);
+  CommandLine(Keyword::kPolygonSolid).Reals({x1, y1, x2, y2}).SendTo(*this);
 }
 
 void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3) {
   if (SamePoint(x1, y1, x2, y2) || SamePoint(x2, y2, x3, y3) || SamePoint(x3, y3, x1, y1)) return;
-  CommandLine(u"sl").Reals({x1, y1, x2, y2, x3, y3}).SendTo(*this);
+  CommandLine(Keyword::kPolygonSolid).Reals({x1, y1, x2, y2, x3, y3}).SendTo(*this);
 }
 
 // A quadrilateral with two coincident corners is written as the triangle
@@ -116,40 +119,40 @@ void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, do
     const auto& [a, b, c] = remains.corners;
     return S_Solid3(p[a].x, p[a].y, p[b].x, p[b].y, p[c].x, p[c].y);
   }
-  CommandLine(u"sl").Reals({x1, y1, x2, y2, x3, y3, x4, y4}).SendTo(*this);
+  CommandLine(Keyword::kPolygonSolid).Reals({x1, y1, x2, y2, x3, y3, x4, y4}).SendTo(*this);
 }
 
 void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,
                        int32_t cod) {
   if (!HasRadius(r) || !IsNonZero(h) || !Format::IsSolidCCode(cod)) return;
-  CommandLine(u"sc").Reals({x, y, r, h, ka, sa, da}).Int(cod).SendTo(*this);
+  CommandLine(Keyword::kSolidC).Reals({x, y, r, h, ka, sa, da}).Int(cod).SendTo(*this);
 }
 
 void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
                        int32_t cod) {
   if (!HasRadius(r) || !IsNonZero(h) || !Format::IsSolidDCode(cod)) return;
-  CommandLine(u"se").Reals({x, y, r, h, ka, sa, da}).Int(cod).SendTo(*this);
+  CommandLine(Keyword::kSolidE).Reals({x, y, r, h, ka, sa, da}).Int(cod).SendTo(*this);
 }
 
 void TJGdata::S_SolidO(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
   if (!HasRadius(r) || !IsRingInside(r, ri) || !IsNonZero(h)) return;
-  CommandLine(u"so").Reals({x, y, r, h, ka, sa, da, ri}).SendTo(*this);
+  CommandLine(Keyword::kSolidO).Reals({x, y, r, h, ka, sa, da, ri}).SendTo(*this);
 }
 
 void TJGdata::S_SolidG(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
   if (!HasRadius(r) || !IsRingInside(r, ri) || !IsNonZero(h)) return;
-  CommandLine(u"sg").Reals({x, y, r, h, ka, sa, da, ri}).SendTo(*this);
+  CommandLine(Keyword::kSolidG).Reals({x, y, r, h, ka, sa, da, ri}).SendTo(*this);
 }
 
 // ---------------------------------------------------------------------------
 // Polyline groups: the straight lines between "pl" and "#" are one polyline
 // ---------------------------------------------------------------------------
 
-void TJGdata::S_PLineStart() { SendMem(u"pl"); }
+void TJGdata::S_PLineStart() { SendMem(std::u16string(Keyword::kPolylineStart)); }
 
-void TJGdata::S_PLineEnd() { SendMem(u"#"); }
+void TJGdata::S_PLineEnd() { SendMem(std::u16string(Keyword::kPolylineEnd)); }
 
 // A single segment needs no group; a degenerate segment inside a group is
 // dropped by S_Line while the brackets stay.

@@ -1,34 +1,21 @@
 // What the reader and the appenders share when they add an entity: the one
-// sequence that adds a record, the filling of arc-solid records, and the
-// text settings a new text takes.
+// sequence that adds a record, the filling of solid records, and the text
+// settings a new text takes.
 #pragma once
 
-#include <algorithm>
+#include <array>
 #include <cstdint>
-#include <iterator>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "DegenerateGeometry.h"
 #include "JwwGaibu.h"
-#include "LargePages.h"
+#include "ListGrowth.h"
 #include "MyFunc.h"
 #include "TransferFormat.h"
 
 namespace JwwGaibu {
-
-// The most entries the growth rule's next step can ask a list to hold.
-inline constexpr std::size_t kGrowthStep = 1000;
-
-// Makes room for the growth rule's next step before it is taken. The list's
-// size stays the rule's; only its capacity is chosen here: doubled, as the
-// vector would, but in a fresh buffer that is given the large-page hint
-// before the entries move in, which spares most page faults of a large file.
-template <typename T>
-void PrepareGrowth(std::vector<T>& list, int32_t count) {
-  const std::size_t needed = static_cast<std::size_t>(std::max(count, 0)) + kGrowthStep;
-  if (needed <= list.capacity()) return;
-  LargePages::Reserve(list, std::max(2 * list.capacity(), needed));
-}
 
 // The order-list entry first (it names the index the record is about to
 // get), then the record by the growth rule, zeroed, with the working
@@ -37,12 +24,38 @@ void PrepareGrowth(std::vector<T>& list, int32_t count) {
 template <typename T>
 T& AddEntity(TJGdata& d, TJwwKind kind, std::vector<T>& list, int32_t& count) {
   const int32_t index = CountInList(list, count);
-  PrepareGrowth(list, index);
-  PrepareGrowth(d.EntNo, CountInList(d.EntNo, d.EntN));
+  ListGrowth::PrepareStep(list, index);
+  ListGrowth::PrepareStep(d.EntNo, CountInList(d.EntNo, d.EntN));
   d.SetEntNo(kind, index);
   T& entity = AddByGrowthRule(list, count);
   d.SetEntAttr(entity.att);
   return entity;
+}
+
+// Adds an "sl" solid of two, three or four corners, kept in their order, to
+// the list of its corner count, with the solid colour `color`.
+inline void AddPolygonSolid(TJGdata& d, int32_t color, std::span<const Geometry::Corner> p) {
+  switch (p.size()) {
+    case 2: {
+      auto& s = AddEntity(d, ykSolid2, d.EntSld2, d.EntSld2N);
+      s.Color = color;
+      s.x1 = p[0].x, s.y1 = p[0].y, s.x2 = p[1].x, s.y2 = p[1].y;
+      return;
+    }
+    case 3: {
+      auto& s = AddEntity(d, ykSolid3, d.EntSld3, d.EntSld3N);
+      s.Color = color;
+      s.x1 = p[0].x, s.y1 = p[0].y, s.x2 = p[1].x, s.y2 = p[1].y, s.x3 = p[2].x, s.y3 = p[2].y;
+      return;
+    }
+    default: {
+      auto& s = AddEntity(d, ykSolid4, d.EntSld4, d.EntSld4N);
+      s.Color = color;
+      s.x1 = p[0].x, s.y1 = p[0].y, s.x2 = p[1].x, s.y2 = p[1].y;
+      s.x3 = p[2].x, s.y3 = p[2].y, s.x4 = p[3].x, s.y4 = p[3].y;
+      return;
+    }
+  }
 }
 
 // The values that "sc", "se", "so" and "sg" solids share, in the order of

@@ -11,6 +11,7 @@
 
 #include "JwwGaibu.h"
 #include "LargePages.h"
+#include "ListGrowth.h"
 
 namespace JwwGaibu {
 
@@ -173,13 +174,8 @@ LineQueue::Line& LineQueue::Line::operator=(std::u16string_view text) {
 
 std::size_t LineQueue::GrowForOneMore(int32_t& count) {
   const int32_t grown = CountInList(*this, count) + 1;
-  const auto needed = static_cast<std::size_t>(grown);
-  if (grown % 1000 == 1) {
-    resize(needed + 999);
-  } else if (size() < needed) {
-    resize((needed + 999) / 1000 * 1000);
-  }
-  return needed - 1;
+  resize(ListGrowth::LengthByRule(size(), grown));
+  return static_cast<std::size_t>(grown) - 1;
 }
 
 void LineQueue::Push(int32_t& count, std::u16string_view line) {

@@ -15,9 +15,8 @@
 #include <exception>
 #include <vector>
 
-#include "EntityLists.h"
 #include "JwwGaibu.h"
-#include "LargePages.h"
+#include "ListGrowth.h"
 
 namespace JwwGaibu {
 
@@ -64,7 +63,7 @@ class ListSizing {
     const double wanted = static_cast<double>(CountInList(list, count)) * scale;
     if (wanted >= static_cast<double>(INT32_MAX / 2)) return;
     try {
-      LargePages::Reserve(list, static_cast<std::size_t>(wanted) + kGrowthStep);
+      ListGrowth::PrepareFor(list, static_cast<std::size_t>(wanted));
     } catch (const std::exception&) {
       // No room for the estimate: the list grows as it would have.
     }

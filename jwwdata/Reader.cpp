@@ -22,9 +22,11 @@
 #include <bit>
 #include <climits>
 #include <cmath>
+#include <span>
 #include <type_traits>
 #include <variant>
 
+#include "DegenerateGeometry.h"
 #include "EntityLists.h"
 #include "HexDigits.h"
 #include "JwwGaibu.h"
@@ -37,6 +39,8 @@
 namespace JwwGaibu {
 
 namespace {
+
+namespace Keyword = Format::Keyword;
 
 // ---------------------------------------------------------------------------
 // The shape of a dispatch rule
@@ -214,18 +218,19 @@ int32_t Int(const Tokens<Char>& t, std::size_t k) {
   return IntOf(t[k]);
 }
 
-// The decimal number after a two-letter attribute keyword ("lc5" gives 5).
+// The decimal number after an attribute keyword ("lc5" gives 5).
 template <typename Char>
-int32_t NumberAfterKeyword(const Tokens<Char>& t) {
-  return IntOf(From(t[0], 2));
+int32_t NumberAfterKeyword(const Tokens<Char>& t, std::u16string_view keyword) {
+  return IntOf(From(t[0], keyword.size()));
 }
 
 // The layer-group or layer number of "lg"/"ly": the hexadecimal value of the
-// third character of t0, 0 when it is missing or not a hexadecimal digit.
+// character after the keyword, 0 when it is missing or not a hexadecimal
+// digit.
 template <typename Char>
-int32_t LayerDigit(Token<Char> t0) {
-  if (t0.size() < 3) return 0;
-  return std::max(HexDigits::Value(Unit(t0[2])), 0);
+int32_t LayerDigit(Token<Char> t0, std::u16string_view keyword) {
+  if (t0.size() <= keyword.size()) return 0;
+  return std::max(HexDigits::Value(Unit(t0[keyword.size()])), 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -262,8 +267,8 @@ void TakeAttribute(bool& unread, int32_t& current, int32_t& working, int32_t v) 
 
 // "lgn"/"lyn": the rest of t0, then every further token after one space.
 template <typename Char>
-std::u16string JoinName(const Tokens<Char>& t) {
-  std::u16string name = Text(From(t[0], 3));
+std::u16string JoinName(const Tokens<Char>& t, std::u16string_view keyword) {
+  std::u16string name = Text(From(t[0], keyword.size()));
   for (int32_t k = 1; k < t.Count(); ++k) {
     const Token<Char> token = t[static_cast<std::size_t>(k)];
     name += u' ';
@@ -287,28 +292,30 @@ struct IndicatedPointKey {
 // in the list wins when several occur.
 template <typename Char>
 IndicatedPointKey ReadIndicatedPointKey(Token<Char> t0) {
-  constexpr std::array<std::u16string_view, 4> kMarks{u"-", u"ln", u"ci", u"ch"};
-  Token<Char> number = From(t0, 2);
+  constexpr std::size_t kAfter = Keyword::kIndicatedPoint.size();
+  const auto& marks = Keyword::kPointMarks;
+  Token<Char> number = From(t0, kAfter);
   int32_t sta = 0;
-  for (int32_t m = 0; m < 4; ++m) {
-    const std::size_t p = Find(t0, kMarks[static_cast<std::size_t>(m)]);
+  for (int32_t m = 0; m < static_cast<int32_t>(marks.size()); ++m) {
+    const std::size_t p = Find(t0, marks[static_cast<std::size_t>(m)]);
     if (p == Token<Char>::npos) continue;
-    number = t0.substr(2, p >= 2 ? p - 2 : 0);
+    number = t0.substr(kAfter, p >= kAfter ? p - kAfter : 0);
     sta = m + 1;
   }
   return {IntOf(number), sta};
 }
 
-// "hhp7ln": the number after "hhp", cut before the last of "ln", "ci", "ch"
-// (in that order) that occurs after it.
+// "hhp7ln": the number after "hhp", cut before the last of the marks but
+// "-" ("ln", "ci", "ch", in that order) that occurs after it.
 template <typename Char>
 int32_t ReadNextEntityPoint(Token<Char> t0) {
+  constexpr std::size_t kAfter = Keyword::kEntityPoint.size();
   std::size_t count = t0.size();
-  for (const std::u16string_view mark : {u"ln", u"ci", u"ch"}) {
+  for (const std::u16string_view mark : std::span(Keyword::kPointMarks).subspan(1)) {
     const std::size_t p = Find(t0, mark);
-    if (p != Token<Char>::npos && p >= 3) count = p - 3;
+    if (p != Token<Char>::npos && p >= kAfter) count = p - kAfter;
   }
-  return IntOf(From(t0, 3).substr(0, count));
+  return IntOf(From(t0, kAfter).substr(0, count));
 }
 
 // ---------------------------------------------------------------------------
@@ -337,34 +344,32 @@ ArcSolidValues ReadArcSolidValues(const Tokens<Char>& t) {
 // Corners of "sl" solids
 // ---------------------------------------------------------------------------
 
-struct Point {
-  double x = 0, y = 0;
-};
+using Geometry::Corner;
 
-bool Coincide(Point a, Point b) {
+bool Coincide(Corner a, Corner b) {
   constexpr double kTolerance = 1e-12;
   return std::fabs(a.x - b.x) <= kTolerance && std::fabs(a.y - b.y) <= kTolerance;
 }
 
 struct SolidCorners {
-  int32_t count = 0;  // 2, 3 or 4
-  std::array<Point, 4> p{};
+  std::size_t count = 0;  // 2, 3 or 4
+  std::array<Corner, 4> p{};
 };
 
 // The corners a solid keeps once coinciding corners are merged; the first
 // case that holds decides.
 template <typename Char>
 SolidCorners ChooseSolidCorners(const Tokens<Char>& t) {
-  const Point p1{Real(t, 1), Real(t, 2)};
-  const Point p2{Real(t, 3), Real(t, 4)};
+  const Corner p1{Real(t, 1), Real(t, 2)};
+  const Corner p2{Real(t, 3), Real(t, 4)};
   if (t.Count() == 5) return {2, {p1, p2}};
-  const Point p3{Real(t, 5), Real(t, 6)};
+  const Corner p3{Real(t, 5), Real(t, 6)};
   if (t.Count() == 7) {
     if (Coincide(p1, p2)) return {2, {p1, p3}};
     if (Coincide(p2, p3)) return {2, {p1, p2}};
     return {3, {p1, p2, p3}};
   }
-  const Point p4{Real(t, 7), Real(t, 8)};
+  const Corner p4{Real(t, 7), Real(t, 8)};
   if (Coincide(p1, p2) && Coincide(p1, p3)) return {2, {p1, p4}};
   if (Coincide(p2, p3) && Coincide(p2, p4)) return {2, {p1, p2}};
   if (Coincide(p1, p2) && Coincide(p3, p4)) return {2, {p1, p3}};
@@ -372,31 +377,6 @@ SolidCorners ChooseSolidCorners(const Tokens<Char>& t) {
   if (Coincide(p3, p1) || Coincide(p3, p2)) return {3, {p1, p2, p4}};
   if (Coincide(p2, p1)) return {3, {p1, p3, p4}};
   return {4, {p1, p2, p3, p4}};
-}
-
-void AddSolid(TJGdata& d, const SolidCorners& c, int32_t color) {
-  const auto& p = c.p;
-  switch (c.count) {
-    case 2: {
-      auto& s = AddEntity(d, ykSolid2, d.EntSld2, d.EntSld2N);
-      s.Color = color;
-      s.x1 = p[0].x, s.y1 = p[0].y, s.x2 = p[1].x, s.y2 = p[1].y;
-      return;
-    }
-    case 3: {
-      auto& s = AddEntity(d, ykSolid3, d.EntSld3, d.EntSld3N);
-      s.Color = color;
-      s.x1 = p[0].x, s.y1 = p[0].y, s.x2 = p[1].x, s.y2 = p[1].y, s.x3 = p[2].x, s.y3 = p[2].y;
-      return;
-    }
-    default: {
-      auto& s = AddEntity(d, ykSolid4, d.EntSld4, d.EntSld4N);
-      s.Color = color;
-      s.x1 = p[0].x, s.y1 = p[0].y, s.x2 = p[1].x, s.y2 = p[1].y;
-      s.x3 = p[2].x, s.y3 = p[2].y, s.x4 = p[3].x, s.y4 = p[3].y;
-      return;
-    }
-  }
 }
 
 }  // namespace
@@ -462,43 +442,47 @@ void TJGdata::TakeLine(const BasicLineTokens<Char>& tokens) {
     return TextSettings{d.w_Mbs, d.w_Mjs, {d.w_MjsW, d.w_MjsH, d.w_MjsD, d.w_MjsC}, d.w_Font};
   };
   static constexpr auto addSolid = [](TJGdata& d, const auto& t) {
-    AddSolid(d, ChooseSolidCorners(t), d.w_SlCol);
+    const SolidCorners corners = ChooseSolidCorners(t);
+    AddPolygonSolid(d, d.w_SlCol, std::span(corners.p).first(corners.count));
     endEntity(d);
   };
 
   static constexpr LineRule kRules[] = {
       // --- Drawing settings --------------------------------
-      {KeywordMatch::Contains, u"file=", kAnyCount,
-       [](TJGdata& d, const Line& t) { d.ZumenFile = Text(From(t[0], 5)); }},
-      {KeywordMatch::Is, u"hk", AtLeast(2),
+      {KeywordMatch::Contains, Keyword::kDrawingFile, kAnyCount,
+       [](TJGdata& d, const Line& t) {
+         d.ZumenFile = Text(From(t[0], Keyword::kDrawingFile.size()));
+       }},
+      {KeywordMatch::Is, Keyword::kAxisAngle, AtLeast(2),
        [](TJGdata& d, const Line& t) { d.Jikukaku = Real(t, 1); }},
-      {KeywordMatch::Is, u"hs", AtLeast(17),
+      {KeywordMatch::Is, Keyword::kScales, AtLeast(17),
        [](TJGdata& d, const Line& t) {
          for (std::size_t k = 0; k < 16; ++k) d.LGrpScale[k] = Real(t, k + 1);
        }},
-      {KeywordMatch::Is, u"hzs", AtLeast(3),
+      {KeywordMatch::Is, Keyword::kSheetSize, AtLeast(3),
        [](TJGdata& d, const Line& t) {
          d.ZumenXsize = Real(t, 1);
          d.ZumenYsize = Real(t, 2);
        }},
-      {KeywordMatch::Is, u"hcw", AtLeast(11),
+      {KeywordMatch::Is, Keyword::kTextWidths, AtLeast(11),
        [](TJGdata& d, const Line& t) {
          for (std::size_t k = 1; k <= kTableKinds; ++k) d.Mojisyu[k].MjsW = Real(t, k);
        }},
-      {KeywordMatch::Is, u"hch", AtLeast(11),
+      {KeywordMatch::Is, Keyword::kTextHeights, AtLeast(11),
        [](TJGdata& d, const Line& t) {
          for (std::size_t k = 1; k <= kTableKinds; ++k) d.Mojisyu[k].MjsH = Real(t, k);
        }},
-      {KeywordMatch::Is, u"hcd", AtLeast(11),
+      {KeywordMatch::Is, Keyword::kTextSpacings, AtLeast(11),
        [](TJGdata& d, const Line& t) {
          for (std::size_t k = 1; k <= kTableKinds; ++k) d.Mojisyu[k].MjsD = Real(t, k);
        }},
-      {KeywordMatch::Is, u"hcc", AtLeast(11),
+      {KeywordMatch::Is, Keyword::kTextColours, AtLeast(11),
        [](TJGdata& d, const Line& t) {
          for (std::size_t k = 1; k <= kTableKinds; ++k) d.Mojisyu[k].MjsC = Int(t, k);
        }},
-      {KeywordMatch::Is, u"bz", kAnyCount, [](TJGdata& d, const Line&) { d.Zusun = true; }},
-      {KeywordMatch::Is, u"hn", AtLeast(5),
+      {KeywordMatch::Is, Keyword::kZusun, kAnyCount,
+       [](TJGdata& d, const Line&) { d.Zusun = true; }},
+      {KeywordMatch::Is, Keyword::kArea, AtLeast(5),
        [](TJGdata& d, const Line& t) {
          d.AreaX1 = Real(t, 1);
          d.AreaY1 = Real(t, 2);
@@ -506,72 +490,76 @@ void TJGdata::TakeLine(const BasicLineTokens<Char>& tokens) {
          d.AreaY2 = Real(t, 4);
        }},
       // Values beyond the 356 slots are ignored.
-      {KeywordMatch::Is, u"hrgb", AtLeast(9),
+      {KeywordMatch::Is, Keyword::kColourTable, AtLeast(9),
        [](TJGdata& d, const Line& t) {
          const std::size_t last = std::min<std::size_t>(t.Count() - 1, d.RGB.size());
          for (std::size_t k = 1; k <= last; ++k) d.RGB[k - 1] = Int(t, k);
        }},
 
       // --- Names of the layer group and layer just set ------
-      {KeywordMatch::BeginsWith, u"lgn", kAnyCount,
+      {KeywordMatch::BeginsWith, Keyword::kLayerGroupName, kAnyCount,
        [](TJGdata& d, const Line& t) {
-         if (auto* name = GroupEntry(d.LGrpName, d.w_LGrp)) *name = JoinName(t);
+         if (auto* name = GroupEntry(d.LGrpName, d.w_LGrp)) {
+           *name = JoinName(t, Keyword::kLayerGroupName);
+         }
        }},
-      {KeywordMatch::BeginsWith, u"lyn", kAnyCount,
+      {KeywordMatch::BeginsWith, Keyword::kLayerName, kAnyCount,
        [](TJGdata& d, const Line& t) {
-         if (auto* name = LayerEntry(d.LayName, d.w_LGrp, d.w_Lay)) *name = JoinName(t);
+         if (auto* name = LayerEntry(d.LayName, d.w_LGrp, d.w_Lay)) {
+           *name = JoinName(t, Keyword::kLayerName);
+         }
        }},
 
       // --- Current attributes; all but "z1".."z5" end a
       // polyline block. The first line of a kind also fixes its "Cur" field.
-      {KeywordMatch::BeginsWith, u"lg", kAnyCount,
+      {KeywordMatch::BeginsWith, Keyword::kLayerGroup, kAnyCount,
        [](TJGdata& d, const Line& t) {
-         const int32_t v = LayerDigit(t[0]);
+         const int32_t v = LayerDigit(t[0], Keyword::kLayerGroup);
          TakeAttribute(d.w_FlgLGrp, d.CurLGrp, d.w_LGrp, v);
          if (t.Count() >= 2) {
            if (auto* state = GroupEntry(d.LGrpStat, d.w_LGrp)) *state = Int(t, 1);
          }
          d.w_CrvFl = false;
        }},
-      {KeywordMatch::BeginsWith, u"ly", kAnyCount,
+      {KeywordMatch::BeginsWith, Keyword::kLayer, kAnyCount,
        [](TJGdata& d, const Line& t) {
-         const int32_t v = LayerDigit(t[0]);
+         const int32_t v = LayerDigit(t[0], Keyword::kLayer);
          TakeAttribute(d.w_FlgLay, d.CurLay, d.w_Lay, v);
          if (t.Count() >= 2) {
            if (auto* state = LayerEntry(d.LayStat, d.w_LGrp, d.w_Lay)) *state = Int(t, 1);
          }
          d.w_CrvFl = false;
        }},
-      {KeywordMatch::BeginsWith, u"lc", kAnyCount,
+      {KeywordMatch::BeginsWith, Keyword::kLineColour, kAnyCount,
        [](TJGdata& d, const Line& t) {
-         const int32_t v = NumberAfterKeyword(t);
+         const int32_t v = NumberAfterKeyword(t, Keyword::kLineColour);
          TakeAttribute(d.w_FlgCol, d.CurCol, d.w_Col, v);
          if (v == Format::kSolidColourCode && t.Count() >= 2) d.w_SlCol = Int(t, 1);
          d.w_CrvFl = false;
        }},
-      {KeywordMatch::BeginsWith, u"lt", kAnyCount,
+      {KeywordMatch::BeginsWith, Keyword::kLineType, kAnyCount,
        [](TJGdata& d, const Line& t) {
-         const int32_t v = NumberAfterKeyword(t);
+         const int32_t v = NumberAfterKeyword(t, Keyword::kLineType);
          TakeAttribute(d.w_FlgLtp, d.CurLtp, d.w_Ltp, v);
          d.w_CrvFl = false;
        }},
-      {KeywordMatch::BeginsWith, u"lw", kAnyCount,
+      {KeywordMatch::BeginsWith, Keyword::kLineWidth, kAnyCount,
        [](TJGdata& d, const Line& t) {
-         const int32_t v = NumberAfterKeyword(t);
+         const int32_t v = NumberAfterKeyword(t, Keyword::kLineWidth);
          TakeAttribute(d.w_FlgWid, d.CurWid, d.w_Wid, v);
          d.WidF = true;
          d.w_CrvFl = false;
        }},
-      {KeywordMatch::BeginsWith, u"cn$", kAnyCount,
+      {KeywordMatch::BeginsWith, Keyword::kFontAsRead, kAnyCount,
        [](TJGdata& d, const Line& t) {
-         std::u16string font = Text(From(t[0], 3));
+         std::u16string font = Text(From(t[0], Keyword::kFontAsRead.size()));
          if (d.CurFont.empty()) d.CurFont = font;
          d.w_Font = std::move(font);
          d.w_CrvFl = false;
        }},
-      {KeywordMatch::BeginsWith, u"cn", kAnyCount,
+      {KeywordMatch::BeginsWith, Keyword::kTextKind, kAnyCount,
        [](TJGdata& d, const Line& t) {
-         const int32_t v = NumberAfterKeyword(t);
+         const int32_t v = NumberAfterKeyword(t, Keyword::kTextKind);
          const bool freeSize = v == 0 && t.Count() >= 5;
          if (d.w_FlgMjs) {
            d.CurMjs = v;
@@ -588,41 +576,41 @@ void TJGdata::TakeLine(const BasicLineTokens<Char>& tokens) {
          }
          d.w_CrvFl = false;
        }},
-      {KeywordMatch::BeginsWith, u"cc", kAnyCount,
+      {KeywordMatch::BeginsWith, Keyword::kBasePoint, kAnyCount,
        [](TJGdata& d, const Line& t) {
-         const int32_t v = IntOf(From(t[0], 2).substr(0, 1));
+         const int32_t v = IntOf(From(t[0], Keyword::kBasePoint.size()).substr(0, 1));
          d.w_Mbs = Format::ZeroOutside(v, 0, Format::kMaxBasePoint);
          d.w_CrvFl = false;
        }},
       // Repeating a "z" line leaves its bit set.
-      {KeywordMatch::IsOneOf, u"z1 z2 z3 z4 z5", kAnyCount,
+      {KeywordMatch::IsOneOf, Format::kFlagKeywordList, kAnyCount,
        [](TJGdata& d, const Line& t) { d.w_Attr |= Format::FlagBit(t[0][1] - u'0'); }},
-      {KeywordMatch::BeginsWith, u"pn", kAnyCount,
+      {KeywordMatch::BeginsWith, Keyword::kPointColour, kAnyCount,
        [](TJGdata& d, const Line& t) {
-         d.w_PtCol = NumberAfterKeyword(t);
+         d.w_PtCol = NumberAfterKeyword(t, Keyword::kPointColour);
          d.w_CrvFl = false;
        }},
 
       // --- Polyline and dimension markers -----------------
-      {KeywordMatch::Is, u"pl", kAnyCount,
+      {KeywordMatch::Is, Keyword::kPolylineStart, kAnyCount,
        [](TJGdata& d, const Line&) {
          d.w_CrvNo = IncrementSaturated(d.w_CrvNo);
          d.w_CrvFl = true;
          d.w_DimFl = false;
        }},
-      {KeywordMatch::Is, u"msg", kAnyCount,
+      {KeywordMatch::Is, Keyword::kDimension, kAnyCount,
        [](TJGdata& d, const Line&) {
          d.w_DimFl = true;
          d.w_CrvFl = false;
        }},
-      {KeywordMatch::Is, u"#", kAnyCount,
+      {KeywordMatch::Is, Keyword::kPolylineEnd, kAnyCount,
        [](TJGdata& d, const Line&) {
          d.w_CrvFl = false;
          d.w_DimFl = false;
        }},
 
       // --- Indicated points ---------------------------------
-      {KeywordMatch::BeginsWith, u"hp", AtLeast(3),
+      {KeywordMatch::BeginsWith, Keyword::kIndicatedPoint, AtLeast(3),
        [](TJGdata& d, const Line& t) {
          const IndicatedPointKey key = ReadIndicatedPointKey(t[0]);
          if (key.number < 1 || key.number > 99) return;
@@ -631,17 +619,17 @@ void TJGdata::TakeLine(const BasicLineTokens<Char>& tokens) {
              TJwwIndPoint{true, Real(t, 1), Real(t, 2), key.sta};
          d.IPointN = IncrementSaturated(d.IPointN);
        }},
-      {KeywordMatch::BeginsWith, u"hhp", kAnyCount,
+      {KeywordMatch::BeginsWith, Keyword::kEntityPoint, kAnyCount,
        [](TJGdata& d, const Line& t) { d.w_IPNo = ReadNextEntityPoint(t[0]); }},
 
       // --- Entities ---------------------------------------
-      {KeywordMatch::Is, u"ci", Exactly(4),
+      {KeywordMatch::Is, Keyword::kCircle, Exactly(4),
        [](TJGdata& d, const Line& t) {
          auto& c = AddEntity(d, ykCircle, d.EntCirc, d.EntCircN);
          c.cx = Real(t, 1), c.cy = Real(t, 2), c.cr = Real(t, 3);
          endEntity(d);
        }},
-      {KeywordMatch::Is, u"ci", AtLeast(8),
+      {KeywordMatch::Is, Keyword::kCircle, AtLeast(8),
        [](TJGdata& d, const Line& t) {
          auto& a = AddEntity(d, ykArc, d.EntArc, d.EntArcN);
          a.cx = Real(t, 1), a.cy = Real(t, 2), a.cr = Real(t, 3);
@@ -665,14 +653,14 @@ void TJGdata::TakeLine(const BasicLineTokens<Char>& tokens) {
          endEntity(d);
        }},
       // Points and marks take the point colour, not the line colour.
-      {KeywordMatch::Is, u"pt", Exactly(3),
+      {KeywordMatch::Is, Keyword::kPoint, Exactly(3),
        [](TJGdata& d, const Line& t) {
          auto& p = AddEntity(d, ykPoint, d.EntPnt, d.EntPntN);
          p.px = Real(t, 1), p.py = Real(t, 2);
          p.att.Col = d.w_PtCol;
          endEntity(d);
        }},
-      {KeywordMatch::Is, u"pt", AtLeast(6),
+      {KeywordMatch::Is, Keyword::kPoint, AtLeast(6),
        [](TJGdata& d, const Line& t) {
          auto& m = AddEntity(d, ykMark, d.EntMark, d.EntMarkN);
          m.px = Real(t, 1), m.py = Real(t, 2);
@@ -680,7 +668,7 @@ void TJGdata::TakeLine(const BasicLineTokens<Char>& tokens) {
          m.bai = Real(t, 3), m.ang = Real(t, 4), m.cod = Int(t, 5);
          endEntity(d);
        }},
-      {KeywordMatch::Is, u"BL", AtLeast(4),
+      {KeywordMatch::Is, Keyword::kBlock, AtLeast(4),
        [](TJGdata& d, const Line& t) {
          auto& b = AddEntity(d, ykBlock, d.EntBlk, d.EntBlkN);
          b.px = Real(t, 1), b.py = Real(t, 2);
@@ -688,29 +676,29 @@ void TJGdata::TakeLine(const BasicLineTokens<Char>& tokens) {
          endEntity(d);
        }},
       // Two, three or four corners; coinciding corners make a smaller solid.
-      {KeywordMatch::Is, u"sl", Exactly(5), addSolid},
-      {KeywordMatch::Is, u"sl", Exactly(7), addSolid},
-      {KeywordMatch::Is, u"sl", AtLeast(9), addSolid},
-      {KeywordMatch::Is, u"sc", AtLeast(9),
+      {KeywordMatch::Is, Keyword::kPolygonSolid, Exactly(5), addSolid},
+      {KeywordMatch::Is, Keyword::kPolygonSolid, Exactly(7), addSolid},
+      {KeywordMatch::Is, Keyword::kPolygonSolid, AtLeast(9), addSolid},
+      {KeywordMatch::Is, Keyword::kSolidC, AtLeast(9),
        [](TJGdata& d, const Line& t) {
          FillArcSolid(AddEntity(d, ykSolidC, d.EntSldC, d.EntSldCN), d.w_SlCol, ReadArcSolidValues(t),
                       Int(t, 8));
          endEntity(d);
        }},
       // The circumference solids, the ones the program converts.
-      {KeywordMatch::Is, u"se", AtLeast(9),
+      {KeywordMatch::Is, Keyword::kSolidE, AtLeast(9),
        [](TJGdata& d, const Line& t) {
          FillArcSolid(AddEntity(d, ykSolidE, d.EntSldE, d.EntSldEN), d.w_SlCol, ReadArcSolidValues(t),
                       Int(t, 8));
          endEntity(d);
        }},
-      {KeywordMatch::Is, u"so", AtLeast(9),
+      {KeywordMatch::Is, Keyword::kSolidO, AtLeast(9),
        [](TJGdata& d, const Line& t) {
          FillArcSolid(AddEntity(d, ykSolidO, d.EntSldO, d.EntSldON), d.w_SlCol, ReadArcSolidValues(t),
                       Real(t, 8));
          endEntity(d);
        }},
-      {KeywordMatch::Is, u"sg", AtLeast(9),
+      {KeywordMatch::Is, Keyword::kSolidG, AtLeast(9),
        [](TJGdata& d, const Line& t) {
          FillArcSolid(AddEntity(d, ykSolidG, d.EntSldG, d.EntSldGN), d.w_SlCol, ReadArcSolidValues(t),
                       Real(t, 8));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "JwwGaibu.h"
+#include "ListGrowth.h"
 #include "MyFunc.h"
 #include "TransferFormat.h"
 
@@ -42,14 +43,11 @@ int32_t OrderCount(const std::vector<TJwwEntNo>& order, int32_t count) {
   return static_cast<int32_t>(std::min(static_cast<std::size_t>(std::max(count, 0)), order.size()));
 }
 
-// Room in the queue's index for a walk's lines before it starts, so that it
-// does not move again and again while it grows. Two lines per entity covers
-// most drawings. A queue count that a caller set beyond the list counts as
-// the list's length.
+// Room in the queue's index for a walk's lines before it starts. A queue
+// count that a caller set beyond the list counts as the list's length.
 void ReserveQueue(LineQueue& mem, int32_t queued, int32_t entities) {
-  constexpr std::size_t kLinesPerEntity = 2, kFrameLines = 3;  // "bz" and the closing layer
-  mem.reserve(static_cast<std::size_t>(CountInList(mem, queued)) +
-              kLinesPerEntity * static_cast<std::size_t>(entities) + kFrameLines);
+  mem.reserve(ListGrowth::SlotsForWalk(static_cast<std::size_t>(CountInList(mem, queued)),
+                                       static_cast<std::size_t>(entities)));
 }
 
 void SendLayer(TJGdata& d, const TJwwEntAttr& att, int32_t lgrp, int32_t lay) {
@@ -316,7 +314,7 @@ void TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a
                        int32_t a7, int32_t a8) {
   const int32_t count = OrderCount(EntNo, EntN);
   ReserveQueue(t_Mem, t_MemN, count);
-  if (Zusun) SendMem(u"bz");
+  if (Zusun) SendMem(std::u16string(Format::Keyword::kZusun));
   for (int32_t i = 0; i < count; ++i) {
     if (EscTestDue(i) && MyFunc::EscKeyDown()) {
       StopJwwGaibu();
@@ -338,7 +336,7 @@ void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t 
                         int32_t a7, int32_t a8) {
   const int32_t count = OrderCount(EntNo, EntN);
   ReserveQueue(t_Mem, t_MemN, count);
-  if (Zusun) SendMem(u"bz");
+  if (Zusun) SendMem(std::u16string(Format::Keyword::kZusun));
   std::vector<BlockLine> blockLines;
   bool stopped = false;
   int32_t cur = 0;

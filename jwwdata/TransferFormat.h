@@ -16,6 +16,81 @@
 namespace JwwGaibu::Format {
 
 // ---------------------------------------------------------------------------
+// Line keywords: the first token of a line
+// ---------------------------------------------------------------------------
+
+// The keywords of texts ("ch" .. "c2"), of the solid colour ("lc10") and of
+// the entity flags ("z1" .. "z5") are below, beside their codes.
+namespace Keyword {
+
+// Drawing settings, read from the host's file; "bz", "hn" and "h#" are also
+// written.
+inline constexpr std::u16string_view kDrawingFile = u"file=";  // anywhere in the token
+inline constexpr std::u16string_view kAxisAngle = u"hk";
+inline constexpr std::u16string_view kScales = u"hs";
+inline constexpr std::u16string_view kSheetSize = u"hzs";
+inline constexpr std::u16string_view kTextWidths = u"hcw";
+inline constexpr std::u16string_view kTextHeights = u"hch";
+inline constexpr std::u16string_view kTextSpacings = u"hcd";
+inline constexpr std::u16string_view kTextColours = u"hcc";
+inline constexpr std::u16string_view kZusun = u"bz";
+inline constexpr std::u16string_view kArea = u"hn";
+inline constexpr std::u16string_view kColourTable = u"hrgb";
+inline constexpr std::u16string_view kComment = u"h#";  // the comment follows at once
+// The first line of the host's file; a command file that still begins with
+// it tells the host there is nothing to do.
+inline constexpr std::u16string_view kNothingToDo = u"hq";
+
+// Names of the layer group and the layer just set, read only.
+inline constexpr std::u16string_view kLayerGroupName = u"lgn";
+inline constexpr std::u16string_view kLayerName = u"lyn";
+
+// Attributes. The value follows the keyword at once ("lg3", "lc10", "cc4");
+// layer groups and layers as one hexadecimal digit.
+inline constexpr std::u16string_view kLayerGroup = u"lg";
+inline constexpr std::u16string_view kLayer = u"ly";
+inline constexpr std::u16string_view kLineColour = u"lc";
+inline constexpr std::u16string_view kLineType = u"lt";
+inline constexpr std::u16string_view kLineWidth = u"lw";
+inline constexpr std::u16string_view kTextKind = u"cn";
+// Text kind 0, the free size, with its width, height, spacing and colour.
+inline constexpr std::u16string_view kFreeTextSize = u"cn0";
+inline constexpr std::u16string_view kBasePoint = u"cc";
+inline constexpr std::u16string_view kPointColour = u"pn";
+// The font line is "cn", a double quote, "$" and the name. The quote lets
+// the name hold spaces; a reader drops it, so the line's one token begins
+// with "cn$".
+inline constexpr std::u16string_view kFont = u"cn\"$";
+inline constexpr std::u16string_view kFontAsRead = u"cn$";
+static_assert(kFontAsRead.substr(0, 2) == kFont.substr(0, 2) &&
+              kFontAsRead.substr(2) == kFont.substr(3));
+
+// Polyline blocks ("pl" .. "#") and dimensions ("msg", the line, a "cs"
+// text).
+inline constexpr std::u16string_view kPolylineStart = u"pl";
+inline constexpr std::u16string_view kPolylineEnd = u"#";
+inline constexpr std::u16string_view kDimension = u"msg";
+
+// Indicated points: "hp12ln 10 20" gives point 12 with its mark, "hhp7"
+// ties the next entity to point 7.
+inline constexpr std::u16string_view kIndicatedPoint = u"hp";
+inline constexpr std::u16string_view kEntityPoint = u"hhp";
+// The marks of an "hp" line, in the order of their codes 1 .. 4.
+inline constexpr std::array<std::u16string_view, 4> kPointMarks{u"-", u"ln", u"ci", u"ch"};
+
+// Entities. A straight line has no keyword: it is its four coordinates.
+inline constexpr std::u16string_view kCircle = u"ci";  // a circle, or with four more values an arc
+inline constexpr std::u16string_view kPoint = u"pt";   // a point, or with three more values a mark
+inline constexpr std::u16string_view kBlock = u"BL";
+inline constexpr std::u16string_view kPolygonSolid = u"sl";  // two, three or four corners
+inline constexpr std::u16string_view kSolidC = u"sc";
+inline constexpr std::u16string_view kSolidE = u"se";  // the circumference solid
+inline constexpr std::u16string_view kSolidO = u"so";
+inline constexpr std::u16string_view kSolidG = u"sg";
+
+}  // namespace Keyword
+
+// ---------------------------------------------------------------------------
 // Text lines
 // ---------------------------------------------------------------------------
 
@@ -25,8 +100,9 @@ inline constexpr std::u16string_view kTextKeywordList = u"ch cv cs cr co cp ct c
 inline constexpr int32_t kTextKeywordCount = 10;
 
 namespace Detail {
-constexpr std::array<std::u16string_view, kTextKeywordCount> SplitWords(std::u16string_view list) {
-  std::array<std::u16string_view, kTextKeywordCount> words{};
+template <std::size_t N>
+constexpr std::array<std::u16string_view, N> SplitWords(std::u16string_view list) {
+  std::array<std::u16string_view, N> words{};
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::size_t end = std::min(list.find(u' '), list.size());
     words[i] = list.substr(0, end);
@@ -37,7 +113,7 @@ constexpr std::array<std::u16string_view, kTextKeywordCount> SplitWords(std::u16
 }  // namespace Detail
 
 inline constexpr std::array<std::u16string_view, kTextKeywordCount> kTextKeywords =
-    Detail::SplitWords(kTextKeywordList);
+    Detail::SplitWords<kTextKeywordCount>(kTextKeywordList);
 
 // A text code outside 0 .. 9 is written as "ch".
 constexpr int32_t ValidTextCode(int32_t no) { return no < 0 || no >= kTextKeywordCount ? 0 : no; }
@@ -107,6 +183,12 @@ constexpr bool IsSolidDCode(int32_t cod) { return cod == 0 || cod == 100; }
 // Flag line "zN" is attribute bit 1 << (N - 1).
 inline constexpr int32_t kFlagCount = 5;
 constexpr int32_t FlagBit(int32_t n) { return 1 << (n - 1); }
+inline constexpr std::u16string_view kFlagKeywordList = u"z1 z2 z3 z4 z5";
+inline constexpr std::array<std::u16string_view, kFlagCount> kFlagKeywords =
+    Detail::SplitWords<kFlagCount>(kFlagKeywordList);
+constexpr std::u16string_view FlagKeyword(int32_t n) {
+  return kFlagKeywords[static_cast<std::size_t>(n - 1)];
+}
 inline constexpr int32_t kAllFlags = (1 << kFlagCount) - 1;
 inline constexpr int32_t kFlagZ4 = FlagBit(4), kFlagZ5 = FlagBit(5);
 

@@ -626,6 +626,10 @@ int32_t CountInList(const List& list, int32_t count) {
   return std::clamp(count, int32_t{0}, limit);
 }
 
+// The length of a list of `length` entries once its count has become `count`
+// (at least 1) by one addition: the growth rule of AddByGrowthRule.
+std::size_t GrowthRuleLength(std::size_t length, int32_t count);
+
 // Adds one entry to `list` by the growth rule and returns it: the count grows
 // by one; when the new count is one more than a multiple of 1000 the length
 // becomes count + 999; a list shorter than the new count (sized exactly by the
@@ -635,16 +639,20 @@ int32_t CountInList(const List& list, int32_t count) {
 template <typename T>
 T& AddByGrowthRule(std::vector<T>& list, int32_t& count) {
   const int32_t grown = CountInList(list, count) + 1;
-  const auto needed = static_cast<std::size_t>(grown);
-  if (grown % 1000 == 1) {
-    list.resize(needed + 999);
-  } else if (list.size() < needed) {
-    list.resize((needed + 999) / 1000 * 1000);
-  }
+  list.resize(GrowthRuleLength(list.size(), grown));
   count = grown;
-  T& entry = list[needed - 1];
+  T& entry = list[static_cast<std::size_t>(grown) - 1];
   entry = T{};
   return entry;
 }
+
+// Makes one of the store's lists (EntNo or an entity list) exactly `count`
+// entries long, 0 for a negative count: entries beyond are dropped, new ones
+// value-initialised, and a list without the room moves once, into a buffer
+// of exactly that many. For a caller that adds many entries at once and
+// fills them itself; the count field stays the caller's to set, and later
+// additions follow the growth rule.
+template <typename T>
+void SizeListExactly(std::vector<T>& list, int32_t count);
 
 }  // namespace JwwGaibu
