@@ -195,7 +195,9 @@ TEST_F(RenderCommandTest, WrongArgumentsAreAUsageError) {
   for (const auto& args : cases) {
     SCOPED_TRACE(args.size());
     EXPECT_EQ(Run(args), JwcRender::kCommandUsage);
-    EXPECT_EQ(messages, "usage: jwc-render IN [OUT.svg] [--dark] [--hide G[:L]]...\n");
+    EXPECT_TRUE(messages.starts_with(
+        "usage: jwc-render IN [OUT.svg] [--dark] [--hide G[:L]]...\nexit codes: 0 drawn,"))
+        << messages;
   }
 }
 

@@ -12,8 +12,21 @@ namespace JwcRender {
 
 namespace {
 
-constexpr const char* kRenderUsage = "usage: jwc-render IN [OUT.svg] [--dark] [--hide G[:L]]...\n";
-constexpr const char* kInfoUsage = "usage: jwc-info IN [--json]\n";
+constexpr const char* kRenderUsage =
+    "usage: jwc-render IN [OUT.svg] [--dark] [--hide G[:L]]...\n"
+    "exit codes: 0 drawn, 1 IN unreadable or without entities (an empty picture) or OUT\n"
+    "            not written, 2 usage, 4 out of memory (OUT as it was)\n";
+constexpr const char* kInfoUsage =
+    "usage: jwc-info IN [--json]\n"
+    "exit codes: 0 summarised, 1 IN unreadable, 2 usage, 4 out of memory (nothing printed)\n";
+
+// A file that memory ran out in is neither drawn nor summarised in part.
+bool OutOfMemory(const JwwGaibu::TJGdata& d, const char* tool, const std::string& name,
+                 std::FILE* err) {
+  if (d.TempFileRead.fault != MyFunc::FileFault::OutOfMemory) return false;
+  std::fprintf(err, "%s: %s: out of memory; nothing written\n", tool, name.c_str());
+  return true;
+}
 
 std::string Text(const std::filesystem::path& p) {
   const std::u8string u8 = p.u8string();
@@ -85,6 +98,7 @@ int RenderCommand(const std::vector<std::filesystem::path>& args, std::FILE* out
 
   JwwGaibu::TJGdata d;
   const bool read = d.OpenTempFile(parsed->in);
+  if (OutOfMemory(d, "jwc-render", name, err)) return kCommandOutOfMemory;
   const bool large = d.EntN >= 100000;
   if (!read) {
     std::fprintf(err, "jwc-render: %s: cannot be read; the picture is empty\n", name.c_str());
@@ -147,6 +161,7 @@ int InfoCommand(const std::vector<std::filesystem::path>& args, std::FILE* out, 
   const std::string name = Text(files[0]);
   JwwGaibu::TJGdata d;
   if (!d.OpenTempFile(files[0])) {
+    if (OutOfMemory(d, "jwc-info", name, err)) return kCommandOutOfMemory;
     std::fprintf(err, "jwc-info: %s: cannot be read\n", name.c_str());
     return kCommandFailed;
   }
