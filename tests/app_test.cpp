@@ -738,6 +738,27 @@ TEST(ConversionRules, CountsOutsideTheirListsAreTakenAsTheNearestEnd) {
   }
 }
 
+// Memory that runs out while the lists grow leaves every count and the
+// order list as they were.
+TEST(ConversionRules, MemoryThatRunsOutLeavesTheStoreAsItWas) {
+  const TJGdata original = StoreWith({Solid(100, 1), Solid(0, 1), Solid(100, 1.5)});
+  bool metFailure = false;
+  for (long n = 1;; ++n) {
+    SCOPED_TRACE(n);
+    TJGdata jg = original;
+    const FailedStep convert = FailAllocation(n, [&] { Se2arc::ConvertCircumferenceSolids(jg); });
+    if (!convert.reached) break;
+    metFailure = true;
+    EXPECT_TRUE(convert.threw);
+    EXPECT_EQ(jg.EntCircN, original.EntCircN);
+    EXPECT_EQ(jg.EntArcN, original.EntArcN);
+    EXPECT_EQ(jg.EntN, original.EntN);
+    EXPECT_EQ(jg.EntNo, original.EntNo);
+    EXPECT_EQ(jg.EntSldEN, original.EntSldEN);
+  }
+  EXPECT_TRUE(metFailure);
+}
+
 TEST(ConversionRules, RunReportsTheStatusTextsInOrderAndWritesTheFile) {
   TJGdata jg;
   JwwGaibu::ReadLines(jg, {u"lg1", u"ly2", u"se 0 0 5 1 0 0 1 100"});
