@@ -58,6 +58,50 @@ bool AddHidden(LayerFilter& filter, std::string_view hide) {
   return true;
 }
 
+// The picture is written beside its target and moved over it once complete,
+// so that a run that stops on the way (memory that runs out while drawing)
+// leaves an existing picture as it was and no part of a new one.
+class PictureFile {
+ public:
+  explicit PictureFile(const std::filesystem::path& target) : target_(target) {
+    temporary_ += ".~tmp";
+  }
+  PictureFile(const PictureFile&) = delete;
+  PictureFile& operator=(const PictureFile&) = delete;
+  ~PictureFile() {
+    if (committed_) return;
+    file_.close();
+    std::error_code ignored;
+    std::filesystem::remove(temporary_, ignored);
+  }
+
+  // Creates the temporary file; false when it cannot be created. Outside the
+  // constructor, so that the destructor removes what an exception in here
+  // leaves.
+  bool Open() {
+    file_.open(temporary_, std::ios::binary | std::ios::trunc);
+    return file_.is_open();
+  }
+  void Write(std::string_view piece) {
+    file_.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+  }
+  // Closes the file and moves it over the target; false when either failed.
+  bool Commit() {
+    file_.close();
+    if (!file_) return false;
+    std::error_code error;
+    std::filesystem::rename(temporary_, target_, error);
+    committed_ = !error;
+    return committed_;
+  }
+
+ private:
+  std::filesystem::path target_;
+  std::filesystem::path temporary_ = target_;
+  std::ofstream file_;
+  bool committed_ = false;
+};
+
 struct RenderArgs {
   std::filesystem::path in;
   std::optional<std::filesystem::path> out;
@@ -111,10 +155,10 @@ int RenderCommand(const std::vector<std::filesystem::path>& args, std::FILE* out
   const std::filesystem::path target =
       parsed->out.value_or(std::filesystem::path(parsed->in).replace_extension(".svg"));
   const bool toStdout = target == "-";
-  std::ofstream file;
+  std::optional<PictureFile> file;
   if (!toStdout) {
-    file.open(target, std::ios::binary | std::ios::trunc);
-    if (!file) {
+    file.emplace(target);
+    if (!file->Open()) {
       std::fprintf(err, "jwc-render: %s: cannot be written\n", Text(target).c_str());
       return kCommandFailed;
     }
@@ -123,7 +167,7 @@ int RenderCommand(const std::vector<std::filesystem::path>& args, std::FILE* out
     if (toStdout) {
       std::fwrite(piece.data(), 1, piece.size(), out);
     } else {
-      file.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+      file->Write(piece);
     }
   };
   const ProgressSink progress = [err](int percent) {
@@ -131,8 +175,7 @@ int RenderCommand(const std::vector<std::filesystem::path>& args, std::FILE* out
   };
   const RenderCounts counts = RenderSvg(d, parsed->options, sink, progress);
   if (!toStdout) {
-    file.close();
-    if (!file) {
+    if (!file->Commit()) {
       std::fprintf(err, "jwc-render: %s: cannot be written\n", Text(target).c_str());
       return kCommandFailed;
     }
