@@ -82,15 +82,17 @@ ConversionCounts ConvertCircumferenceSolids(TJGdata& jg) {
   // Each list grows once, to exactly its new count, in a buffer with the
   // large-page hint (jwc-convert on 1,000,000 entities: 19,600 page faults
   // down to 15,700, and 0.1 s less system time).
+  // The counts change only once every list has its room, so that memory
+  // running out leaves the store as it was.
   const int32_t baseCirc = CountInList(jg.EntCirc, jg.EntCircN);
   const int32_t baseArc = CountInList(jg.EntArc, jg.EntArcN);
   const int32_t baseEnt = CountInList(jg.EntNo, jg.EntN);
+  JwwGaibu::SizeListExactly(jg.EntCirc, baseCirc + counts.circles);
+  JwwGaibu::SizeListExactly(jg.EntArc, baseArc + counts.arcs);
+  JwwGaibu::SizeListExactly(jg.EntNo, baseEnt + counts.circles + counts.arcs);
   jg.EntCircN = baseCirc + counts.circles;
-  JwwGaibu::SizeListExactly(jg.EntCirc, jg.EntCircN);
   jg.EntArcN = baseArc + counts.arcs;
-  JwwGaibu::SizeListExactly(jg.EntArc, jg.EntArcN);
   jg.EntN = baseEnt + counts.circles + counts.arcs;
-  JwwGaibu::SizeListExactly(jg.EntNo, jg.EntN);
 
   // The curve made from solid i lands at order position baseEnt + i.
   int32_t ci = 0;

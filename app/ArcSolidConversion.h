@@ -30,7 +30,8 @@ ConversionCounts CountCurves(const JwwGaibu::TJGdata& jg);
 
 // Moves the circumference solids into EntCirc and EntArc (new entries at the
 // end of the order list, in the order of the solids) and marks the solids'
-// order entries as removed. Returns how many circles and arcs it made.
+// order entries as removed. Returns how many circles and arcs it made. When
+// memory runs out it throws std::bad_alloc and the store is as it was.
 ConversionCounts ConvertCircumferenceSolids(JwwGaibu::TJGdata& jg);
 
 // The whole run: converts, queues "hd" and the re-emitted drawing, and saves

@@ -2,6 +2,7 @@
 #include "ConvertCommand.h"
 
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -24,15 +25,18 @@ void Complain(std::FILE* err, const std::filesystem::path& path, std::string_vie
                static_cast<int>(what.size()), what.data());
 }
 
+constexpr const char* kUsage =
+    "usage: jwc-convert IN [OUT]\n"
+    "exit codes: 0 written, 1 not read whole or not written (OUT as it was), 2 usage,\n"
+    "            3 no circumference solid (nothing written), 4 out of memory (OUT as it was)\n";
+
 // Why the transfer file was not read whole; the store then holds at most
 // its first part, which is never written back.
 std::string NotWholeReason(const MyFunc::LineReadResult& read) {
   if (read.fault == MyFunc::FileFault::None) {
     return "a NUL byte ends the text before the end of the file; nothing written";
   }
-  std::string reason(MyFunc::FileFaultText(read.fault));
-  if (read.fault == MyFunc::FileFault::OutOfMemory) reason += "; nothing written";
-  return reason;
+  return std::string(MyFunc::FileFaultText(read.fault));
 }
 
 // A target that exists and is no regular file (a folder, a device, a FIFO)
@@ -46,10 +50,21 @@ MyFunc::FileFault TargetFault(const std::filesystem::path& out) {
   return MyFunc::FileFault::None;
 }
 
+// The save replaces the file in one step or not at all.
+std::string KeptOrNothing(const std::filesystem::path& out) {
+  std::error_code ignored;
+  return std::filesystem::exists(out, ignored) ? "the file was kept as it was" : "nothing written";
+}
+
 int Convert(const std::filesystem::path& in, const std::filesystem::path& out, std::FILE* err) {
   // A big selection makes a big store: keep it off the stack.
   auto jg = std::make_unique<JwwGaibu::TJGdata>();
   if (!jg->OpenTempFile(in)) {
+    if (jg->TempFileRead.fault == MyFunc::FileFault::OutOfMemory) {
+      jg.reset();  // the message needs a little of the memory back
+      Complain(err, in, "out of memory while reading; nothing written");
+      return kConvertOutOfMemory;
+    }
     Complain(err, in, NotWholeReason(jg->TempFileRead));
     return kConvertFailed;
   }
@@ -65,13 +80,15 @@ int Convert(const std::filesystem::path& in, const std::filesystem::path& out, s
   }
 
   const ConversionResult result = RunArcSolidConversion(*jg, out);
+  if (!result.saved && jg->TempFileSave.fault == MyFunc::FileFault::OutOfMemory) {
+    jg.reset();
+    Complain(err, out, "out of memory while writing; " + KeptOrNothing(out));
+    return kConvertOutOfMemory;
+  }
   if (!result.saved) {
-    // The save replaces the file in one step or not at all.
-    std::error_code ignored;
-    const bool kept = std::filesystem::exists(out, ignored);
     Complain(err, out,
              "cannot write (" + std::string(MyFunc::FileFaultText(jg->TempFileSave.fault)) + "); " +
-                 (kept ? "the file was kept as it was" : "nothing written"));
+                 KeptOrNothing(out));
     return kConvertFailed;
   }
   std::fprintf(err, "jwc-convert: circumference solids converted: %d to circles, %d to arcs\n",
@@ -83,10 +100,18 @@ int Convert(const std::filesystem::path& in, const std::filesystem::path& out, s
 
 int ConvertCommand(const std::vector<std::filesystem::path>& args, std::FILE* err) {
   if (args.empty() || args.size() > 2 || args[0].empty() || args[0].native().front() == '-') {
-    std::fputs("usage: jwc-convert IN [OUT]\n", err);
+    std::fputs(kUsage, err);
     return kConvertUsage;
   }
-  return Convert(args[0], args.size() == 2 ? args[1] : args[0], err);
+  try {
+    return Convert(args[0], args.size() == 2 ? args[1] : args[0], err);
+  } catch (const std::bad_alloc&) {
+    // The store has gone with the run's stack. A queue that memory ran out
+    // in is never saved, and the save replaces OUT in one step at the very
+    // end, so OUT is as it was.
+    Complain(err, args[0], "out of memory; nothing written");
+    return kConvertOutOfMemory;
+  }
 }
 
 }  // namespace Se2arc

@@ -14,10 +14,13 @@ enum ConvertExitCode : int {
   kConvertWritten = 0,
   kConvertFailed = 1,  // IN not read whole, or OUT refused or not written (then kept)
   kConvertUsage = 2,
-  kConvertNoSolid = 3,  // nothing to convert: nothing written
+  kConvertNoSolid = 3,      // nothing to convert: nothing written
+  kConvertOutOfMemory = 4,  // memory ran out: nothing written, an existing OUT kept
 };
 
 // `args` are the arguments after the program name; messages go to `err`.
+// Memory that runs out while IN is read, converted or written ends as
+// kConvertOutOfMemory with one message line; nothing is thrown.
 int ConvertCommand(const std::vector<std::filesystem::path>& args, std::FILE* err);
 
 }  // namespace Se2arc

@@ -2,6 +2,8 @@
 #include "Unit1.h"
 
 #include <array>
+#include <exception>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -17,6 +19,8 @@ constexpr char16_t kCountCaption[] = u"選択した円周ソリッド数：";
 constexpr char16_t kNoSolidMessage[] = u"円周ソリッドは選択されていません";
 constexpr char16_t kNotWholeMessage[] =
     u"転送ファイルを最後まで読み込めませんでした。図面は変更しません。";
+constexpr char16_t kOutOfMemoryMessage[] =
+    u"メモリが不足しているため変換できませんでした。図面は変更しません。";
 
 // A transfer file that was there but not read to its end (a NUL byte before
 // the end, a read error, memory that ran out): the store holds only part of
@@ -31,7 +35,7 @@ bool ReadOnlyInPart(const JwwGaibu::TJGdata& jg) {
 TForm1::TForm1(TForm1View& view, std::filesystem::path executable)
     : view_(view), executable_(std::move(executable)) {}
 
-void TForm1::FormShow() {
+void TForm1::FormShow() try {
   // Appending an empty name keeps the folder with a trailing separator.
   ExePath = executable_.parent_path() / "";
   DatFile = std::filesystem::path(executable_).replace_extension(".dat");
@@ -50,8 +54,23 @@ void TForm1::FormShow() {
   // A missing transfer file leaves the store empty, and OK then says that no
   // solid was selected; one read only in part is refused when OK is pressed.
   JG->OpenTempFile(ExePath / "JWC_TEMP.TXT");
+  if (JG->TempFileRead.fault == MyFunc::FileFault::OutOfMemory) {
+    CancelForWantOfMemory();
+    return;
+  }
   JG->S_Init();
   view_.SetCountCaption(kCountCaption + MyFunc::IntToStrNum(JG->EntSldEN));
+} catch (const std::exception&) {
+  CancelForWantOfMemory();
+}
+
+// A file too big to hold can never be converted: the user is told at once
+// and the window closes as after Cancel. The store goes first, to give back
+// the memory that the message needs.
+void TForm1::CancelForWantOfMemory() {
+  JG.reset();
+  view_.ShowMessage(kOutOfMemoryMessage);
+  Button2Click();
 }
 
 void TForm1::Button1Click() {
@@ -76,14 +95,27 @@ void TForm1::Button2Click() {
 }
 
 void TForm1::FormClose() {
-  if (OKflag && JG) {
-    RunGaibuProc();
+  if (OKflag && JG && Converted()) {
     const TWindowPos pos = view_.Position();
     Fmx = pos.left;
     Fmy = pos.top;
     SaveDatFile();
   }
   JG.reset();
+}
+
+// The transfer file is written in one step at the end of the run, so when
+// memory runs out on the way it is still the host's own, and the settings
+// stay as they were: the window closes as after Cancel.
+bool TForm1::Converted() {
+  try {
+    RunGaibuProc();
+    if (JG->TempFileSave.fault != MyFunc::FileFault::OutOfMemory) return true;
+  } catch (const std::exception&) {
+  }
+  JG.reset();
+  view_.ShowMessage(kOutOfMemoryMessage);
+  return false;
 }
 
 void TForm1::OpenDatFile() {
@@ -100,10 +132,14 @@ void TForm1::OpenDatFile() {
 }
 
 void TForm1::SaveDatFile() {
-  const std::array<std::u16string, 2> lines{MyFunc::IntToStrNum(Fmx), MyFunc::IntToStrNum(Fmy)};
-  // The save replaces the file in one step; when it fails the old position
-  // stays, which is better than the defaults.
-  MyFunc::SaveTextFile(DatFile, lines, MyFunc::TextEncoding::Utf8);
+  // The save replaces the file in one step; when it fails, or memory runs
+  // out before it, the old position stays, which is better than the
+  // defaults.
+  try {
+    const std::array<std::u16string, 2> lines{MyFunc::IntToStrNum(Fmx), MyFunc::IntToStrNum(Fmy)};
+    MyFunc::SaveTextFile(DatFile, lines, MyFunc::TextEncoding::Utf8);
+  } catch (const std::bad_alloc&) {
+  }
 }
 
 void TForm1::RunGaibuProc() {

@@ -43,6 +43,11 @@ class TForm1 {
   std::unique_ptr<JwwGaibu::TJGdata> JG;
 
  private:
+  // FormShow's way out when memory runs out: the message, then Cancel.
+  void CancelForWantOfMemory();
+  // RunGaibuProc; false, with the message to the user, when memory ran out.
+  bool Converted();
+
   TForm1View& view_;
   std::filesystem::path executable_;
 };

@@ -4,6 +4,7 @@
 // The POSIX build serves the tests and the command-line tools; the files it
 // writes must be byte for byte those of the Windows build on a Japanese
 // system, hence code page 932 and the Windows converter's fallbacks below.
+#include <dirent.h>
 #include <fcntl.h>
 #include <iconv.h>
 #include <signal.h>
@@ -262,15 +263,17 @@ bool ProcessIsGone(unsigned long pid) {
 
 // A process killed while it wrote leaves its temporary file behind; the next
 // save of the same target removes it. A file of a live process (or of one
-// whose id came back to another process) stays.
+// whose id came back to another process) stays. The folder is read with
+// readdir: the standard library's directory iterator ends the process when
+// memory runs out inside it, instead of throwing.
 void RemoveStaleTemporaries(const std::filesystem::path& fn) {
   const std::string prefix = TemporaryPrefix(fn);
-  std::error_code error;
-  std::filesystem::directory_iterator entries(FolderOf(fn), error);
-  for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
-    const std::string name = entries->path().filename().string();
-    const unsigned long pid = TemporaryOwner(name, prefix);
-    if (pid != 0 && ProcessIsGone(pid)) ::unlink(entries->path().c_str());
+  const std::filesystem::path folder = FolderOf(fn);
+  const std::unique_ptr<DIR, int (*)(DIR*)> entries(::opendir(folder.c_str()), ::closedir);
+  if (!entries) return;
+  while (const dirent* entry = ::readdir(entries.get())) {
+    const unsigned long pid = TemporaryOwner(entry->d_name, prefix);
+    if (pid != 0 && ProcessIsGone(pid)) ::unlinkat(::dirfd(entries.get()), entry->d_name, 0);
   }
 }
 
@@ -304,7 +307,9 @@ bool WriteBlocks(int fd, const BlockSource& nextBlock) {
 // target's name): after a failed write, and after an exception.
 class RemovedUnlessKept {
  public:
-  explicit RemovedUnlessKept(std::filesystem::path name) : name_(std::move(name)) {}
+  // Refers to the caller's name, which outlives it: taking it allocates
+  // nothing, so nothing can fail between creating the file and guarding it.
+  explicit RemovedUnlessKept(const std::filesystem::path& name) : name_(name) {}
   RemovedUnlessKept(const RemovedUnlessKept&) = delete;
   RemovedUnlessKept& operator=(const RemovedUnlessKept&) = delete;
   ~RemovedUnlessKept() {
@@ -313,7 +318,7 @@ class RemovedUnlessKept {
   void Keep() { kept_ = true; }
 
  private:
-  std::filesystem::path name_;
+  const std::filesystem::path& name_;
   bool kept_ = false;
 };
 
@@ -387,6 +392,9 @@ FileFault ReplaceFileContent(const std::filesystem::path& fn, const BlockSource&
     if (!exists && errno != ENOENT) return FaultOf(errno);
     if (exists && FaultOfType(old.st_mode) != FileFault::None) return FaultOfType(old.st_mode);
 
+    // Taken before the rename: nothing after it may run out of memory and
+    // report a save that has happened as failed.
+    const std::filesystem::path folder = FolderOf(fn);
     RemoveStaleTemporaries(fn);
     // The temporary file must lie in the target's folder for the rename to
     // be one step; a name that is taken is tried again under another one.
@@ -408,7 +416,7 @@ FileFault ReplaceFileContent(const std::filesystem::path& fn, const BlockSource&
         WriteBlocks(file.get(), nextBlock) && ::fsync(file.get()) == 0 && file.Close();
     if (!written || ::rename(tmp.c_str(), fn.c_str()) != 0) return FaultOf(errno);
     temporary.Keep();
-    FlushFolder(FolderOf(fn));
+    FlushFolder(folder);
     return FileFault::None;
   } catch (const std::bad_alloc&) {
     return FileFault::OutOfMemory;

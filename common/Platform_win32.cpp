@@ -154,7 +154,9 @@ bool WriteBlocks(HANDLE file, const BlockSource& nextBlock) {
 // target's name): after a failed write, and after an exception.
 class RemovedUnlessKept {
  public:
-  explicit RemovedUnlessKept(std::filesystem::path name) : name_(std::move(name)) {}
+  // Refers to the caller's name, which outlives it: taking it allocates
+  // nothing, so nothing can fail between creating the file and guarding it.
+  explicit RemovedUnlessKept(const std::filesystem::path& name) : name_(name) {}
   RemovedUnlessKept(const RemovedUnlessKept&) = delete;
   RemovedUnlessKept& operator=(const RemovedUnlessKept&) = delete;
   ~RemovedUnlessKept() {
@@ -163,7 +165,7 @@ class RemovedUnlessKept {
   void Keep() { kept_ = true; }
 
  private:
-  std::filesystem::path name_;
+  const std::filesystem::path& name_;
   bool kept_ = false;
 };
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ConvertCommand.h"
+#include "FailingAllocation.h"
 #include "FileFaults.h"
 #include "TestSupport.h"
 
@@ -23,10 +24,14 @@ fs::path GoldenDir() { return fs::path(SE2ARC_TEST_DATA_DIR) / ".." / "golden"; 
 
 class ConvertCommandTest : public ::testing::Test {
  protected:
-  // Runs the command; returns the exit code and keeps what it printed.
-  int Run(const std::vector<fs::path>& args) {
+  // Runs the command; returns the exit code and keeps what it printed. With
+  // `failingAllocation` n, the command's n-th allocation fails, and
+  // allocationFailed tells whether the command reached it.
+  int Run(const std::vector<fs::path>& args, long failingAllocation = 0) {
     std::FILE* err = std::tmpfile();
+    FailingAllocation::FailOnce(failingAllocation);
     const int code = Se2arc::ConvertCommand(args, err);
+    allocationFailed = FailingAllocation::Disarm();
     std::rewind(err);
     messages.clear();
     for (int c = std::fgetc(err); c != EOF; c = std::fgetc(err)) messages += static_cast<char>(c);
@@ -37,6 +42,7 @@ class ConvertCommandTest : public ::testing::Test {
   TestSupport::TempFolder temp;
   const fs::path folder = temp.path();
   std::string messages;
+  bool allocationFailed = false;
 };
 
 TEST_F(ConvertCommandTest, WrongArgumentsAreAUsageError) {
@@ -44,7 +50,8 @@ TEST_F(ConvertCommandTest, WrongArgumentsAreAUsageError) {
   for (const auto& args : cases) {
     SCOPED_TRACE(args.size());
     EXPECT_EQ(Run(args), Se2arc::kConvertUsage);
-    EXPECT_EQ(messages, "usage: jwc-convert IN [OUT]\n");
+    EXPECT_TRUE(messages.starts_with("usage: jwc-convert IN [OUT]\nexit codes: 0 written,"))
+        << messages;
   }
 }
 
@@ -160,6 +167,43 @@ TEST_F(ConvertCommandTest, AFailedWriteKeepsTheOldFileAndSaysSo) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"JWC_TEMP.TXT", "out.txt"}));
   }
+}
+
+// Memory that runs out anywhere (reading IN, converting, queueing, writing
+// OUT) ends the run with the out-of-memory code and one line that says so;
+// OUT is then the old file, never part of a new one, and no temporary file
+// stays. Every allocation of a whole run fails in turn.
+TEST_F(ConvertCommandTest, MemoryThatRunsOutAnywhereKeepsTheOldFile) {
+  const std::string input = ReadBytes(GoldenDir() / "small_drawing.in.txt");
+  const std::string output = ReadBytes(GoldenDir() / "small_drawing.out.txt");
+  const fs::path in = folder / "JWC_TEMP.TXT";
+  const fs::path out = folder / "out.txt";
+  const std::vector<fs::path> args{in, out};
+  bool metOutOfMemory = false;
+  for (long n = 1;; ++n) {
+    SCOPED_TRACE(n);
+    WriteBytes(in, input);
+    WriteBytes(out, "old\r\n");
+    const int code = Run(args, n);
+    if (!allocationFailed) {
+      EXPECT_EQ(code, Se2arc::kConvertWritten);
+      EXPECT_EQ(ReadBytes(out), output);
+      break;
+    }
+    EXPECT_EQ(ReadBytes(in), input);
+    if (code == Se2arc::kConvertWritten) {
+      // The failure was absorbed where a guess was only an optimisation.
+      EXPECT_EQ(ReadBytes(out), output);
+      continue;
+    }
+    metOutOfMemory = true;
+    EXPECT_EQ(code, Se2arc::kConvertOutOfMemory) << messages;
+    EXPECT_NE(messages.find(": out of memory"), std::string::npos) << messages;
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), '\n'), 1) << messages;
+    EXPECT_EQ(ReadBytes(out), "old\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
+  }
+  EXPECT_TRUE(metOutOfMemory);
 }
 
 // A target that is no regular file is refused before anything is done; a

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ArcSolidConversion.h"
+#include "FailingAllocation.h"
 #include "FileFaults.h"
 #include "JwwGaibu.h"
 #include "MyFunc.h"
@@ -404,6 +405,112 @@ TEST_F(FormTest, Utf8TransferFileIsWrittenBackInUtf8) {
 }
 
 // ---------------------------------------------------------------------------
+// Memory that runs out
+// ---------------------------------------------------------------------------
+
+constexpr char16_t kOutOfMemoryMessage[] =
+    u"メモリが不足しているため変換できませんでした。図面は変更しません。";
+constexpr char kSettings[] =
+    "\xEF\xBB\xBF"
+    "70\r\n80\r\n";
+
+// Runs `step` with the n-th allocation failing; whether that allocation was
+// reached, and whether an exception left the step.
+struct FailedStep {
+  bool reached = false;
+  bool threw = false;
+};
+template <typename Step>
+FailedStep FailAllocation(long n, Step&& step) {
+  FailedStep result;
+  FailingAllocation::FailOnce(n);
+  try {
+    step();
+  } catch (...) {
+    result.threw = true;
+  }
+  result.reached = FailingAllocation::Disarm();
+  return result;
+}
+
+// Memory that runs out anywhere after OK (the conversion, the queued lines,
+// the save) leaves the transfer file and the settings as Cancel would and
+// tells the user; only where it runs out in the settings' save does the
+// converted file stand, with the old position kept. No exception leaves
+// FormClose, and the store is freed in every case.
+TEST_F(FormTest, MemoryThatRunsOutAfterOkWritesAllOrNothing) {
+  const std::string converted =
+      "hd\r\nlg0\r\nly0\r\nlc2\r\nlt1\r\n0 0 10 0\r\nci 5 5 1\r\nci 5 5 2 0 180 1 0\r\n";
+  bool metUntouched = false;
+  bool metWritten = false;
+  for (long n = 1;; ++n) {
+    SCOPED_TRACE(n);
+    WriteTransferFile(kTwoSolids);
+    WriteBytes(SettingsFile(), kSettings);
+    const std::string before = ReadBytes(TransferFile());
+    view.messages.clear();
+    form.FormShow();
+    view.position = {500, 600};
+    form.Button1Click();
+    ASSERT_TRUE(form.OKflag);
+
+    const FailedStep close = FailAllocation(n, [&] { form.FormClose(); });
+    EXPECT_FALSE(close.threw);
+    EXPECT_EQ(form.JG, nullptr);
+    if (!close.reached) {
+      EXPECT_EQ(ReadBytes(TransferFile()), converted);
+      break;
+    }
+    if (ReadBytes(TransferFile()) == before) {
+      metUntouched = true;
+      EXPECT_EQ(view.messages, std::vector<std::u16string>{kOutOfMemoryMessage});
+      EXPECT_EQ(ReadBytes(SettingsFile()), kSettings);
+    } else {
+      metWritten = true;
+      EXPECT_EQ(ReadBytes(TransferFile()), converted);
+      EXPECT_TRUE(view.messages.empty());
+    }
+  }
+  EXPECT_TRUE(metUntouched);
+  EXPECT_TRUE(metWritten);
+}
+
+// Memory that runs out while the window opens (the settings, the store, the
+// reading of the transfer file, the count) either costs nothing that shows
+// (a list sized on a guess grows as it goes) or tells the user and closes the
+// window as Cancel does. A window that opens shows the whole selection.
+TEST_F(FormTest, MemoryThatRunsOutWhileOpeningSaysSoAndClosesAsCancel) {
+  WriteTransferFile(kTwoSolids);
+  WriteBytes(SettingsFile(), kSettings);
+  const std::string before = ReadBytes(TransferFile());
+  bool metClosed = false;
+  for (long n = 1;; ++n) {
+    SCOPED_TRACE(n);
+    view.messages.clear();
+    view.countCaption.clear();
+    view.closeRequests = 0;
+
+    const FailedStep show = FailAllocation(n, [&] { form.FormShow(); });
+    EXPECT_FALSE(show.threw);
+    if (view.closeRequests > 0) {
+      metClosed = true;
+      EXPECT_EQ(view.messages, std::vector<std::u16string>{kOutOfMemoryMessage});
+      EXPECT_EQ(form.JG, nullptr);
+      EXPECT_FALSE(form.OKflag);
+    } else {
+      EXPECT_TRUE(view.messages.empty());
+      EXPECT_EQ(view.countCaption, u"選択した円周ソリッド数：2");
+      form.Button2Click();
+    }
+    CloseIfAsked();
+    EXPECT_EQ(ReadBytes(TransferFile()), before);
+    EXPECT_EQ(ReadBytes(SettingsFile()), kSettings);
+    if (!show.reached) break;
+  }
+  EXPECT_TRUE(metClosed);
+}
+
+// ---------------------------------------------------------------------------
 // Conversion rules
 // ---------------------------------------------------------------------------
 
@@ -629,6 +736,27 @@ TEST(ConversionRules, CountsOutsideTheirListsAreTakenAsTheNearestEnd) {
     EXPECT_GE(jg.EntArcN, 0);
     EXPECT_EQ(jg.EntSldEN, 0);
   }
+}
+
+// Memory that runs out while the lists grow leaves every count and the
+// order list as they were.
+TEST(ConversionRules, MemoryThatRunsOutLeavesTheStoreAsItWas) {
+  const TJGdata original = StoreWith({Solid(100, 1), Solid(0, 1), Solid(100, 1.5)});
+  bool metFailure = false;
+  for (long n = 1;; ++n) {
+    SCOPED_TRACE(n);
+    TJGdata jg = original;
+    const FailedStep convert = FailAllocation(n, [&] { Se2arc::ConvertCircumferenceSolids(jg); });
+    if (!convert.reached) break;
+    metFailure = true;
+    EXPECT_TRUE(convert.threw);
+    EXPECT_EQ(jg.EntCircN, original.EntCircN);
+    EXPECT_EQ(jg.EntArcN, original.EntArcN);
+    EXPECT_EQ(jg.EntN, original.EntN);
+    EXPECT_EQ(jg.EntNo, original.EntNo);
+    EXPECT_EQ(jg.EntSldEN, original.EntSldEN);
+  }
+  EXPECT_TRUE(metFailure);
 }
 
 TEST(ConversionRules, RunReportsTheStatusTextsInOrderAndWritesTheFile) {

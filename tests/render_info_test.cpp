@@ -129,7 +129,8 @@ TEST_F(InfoCommandTest, UnreadableInputAndWrongArgumentsFail) {
   for (const std::vector<fs::path>& args :
        std::vector<std::vector<fs::path>>{{}, {"--json"}, {"a", "b"}, {"a", "--xml"}}) {
     EXPECT_EQ(Run(args), JwcRender::kCommandUsage);
-    EXPECT_EQ(messages, "usage: jwc-info IN [--json]\n");
+    EXPECT_TRUE(messages.starts_with("usage: jwc-info IN [--json]\nexit codes: 0 summarised,"))
+        << messages;
   }
 }
 

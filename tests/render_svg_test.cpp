@@ -9,6 +9,7 @@
 
 #include "Commands.h"
 #include "DrawingSummary.h"
+#include "FailingAllocation.h"
 #include "Generator.h"
 #include "JwwGaibu.h"
 #include "SvgRenderer.h"
@@ -195,7 +196,9 @@ TEST_F(RenderCommandTest, WrongArgumentsAreAUsageError) {
   for (const auto& args : cases) {
     SCOPED_TRACE(args.size());
     EXPECT_EQ(Run(args), JwcRender::kCommandUsage);
-    EXPECT_EQ(messages, "usage: jwc-render IN [OUT.svg] [--dark] [--hide G[:L]]...\n");
+    EXPECT_TRUE(messages.starts_with(
+        "usage: jwc-render IN [OUT.svg] [--dark] [--hide G[:L]]...\nexit codes: 0 drawn,"))
+        << messages;
   }
 }
 
@@ -234,6 +237,43 @@ TEST_F(RenderCommandTest, AnUnwritableOutputFails) {
   EXPECT_EQ(Run({folder / "in.txt", folder / "no" / "such" / "folder.svg"}),
             JwcRender::kCommandFailed);
   EXPECT_NE(messages.find("cannot be written"), std::string::npos);
+}
+
+// Memory that runs out anywhere in a run (reading, drawing, writing) leaves
+// an existing picture as it was: the command either draws the whole picture
+// or stops with the out-of-memory code or an exception that the program's
+// boundary turns into one; no partial picture is left, nor a temporary file.
+TEST_F(RenderCommandTest, MemoryThatRunsOutKeepsTheOldPicture) {
+  fs::copy_file(RenderGoldenDir() / "curves.txt", folder / "in.txt");
+  const std::string expected = ReadBytes(RenderGoldenDir() / "curves.svg");
+  const fs::path picture = folder / "picture.svg";
+  const std::vector<fs::path> args{folder / "in.txt", picture};
+  bool metFailure = false;
+  for (long n = 1;; ++n) {
+    SCOPED_TRACE(n);
+    WriteBytes(picture, "old");
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    int code = JwcRender::kCommandOutOfMemory;
+    FailingAllocation::FailOnce(n);
+    try {
+      code = JwcRender::RenderCommand(args, out, err);
+    } catch (const std::bad_alloc&) {
+    }
+    const bool reached = FailingAllocation::Disarm();
+    std::fclose(out);
+    std::fclose(err);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 2);
+    if (code == JwcRender::kCommandDone) {
+      EXPECT_EQ(ReadBytes(picture), expected);
+    } else {
+      metFailure = true;
+      EXPECT_EQ(code, JwcRender::kCommandOutOfMemory);
+      EXPECT_EQ(ReadBytes(picture), "old");
+    }
+    if (!reached) break;
+  }
+  EXPECT_TRUE(metFailure);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "MainWindow.h"
 #include "MyFunc.h"
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) try {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
 
@@ -22,4 +22,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     DispatchMessageW(&msg);
   }
   return static_cast<int>(msg.wParam);
+} catch (...) {
+  // Memory that ran out before the window was up: the program ends without
+  // having written anything, rather than aborting.
+  return 1;
 }

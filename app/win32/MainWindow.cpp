@@ -107,6 +107,9 @@ bool MainWindow::Show(int showCommand) {
   if (!hwnd_) return false;
   CreateControls();
   form_.FormShow();
+  // A transfer file too big to hold closes the window as soon as the user
+  // has been told: the message loop then ends at once.
+  if (!hwnd_) return true;
   ShowWindow(hwnd_, showCommand);
   SetFocus(button1_);
   UpdateWindow(hwnd_);
@@ -223,7 +226,17 @@ LRESULT CALLBACK MainWindow::FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     self->hwnd_ = nullptr;
     return DefWindowProcW(hwnd, msg, wp, lp);
   }
-  return self->HandleMessage(msg, wp, lp);
+  // An exception cannot unwind through the system's frames that called this
+  // procedure (in the 32-bit program the process would end). TForm1 catches
+  // what the conversion throws; what is left is memory that ran out in a
+  // caption or a message box, and then the window closes without writing
+  // anything, the transfer file still the host's own.
+  try {
+    return self->HandleMessage(msg, wp, lp);
+  } catch (...) {
+    DestroyWindow(hwnd);
+    return 0;
+  }
 }
 
 // A panel is only a coloured area: what its controls report goes on to the

@@ -39,6 +39,42 @@
 
 namespace JwwGaibu {
 
+// ---------------------------------------------------------------------------
+// Errors
+// ---------------------------------------------------------------------------
+//
+// Bad input is no error: a token that is not a number reads as 0, an unknown
+// line is ignored, a degenerate entity is refused or skipped, a value out of
+// range is clamped or falls back as each method says, and a count that a
+// caller set outside its list is taken as the list's nearest end.
+//
+// False, never an exception:
+//   OpenTempFile  the file was not read to its end; TempFileRead says why,
+//                 memory that ran out included (OutOfMemory). The store then
+//                 holds the file's first part: valid to destroy, to empty
+//                 (DataInit) or to read into, never to write back as the
+//                 whole selection.
+//   SaveTempFile  the file was not replaced and is exactly as it was;
+//                 TempFileSave says why (OutOfMemory included). The queue
+//                 stays.
+// Refused, never an exception: an appender (A_Line ... A_SolidG) that finds
+// no memory refuses the call as it refuses degenerate geometry. The store
+// stays exactly as it was; the list's count not growing is how a caller
+// tells.
+//
+// std::bad_alloc (or std::length_error, for a list longer than a vector can
+// be) when memory runs out, from everything else that allocates: the
+// constructor, copies, DataInit, S_Init, A_Font, SendMem and every S_
+// command, S_EntAll and S_EntAllp. A line is never dropped in silence, since
+// the file would then command something else. After such an exception every
+// list's count still lies within its list (a count grows only once its list
+// has room), so the store may be destroyed, emptied or read into; but the
+// queue may hold part of the output, and the writer's record of written
+// attributes may be ahead of it. Never save that queue: empty it
+// (StopJwwGaibu or DataInit) and queue the output anew, or write nothing. A
+// program catches the exception at its own boundary and leaves the host's
+// file as it was.
+
 template <typename Char>
 class BasicLineTokens;  // the tokens of one line of the transfer file
 

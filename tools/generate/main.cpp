@@ -1,5 +1,7 @@
 // jwc-generate: writes a seeded transfer file for tests and benchmarks.
 //   jwc-generate --seed N --entities N [--utf8] [--solids FRACTION] OUT
+// The file is made in memory before OUT is opened, so when memory runs out
+// OUT is as it was.
 #include <charconv>
 #include <cstdio>
 #include <fstream>
@@ -7,11 +9,13 @@
 #include <string_view>
 
 #include "Generator.h"
+#include "ToolBoundary.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: jwc-generate --seed N --entities N [--utf8] [--solids FRACTION] OUT\n";
+    "usage: jwc-generate --seed N --entities N [--utf8] [--solids FRACTION] OUT\n"
+    "exit codes: 0 written, 1 not written, 2 usage, 4 out of memory (OUT as it was)\n";
 
 template <typename T>
 bool ParseNumber(std::string_view text, T& value) {
@@ -47,9 +51,7 @@ bool ParseArguments(int argc, char** argv, Arguments& args) {
   return !args.out.empty();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Generate(int argc, char** argv) {
   Arguments args;
   if (!ParseArguments(argc, argv, args)) {
     std::fputs(kUsage, stderr);
@@ -63,4 +65,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* out = ToolBoundary::FirstOperand(argc, argv, {"--seed", "--entities", "--solids"});
+  return ToolBoundary::Run("jwc-generate", out, [&] { return Generate(argc, argv); });
 }

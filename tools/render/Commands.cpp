@@ -12,8 +12,21 @@ namespace JwcRender {
 
 namespace {
 
-constexpr const char* kRenderUsage = "usage: jwc-render IN [OUT.svg] [--dark] [--hide G[:L]]...\n";
-constexpr const char* kInfoUsage = "usage: jwc-info IN [--json]\n";
+constexpr const char* kRenderUsage =
+    "usage: jwc-render IN [OUT.svg] [--dark] [--hide G[:L]]...\n"
+    "exit codes: 0 drawn, 1 IN unreadable or without entities (an empty picture) or OUT\n"
+    "            not written, 2 usage, 4 out of memory (OUT as it was)\n";
+constexpr const char* kInfoUsage =
+    "usage: jwc-info IN [--json]\n"
+    "exit codes: 0 summarised, 1 IN unreadable, 2 usage, 4 out of memory (nothing printed)\n";
+
+// A file that memory ran out in is neither drawn nor summarised in part.
+bool OutOfMemory(const JwwGaibu::TJGdata& d, const char* tool, const std::string& name,
+                 std::FILE* err) {
+  if (d.TempFileRead.fault != MyFunc::FileFault::OutOfMemory) return false;
+  std::fprintf(err, "%s: %s: out of memory; nothing written\n", tool, name.c_str());
+  return true;
+}
 
 std::string Text(const std::filesystem::path& p) {
   const std::u8string u8 = p.u8string();
@@ -44,6 +57,50 @@ bool AddHidden(LayerFilter& filter, std::string_view hide) {
   filter.hidden[static_cast<std::size_t>(*group * 16 + *layer)] = true;
   return true;
 }
+
+// The picture is written beside its target and moved over it once complete,
+// so that a run that stops on the way (memory that runs out while drawing)
+// leaves an existing picture as it was and no part of a new one.
+class PictureFile {
+ public:
+  explicit PictureFile(const std::filesystem::path& target) : target_(target) {
+    temporary_ += ".~tmp";
+  }
+  PictureFile(const PictureFile&) = delete;
+  PictureFile& operator=(const PictureFile&) = delete;
+  ~PictureFile() {
+    if (committed_) return;
+    file_.close();
+    std::error_code ignored;
+    std::filesystem::remove(temporary_, ignored);
+  }
+
+  // Creates the temporary file; false when it cannot be created. Outside the
+  // constructor, so that the destructor removes what an exception in here
+  // leaves.
+  bool Open() {
+    file_.open(temporary_, std::ios::binary | std::ios::trunc);
+    return file_.is_open();
+  }
+  void Write(std::string_view piece) {
+    file_.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+  }
+  // Closes the file and moves it over the target; false when either failed.
+  bool Commit() {
+    file_.close();
+    if (!file_) return false;
+    std::error_code error;
+    std::filesystem::rename(temporary_, target_, error);
+    committed_ = !error;
+    return committed_;
+  }
+
+ private:
+  std::filesystem::path target_;
+  std::filesystem::path temporary_ = target_;
+  std::ofstream file_;
+  bool committed_ = false;
+};
 
 struct RenderArgs {
   std::filesystem::path in;
@@ -85,6 +142,7 @@ int RenderCommand(const std::vector<std::filesystem::path>& args, std::FILE* out
 
   JwwGaibu::TJGdata d;
   const bool read = d.OpenTempFile(parsed->in);
+  if (OutOfMemory(d, "jwc-render", name, err)) return kCommandOutOfMemory;
   const bool large = d.EntN >= 100000;
   if (!read) {
     std::fprintf(err, "jwc-render: %s: cannot be read; the picture is empty\n", name.c_str());
@@ -97,10 +155,10 @@ int RenderCommand(const std::vector<std::filesystem::path>& args, std::FILE* out
   const std::filesystem::path target =
       parsed->out.value_or(std::filesystem::path(parsed->in).replace_extension(".svg"));
   const bool toStdout = target == "-";
-  std::ofstream file;
+  std::optional<PictureFile> file;
   if (!toStdout) {
-    file.open(target, std::ios::binary | std::ios::trunc);
-    if (!file) {
+    file.emplace(target);
+    if (!file->Open()) {
       std::fprintf(err, "jwc-render: %s: cannot be written\n", Text(target).c_str());
       return kCommandFailed;
     }
@@ -109,7 +167,7 @@ int RenderCommand(const std::vector<std::filesystem::path>& args, std::FILE* out
     if (toStdout) {
       std::fwrite(piece.data(), 1, piece.size(), out);
     } else {
-      file.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+      file->Write(piece);
     }
   };
   const ProgressSink progress = [err](int percent) {
@@ -117,8 +175,7 @@ int RenderCommand(const std::vector<std::filesystem::path>& args, std::FILE* out
   };
   const RenderCounts counts = RenderSvg(d, parsed->options, sink, progress);
   if (!toStdout) {
-    file.close();
-    if (!file) {
+    if (!file->Commit()) {
       std::fprintf(err, "jwc-render: %s: cannot be written\n", Text(target).c_str());
       return kCommandFailed;
     }
@@ -147,6 +204,7 @@ int InfoCommand(const std::vector<std::filesystem::path>& args, std::FILE* out, 
   const std::string name = Text(files[0]);
   JwwGaibu::TJGdata d;
   if (!d.OpenTempFile(files[0])) {
+    if (OutOfMemory(d, "jwc-info", name, err)) return kCommandOutOfMemory;
     std::fprintf(err, "jwc-info: %s: cannot be read\n", name.c_str());
     return kCommandFailed;
   }

@@ -21,6 +21,7 @@ enum CommandExitCode : int {
   kCommandDone = 0,
   kCommandFailed = 1,  // IN unreadable or without entities, or OUT not written
   kCommandUsage = 2,
+  kCommandOutOfMemory = 4,  // memory ran out: nothing written, an existing OUT kept
 };
 
 // `args` are the arguments after the program name.

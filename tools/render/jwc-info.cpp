@@ -4,15 +4,16 @@
 #include <vector>
 
 #include "Commands.h"
+#include "ToolBoundary.h"
 
 // Arguments come in the platform's own path form: UTF-16 on Windows (wmain),
 // bytes elsewhere.
 #ifdef _WIN32
 int wmain(int argc, wchar_t** argv) {
-  return JwcRender::InfoCommand({argv + 1, argv + argc}, stdout, stderr);
-}
 #else
 int main(int argc, char** argv) {
-  return JwcRender::InfoCommand({argv + 1, argv + argc}, stdout, stderr);
-}
 #endif
+  return ToolBoundary::Run("jwc-info", ToolBoundary::FirstOperand(argc, argv), [&] {
+    return JwcRender::InfoCommand({argv + 1, argv + argc}, stdout, stderr);
+  });
+}
