@@ -26,6 +26,7 @@
 
 #include "LargePages.h"
 #include "Platform.h"
+#include "SaveSteps.h"
 
 namespace MyFunc::Platform {
 
@@ -294,29 +295,6 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-bool WriteBlocks(int fd, const BlockSource& nextBlock) {
-  for (std::string_view block = nextBlock(); !block.empty(); block = nextBlock())
-    if (!WriteAll(fd, block)) return false;
-  return true;
-}
-
-// The temporary file of a save, removed unless the save kept it (under the
-// target's name): after a failed write, and after an exception.
-class RemovedUnlessKept {
- public:
-  explicit RemovedUnlessKept(std::filesystem::path name) : name_(std::move(name)) {}
-  RemovedUnlessKept(const RemovedUnlessKept&) = delete;
-  RemovedUnlessKept& operator=(const RemovedUnlessKept&) = delete;
-  ~RemovedUnlessKept() {
-    if (!kept_) ::unlink(name_.c_str());
-  }
-  void Keep() { kept_ = true; }
-
- private:
-  std::filesystem::path name_;
-  bool kept_ = false;
-};
-
 // The new file takes the old one's owner (where the process may give it)
 // and then its permission bits, set-id bits included.
 void TakeOwnerAndMode(int fd, const struct stat& old) {
@@ -405,7 +383,9 @@ FileFault ReplaceFileContent(const std::filesystem::path& fn, const BlockSource&
     // Flushed before the rename: after a crash the name holds the old file
     // or the complete new one, never an empty one.
     const bool written =
-        WriteBlocks(file.get(), nextBlock) && ::fsync(file.get()) == 0 && file.Close();
+        WriteBlocks(nextBlock,
+                    [&file](std::string_view block) { return WriteAll(file.get(), block); }) &&
+        ::fsync(file.get()) == 0 && file.Close();
     if (!written || ::rename(tmp.c_str(), fn.c_str()) != 0) return FaultOf(errno);
     temporary.Keep();
     FlushFolder(FolderOf(fn));

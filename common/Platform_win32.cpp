@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "Platform.h"
+#include "SaveSteps.h"
 
 namespace MyFunc::Platform {
 
@@ -144,29 +145,6 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
   return true;
 }
 
-bool WriteBlocks(HANDLE file, const BlockSource& nextBlock) {
-  for (std::string_view block = nextBlock(); !block.empty(); block = nextBlock())
-    if (!WriteAll(file, block)) return false;
-  return true;
-}
-
-// The temporary file of a save, deleted unless the save kept it (under the
-// target's name): after a failed write, and after an exception.
-class RemovedUnlessKept {
- public:
-  explicit RemovedUnlessKept(std::filesystem::path name) : name_(std::move(name)) {}
-  RemovedUnlessKept(const RemovedUnlessKept&) = delete;
-  RemovedUnlessKept& operator=(const RemovedUnlessKept&) = delete;
-  ~RemovedUnlessKept() {
-    if (!kept_) DeleteFileW(name_.c_str());
-  }
-  void Keep() { kept_ = true; }
-
- private:
-  std::filesystem::path name_;
-  bool kept_ = false;
-};
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -235,7 +213,9 @@ FileFault ReplaceFileContent(const std::filesystem::path& fn, const BlockSource&
     FileHandle file(handle);
 
     const bool written =
-        WriteBlocks(file.get(), nextBlock) && FlushFileBuffers(file.get()) && file.Close();
+        WriteBlocks(nextBlock,
+                    [&file](std::string_view block) { return WriteAll(file.get(), block); }) &&
+        FlushFileBuffers(file.get()) && file.Close();
     if (!written ||
         !MoveFileExW(tmp.c_str(), fn.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
       return FaultOf(GetLastError());
