@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,11 +14,13 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "FileFaults.h"
 #include "MyFunc.h"
 #include "Platform.h"
+#include "SaveSteps.h"
 #include "TestSupport.h"
 
 #ifndef _WIN32
@@ -539,21 +542,134 @@ TEST_F(TextFileTest, SavingOverAFileThatIsOpenElsewhere) {
   EXPECT_EQ(FolderEntries(folder_), std::vector<std::string>{"out.txt"});
 }
 
-TEST_F(TextFileTest, AFailedSaveInAReadOnlyFolderLeavesTheOldFile) {
-  const fs::path locked = File("locked");
-  fs::create_directory(locked);
-  WriteBytes(locked / "out.txt", "old\r\n");
-  fs::permissions(locked, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                  fs::perm_options::remove);
-  // Administrators ignore permissions, and Windows has no read-only folders:
-  // find out whether this folder really refuses a new file.
-  WriteBytes(locked / "probe.txt", "x");
-  if (fs::exists(locked / "probe.txt")) GTEST_SKIP() << "the folder cannot be made read-only here";
+// A folder that takes no new file (one without write permission, here)
+// holds a file that may be written: no temporary file can lie beside it, so
+// the save overwrites the file in place, whether the new content is longer
+// or shorter, and the file keeps its permissions. A file that may not be
+// written, or no room for the longer content, leaves the old file whole.
+TEST_F(TextFileTest, AFileInAFolderThatTakesNoNewFileIsOverwrittenInPlace) {
+  if (!TestFaults::kAvailable) GTEST_SKIP() << "POSIX permissions";
+  // Some 2.5 MB over several blocks.
+  const std::string line(998, 'n');
+  constexpr int kLines = 2500;
+  std::string expected;
+  for (int i = 0; i < kLines; ++i) expected += line + "\r\n";
 
-  const std::vector<std::u16string> lines = {u"hq"};
-  EXPECT_FALSE(SaveTextFile(locked / "out.txt", lines, TextEncoding::Ansi));
-  EXPECT_EQ(ReadBytes(locked / "out.txt"), "old\r\n");
-  EXPECT_EQ(FolderEntries(locked), std::vector<std::string>{"out.txt"});
+  struct Case {
+    const char* name;
+    std::string old;
+    fs::perms mode;
+    rlim_t sizeLimit;  // 0: none
+    FileFault fault;
+  };
+  const Case cases[] = {
+      {"shorter old file", "hq\r\n", fs::perms(0666), 0, FileFault::None},
+      {"longer old file", std::string(4 * kSaveBlockBytes, 'o'), fs::perms(0646), 0,
+       FileFault::None},
+      {"file without write permission", "hq\r\n", fs::perms(0444), 0, FileFault::Denied},
+      {"no room for the longer file", "hq\r\n", fs::perms(0666), kSaveBlockBytes,
+       FileFault::NoSpace},
+  };
+  constexpr int kFolderTakesNewFiles = 254;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TestSupport::TempFolder temp;
+    const fs::path locked = temp / "locked";
+    fs::create_directory(locked);
+    WriteBytes(locked / "out.txt", c.old);
+    fs::permissions(locked / "out.txt", c.mode);
+    fs::permissions(locked, fs::perms(0555));
+
+    const auto outcome = TestFaults::InChildBoundByPermissions([&] {
+      if (std::ofstream(locked / "probe.txt")) return kFolderTakesNewFiles;
+      std::optional<TestFaults::FileSizeLimit> limit;
+      if (c.sizeLimit > 0) limit.emplace(c.sizeLimit);
+      int given = 0;
+      const LineSource lines = [&](LineEncoder& out) {
+        if (given++ == kLines) return false;
+        out.Ascii(line);
+        return true;
+      };
+      const SaveResult saved = SaveTextFile(locked / "out.txt", lines, TextEncoding::Ansi);
+      return static_cast<int>(saved.fault) * 2 + (saved.damaged ? 1 : 0);
+    });
+    if (!outcome) GTEST_SKIP() << "no user whom the permissions bind";
+    if (*outcome == kFolderTakesNewFiles) GTEST_SKIP() << "the folder still takes new files";
+
+    EXPECT_EQ(*outcome, static_cast<int>(c.fault) * 2) << "fault * 2 + damaged";
+    const std::string now = ReadBytes(locked / "out.txt");
+    EXPECT_TRUE(now == (c.fault == FileFault::None ? expected : c.old))
+        << now.size() << " bytes, starting " << now.substr(0, 8);
+    EXPECT_EQ(fs::status(locked / "out.txt").permissions(), c.mode);
+    EXPECT_EQ(FolderEntries(locked), std::vector<std::string>{"out.txt"});
+  }
+}
+
+// The overwrite in place over a file that fails on cue: nothing of the old
+// file changes before the whole content is in memory and has room on the
+// disk, and a write that fails after that says the file is damaged.
+TEST(OverwriteInPlace, TouchesTheFileOnlyWhenEverythingIsReadyAndSaysWhenItDamagedIt) {
+  class ScriptedFile final : public Platform::InPlaceFile {
+   public:
+    bool Grow(std::uint64_t bytes) override {
+      calls.push_back("grow " + std::to_string(bytes));
+      return !growFails;
+    }
+    bool Write(std::string_view bytes) override {
+      if (writesThatSucceed-- == 0) return false;
+      calls.push_back("write " + std::string(bytes));
+      return true;
+    }
+    bool Finish(std::uint64_t bytes) override {
+      calls.push_back("finish " + std::to_string(bytes));
+      return true;
+    }
+    FileFault Fault() const override { return FileFault::NoSpace; }
+
+    bool growFails = false;
+    int writesThatSucceed = 100;
+    std::vector<std::string> calls;
+  };
+  const auto blocks = [](int throwAt) {
+    return [throwAt, next = 0]() mutable -> std::string_view {
+      if (next == throwAt) throw std::bad_alloc();
+      constexpr std::string_view kBlocks[] = {"aaa", "bb", "c", ""};
+      return kBlocks[std::min(next++, 3)];
+    };
+  };
+
+  struct Case {
+    const char* name;
+    bool growFails;
+    int writesThatSucceed;
+    FileFault fault;
+    bool damaged;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {"all well",
+       false,
+       100,
+       FileFault::None,
+       false,
+       {"grow 6", "write aaa", "write bb", "write c", "finish 6"}},
+      {"no room", true, 100, FileFault::NoSpace, false, {"grow 6"}},
+      {"the second write fails", false, 1, FileFault::NoSpace, true, {"grow 6", "write aaa"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedFile file;
+    file.growFails = c.growFails;
+    file.writesThatSucceed = c.writesThatSucceed;
+    const SaveResult result = Platform::OverwriteInPlace(file, blocks(-1));
+    EXPECT_EQ(result.fault, c.fault);
+    EXPECT_EQ(result.damaged, c.damaged);
+    EXPECT_EQ(file.calls, c.calls);
+  }
+
+  ScriptedFile file;
+  EXPECT_THROW(Platform::OverwriteInPlace(file, blocks(2)), std::bad_alloc);
+  EXPECT_TRUE(file.calls.empty());
 }
 
 // A read is whole only when no NUL cut the text short; NULs that nothing
