@@ -49,10 +49,12 @@ void TForm1::FormShow() {
   OKflag = false;
   JG = std::make_unique<JwwGaibu::TJGdata>();
   // A missing transfer file leaves the store empty, and OK then says that no
-  // solid was selected; one read only in part is refused when OK is pressed.
+  // solid was selected. One read only in part is announced at once, since a
+  // user who cancels would otherwise never learn it, and refused on OK.
   JG->OpenTempFile(ExePath / "JWC_TEMP.TXT");
   JG->S_Init();
   view_.SetCountCaption(kCountCaption + MyFunc::IntToStrNum(JG->EntSldEN));
+  if (ReadOnlyInPart(*JG)) view_.ShowMessage(kNotWholeMessage);
 }
 
 void TForm1::Button1Click() {
