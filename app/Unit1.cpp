@@ -3,6 +3,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "ArcSolidConversion.h"
@@ -25,6 +26,22 @@ constexpr char16_t kNotWholeMessage[] =
 // says that no solid was selected.
 bool ReadOnlyInPart(const JwwGaibu::TJGdata& jg) {
   return !jg.TempFileRead.Whole() && jg.TempFileRead.fault != MyFunc::FileFault::NotFound;
+}
+
+// Without a message the host would only say 未実行 after a save that failed,
+// or draw what a save that broke off midway had written.
+std::u16string SaveFailureMessage(const MyFunc::SaveResult& save) {
+  if (save.damaged) {
+    return u"JWC_TEMP.TXT への書き込みが途中で失敗しました。図面が正しく変換されていない"
+           u"ときは、Jw_cad の［戻る］で元に戻してください。";
+  }
+  std::u16string_view cause = u"書き込みエラー";
+  if (save.fault == MyFunc::FileFault::Denied)
+    cause = u"書き込みが許可されていないか、ほかのプログラムが使用中です";
+  if (save.fault == MyFunc::FileFault::NoSpace) cause = u"ディスクに空きがありません";
+  if (save.fault == MyFunc::FileFault::OutOfMemory) cause = u"メモリが不足しています";
+  return u"JWC_TEMP.TXT に書き込めませんでした（" + std::u16string(cause) +
+         u"）。図面は変更しません。";
 }
 
 }  // namespace
@@ -110,6 +127,8 @@ void TForm1::SaveDatFile() {
 }
 
 void TForm1::RunGaibuProc() {
-  Se2arc::RunArcSolidConversion(*JG, ExePath / "JWC_TEMP.TXT",
-                                [this](std::u16string_view text) { view_.SetStatusCaption(text); });
+  const Se2arc::ConversionResult result = Se2arc::RunArcSolidConversion(
+      *JG, ExePath / "JWC_TEMP.TXT",
+      [this](std::u16string_view text) { view_.SetStatusCaption(text); });
+  if (result.readWhole && !result.saved) view_.ShowMessage(SaveFailureMessage(JG->TempFileSave));
 }

@@ -376,6 +376,26 @@ TEST_F(FormTest, AFailedSettingsSaveKeepsTheOldPosition) {
             "7\r\n8\r\n");
 }
 
+// A transfer file that cannot be written (no room for it, here) leaves the
+// host's own file, which changes nothing; the window says why, since the
+// host would only report 未実行.
+TEST_F(FormTest, AFailedSaveOfTheTransferFileSaysWhy) {
+  if (!TestFaults::kAvailable) GTEST_SKIP() << "no file size limit on this platform";
+  WriteTransferFile(kTwoSolids);
+  const std::string before = ReadBytes(TransferFile());
+  form.FormShow();
+  form.Button1Click();
+  {
+    const TestFaults::FileSizeLimit limit(12);
+    CloseIfAsked();
+  }
+  EXPECT_EQ(view.messages,
+            std::vector<std::u16string>{
+                u"JWC_TEMP.TXT "
+                u"に書き込めませんでした（ディスクに空きがありません）。図面は変更しません。"});
+  EXPECT_EQ(ReadBytes(TransferFile()), before);
+}
+
 // ---------------------------------------------------------------------------
 // The whole output file
 // ---------------------------------------------------------------------------
