@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -542,6 +543,24 @@ TEST_F(TextFileTest, SavingOverAFileThatIsOpenElsewhere) {
   EXPECT_EQ(FolderEntries(folder_), std::vector<std::string>{"out.txt"});
 }
 
+// Some 2.5 MB over several blocks, saved in the ANSI code page, and the
+// bytes that the save writes.
+SaveResult SaveLongContent(const fs::path& fn) {
+  int given = 0;
+  const LineSource lines = [&](LineEncoder& out) {
+    if (given++ == 2500) return false;
+    out.Ascii(std::string(998, 'n'));
+    return true;
+  };
+  return SaveTextFile(fn, lines, TextEncoding::Ansi);
+}
+
+std::string LongContentBytes() {
+  std::string bytes;
+  for (int i = 0; i < 2500; ++i) bytes += std::string(998, 'n') + "\r\n";
+  return bytes;
+}
+
 // A folder that takes no new file (one without write permission, here)
 // holds a file that may be written: no temporary file can lie beside it, so
 // the save overwrites the file in place, whether the new content is longer
@@ -549,17 +568,11 @@ TEST_F(TextFileTest, SavingOverAFileThatIsOpenElsewhere) {
 // written, or no room for the longer content, leaves the old file whole.
 TEST_F(TextFileTest, AFileInAFolderThatTakesNoNewFileIsOverwrittenInPlace) {
   if (!TestFaults::kAvailable) GTEST_SKIP() << "POSIX permissions";
-  // Some 2.5 MB over several blocks.
-  const std::string line(998, 'n');
-  constexpr int kLines = 2500;
-  std::string expected;
-  for (int i = 0; i < kLines; ++i) expected += line + "\r\n";
-
   struct Case {
     const char* name;
     std::string old;
     fs::perms mode;
-    rlim_t sizeLimit;  // 0: none
+    std::size_t sizeLimit;  // 0: none
     FileFault fault;
   };
   const Case cases[] = {
@@ -584,13 +597,7 @@ TEST_F(TextFileTest, AFileInAFolderThatTakesNoNewFileIsOverwrittenInPlace) {
       if (std::ofstream(locked / "probe.txt")) return kFolderTakesNewFiles;
       std::optional<TestFaults::FileSizeLimit> limit;
       if (c.sizeLimit > 0) limit.emplace(c.sizeLimit);
-      int given = 0;
-      const LineSource lines = [&](LineEncoder& out) {
-        if (given++ == kLines) return false;
-        out.Ascii(line);
-        return true;
-      };
-      const SaveResult saved = SaveTextFile(locked / "out.txt", lines, TextEncoding::Ansi);
+      const SaveResult saved = SaveLongContent(locked / "out.txt");
       return static_cast<int>(saved.fault) * 2 + (saved.damaged ? 1 : 0);
     });
     if (!outcome) GTEST_SKIP() << "no user whom the permissions bind";
@@ -598,11 +605,42 @@ TEST_F(TextFileTest, AFileInAFolderThatTakesNoNewFileIsOverwrittenInPlace) {
 
     EXPECT_EQ(*outcome, static_cast<int>(c.fault) * 2) << "fault * 2 + damaged";
     const std::string now = ReadBytes(locked / "out.txt");
-    EXPECT_TRUE(now == (c.fault == FileFault::None ? expected : c.old))
+    EXPECT_TRUE(now == (c.fault == FileFault::None ? LongContentBytes() : c.old))
         << now.size() << " bytes, starting " << now.substr(0, 8);
     EXPECT_EQ(fs::status(locked / "out.txt").permissions(), c.mode);
     EXPECT_EQ(FolderEntries(locked), std::vector<std::string>{"out.txt"});
   }
+}
+
+// The same where permissions cannot make a folder refuse new files (Windows
+// under Wine, which runs as root here): tests/locked_folder.sh makes the
+// folder immutable, which binds root too, with the empty files a.txt and
+// b.txt in it, and names it in SE2ARC_LOCKED_FOLDER. On Windows a file that
+// another program has open is not overwritten either.
+TEST(SaveInALockedFolder, TheFileIsOverwrittenInPlaceUnlessAnotherProgramHasItOpen) {
+  const char* named = std::getenv("SE2ARC_LOCKED_FOLDER");
+  if (named == nullptr) GTEST_SKIP() << "needs the folder that tests/locked_folder.sh makes";
+  const fs::path folder = named;
+  ASSERT_FALSE(std::ofstream(folder / "probe.txt")) << "the folder takes new files";
+
+  WriteBytes(folder / "a.txt", "hq\r\n");
+  WriteBytes(folder / "b.txt", std::string(4 * kSaveBlockBytes, 'o'));
+  for (const char* name : {"a.txt", "b.txt"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(SaveLongContent(folder / name).fault, FileFault::None);
+    EXPECT_TRUE(ReadBytes(folder / name) == LongContentBytes());
+  }
+#ifdef _WIN32
+  WriteBytes(folder / "a.txt", "hq\r\n");
+  std::ifstream reader(folder / "a.txt", std::ios::binary);
+  ASSERT_TRUE(reader.is_open());
+  const SaveResult saved = SaveLongContent(folder / "a.txt");
+  EXPECT_EQ(saved.fault, FileFault::Denied);
+  EXPECT_FALSE(saved.damaged);
+  reader.close();
+  EXPECT_EQ(ReadBytes(folder / "a.txt"), "hq\r\n");
+#endif
+  EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"a.txt", "b.txt"}));
 }
 
 // The overwrite in place over a file that fails on cue: nothing of the old
