@@ -5,6 +5,7 @@
 #include <exception>
 #include <new>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "ArcSolidConversion.h"
@@ -30,6 +31,21 @@ bool ReadOnlyInPart(const JwwGaibu::TJGdata& jg) {
   return !jg.TempFileRead.Whole() && jg.TempFileRead.fault != MyFunc::FileFault::NotFound;
 }
 
+// Without a message the host would only say 未実行 after a save that failed,
+// or draw what a save that broke off midway had written.
+std::u16string SaveFailureMessage(const MyFunc::SaveResult& save) {
+  if (save.damaged) {
+    return u"JWC_TEMP.TXT への書き込みが途中で失敗しました。図面が正しく変換されていない"
+           u"ときは、Jw_cad の［戻る］で元に戻してください。";
+  }
+  std::u16string_view cause = u"書き込みエラー";
+  if (save.fault == MyFunc::FileFault::Denied)
+    cause = u"書き込みが許可されていないか、ほかのプログラムが使用中です";
+  if (save.fault == MyFunc::FileFault::NoSpace) cause = u"ディスクに空きがありません";
+  return u"JWC_TEMP.TXT に書き込めませんでした（" + std::u16string(cause) +
+         u"）。図面は変更しません。";
+}
+
 }  // namespace
 
 TForm1::TForm1(TForm1View& view, std::filesystem::path executable)
@@ -52,7 +68,8 @@ void TForm1::FormShow() try {
   OKflag = false;
   JG = std::make_unique<JwwGaibu::TJGdata>();
   // A missing transfer file leaves the store empty, and OK then says that no
-  // solid was selected; one read only in part is refused when OK is pressed.
+  // solid was selected. One read only in part is announced at once, since a
+  // user who cancels would otherwise never learn it, and refused on OK.
   JG->OpenTempFile(ExePath / "JWC_TEMP.TXT");
   if (JG->TempFileRead.fault == MyFunc::FileFault::OutOfMemory) {
     CancelForWantOfMemory();
@@ -60,6 +77,7 @@ void TForm1::FormShow() try {
   }
   JG->S_Init();
   view_.SetCountCaption(kCountCaption + MyFunc::IntToStrNum(JG->EntSldEN));
+  if (ReadOnlyInPart(*JG)) view_.ShowMessage(kNotWholeMessage);
 } catch (const std::exception&) {
   CancelForWantOfMemory();
 }
@@ -143,6 +161,12 @@ void TForm1::SaveDatFile() {
 }
 
 void TForm1::RunGaibuProc() {
-  Se2arc::RunArcSolidConversion(*JG, ExePath / "JWC_TEMP.TXT",
-                                [this](std::u16string_view text) { view_.SetStatusCaption(text); });
+  const Se2arc::ConversionResult result = Se2arc::RunArcSolidConversion(
+      *JG, ExePath / "JWC_TEMP.TXT",
+      [this](std::u16string_view text) { view_.SetStatusCaption(text); });
+  // Memory that ran out is told by the caller, which also frees the store.
+  if (result.readWhole && !result.saved &&
+      JG->TempFileSave.fault != MyFunc::FileFault::OutOfMemory) {
+    view_.ShowMessage(SaveFailureMessage(JG->TempFileSave));
+  }
 }

@@ -35,8 +35,10 @@ using BlockSource = std::function<std::string_view()>;
 // is not a regular file is refused. Temporary files that dead processes left
 // for `fn` are removed first. On failure, an exception from `nextBlock`
 // included, the temporary file is removed; memory that runs out is
-// OutOfMemory, other exceptions pass on.
-FileFault ReplaceFileContent(const std::filesystem::path& fn, const BlockSource& nextBlock);
+// OutOfMemory, other exceptions pass on. Where no temporary file can be
+// created (a folder that takes no new file), an existing `fn` is overwritten
+// in place instead, as OverwriteInPlace (SaveSteps.h) describes.
+SaveResult ReplaceFileContent(const std::filesystem::path& fn, const BlockSource& nextBlock);
 
 // The file that `fn` names after its symbolic links, however many there are
 // in a row, so that a save replaces the file and keeps the link. A link that

@@ -27,6 +27,7 @@
 
 #include "LargePages.h"
 #include "Platform.h"
+#include "SaveSteps.h"
 
 namespace MyFunc::Platform {
 
@@ -297,31 +298,6 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-bool WriteBlocks(int fd, const BlockSource& nextBlock) {
-  for (std::string_view block = nextBlock(); !block.empty(); block = nextBlock())
-    if (!WriteAll(fd, block)) return false;
-  return true;
-}
-
-// The temporary file of a save, removed unless the save kept it (under the
-// target's name): after a failed write, and after an exception.
-class RemovedUnlessKept {
- public:
-  // Refers to the caller's name, which outlives it: taking it allocates
-  // nothing, so nothing can fail between creating the file and guarding it.
-  explicit RemovedUnlessKept(const std::filesystem::path& name) : name_(name) {}
-  RemovedUnlessKept(const RemovedUnlessKept&) = delete;
-  RemovedUnlessKept& operator=(const RemovedUnlessKept&) = delete;
-  ~RemovedUnlessKept() {
-    if (!kept_) ::unlink(name_.c_str());
-  }
-  void Keep() { kept_ = true; }
-
- private:
-  const std::filesystem::path& name_;
-  bool kept_ = false;
-};
-
 // The new file takes the old one's owner (where the process may give it)
 // and then its permission bits, set-id bits included.
 void TakeOwnerAndMode(int fd, const struct stat& old) {
@@ -329,6 +305,52 @@ void TakeOwnerAndMode(int fd, const struct stat& old) {
     [[maybe_unused]] const int groupOnly = ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
   }
   ::fchmod(fd, old.st_mode & 07777);
+}
+
+// The target itself, opened for writing in place.
+class DescriptorInPlace final : public InPlaceFile {
+ public:
+  DescriptorInPlace(FileDescriptor& file, std::uint64_t size) : file_(file), size_(size) {}
+
+  bool Grow(std::uint64_t bytes) override {
+    if (bytes <= size_) return true;
+    const int error = ::posix_fallocate(file_.get(), static_cast<off_t>(size_),
+                                        static_cast<off_t>(bytes - size_));
+    // A file system that cannot reserve room leaves the check to the writes.
+    if (error == 0 || error == EOPNOTSUPP || error == ENOSYS) return true;
+    // Room taken in part is given back: the file keeps its old size.
+    [[maybe_unused]] const int cut = ::ftruncate(file_.get(), static_cast<off_t>(size_));
+    error_ = error;
+    return false;
+  }
+  bool Write(std::string_view bytes) override { return Check(WriteAll(file_.get(), bytes)); }
+  bool Finish(std::uint64_t bytes) override {
+    return Check(::ftruncate(file_.get(), static_cast<off_t>(bytes)) == 0 &&
+                 ::fsync(file_.get()) == 0 && file_.Close());
+  }
+  FileFault Fault() const override { return FaultOf(error_); }
+
+ private:
+  bool Check(bool done) {
+    if (!done) error_ = errno;
+    return done;
+  }
+
+  FileDescriptor& file_;
+  std::uint64_t size_;
+  int error_ = 0;
+};
+
+// The save's way out where the target's folder takes no temporary file.
+SaveResult ReplaceInPlace(const std::filesystem::path& fn, const BlockSource& nextBlock) {
+  // Non-blocking, so that a FIFO put in the file's place does not wait.
+  FileDescriptor file(::open(fn.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+  if (!file.valid()) return {FaultOf(errno)};
+  struct stat info {};
+  if (::fstat(file.get(), &info) != 0) return {FaultOf(errno)};
+  if (const FileFault fault = FaultOfType(info.st_mode); fault != FileFault::None) return {fault};
+  DescriptorInPlace inPlace(file, static_cast<std::uint64_t>(info.st_size));
+  return OverwriteInPlace(inPlace, nextBlock);
 }
 
 // Makes the rename itself durable; a folder that cannot be flushed changes
@@ -385,12 +407,12 @@ std::filesystem::path FollowLinks(const std::filesystem::path& fn) {
   return name;
 }
 
-FileFault ReplaceFileContent(const std::filesystem::path& fn, const BlockSource& nextBlock) {
+SaveResult ReplaceFileContent(const std::filesystem::path& fn, const BlockSource& nextBlock) {
   try {
     struct stat old {};
     const bool exists = ::lstat(fn.c_str(), &old) == 0;
-    if (!exists && errno != ENOENT) return FaultOf(errno);
-    if (exists && FaultOfType(old.st_mode) != FileFault::None) return FaultOfType(old.st_mode);
+    if (!exists && errno != ENOENT) return {FaultOf(errno)};
+    if (exists && FaultOfType(old.st_mode) != FileFault::None) return {FaultOfType(old.st_mode)};
 
     // Taken before the rename: nothing after it may run out of memory and
     // report a save that has happened as failed.
@@ -403,9 +425,11 @@ FileFault ReplaceFileContent(const std::filesystem::path& fn, const BlockSource&
     for (unsigned attempt = 0; attempt < 16 && fd < 0; ++attempt) {
       tmp = TemporaryNameBeside(fn);
       fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (fd < 0 && errno != EEXIST) return FaultOf(errno);
+      if (fd < 0 && errno != EEXIST) break;
     }
-    if (fd < 0) return FileFault::Failed;
+    // A folder that takes no new file (no permission, no room for another
+    // name) may still let its file be written.
+    if (fd < 0) return exists ? ReplaceInPlace(fn, nextBlock) : SaveResult{FaultOf(errno)};
     RemovedUnlessKept temporary(tmp);
     FileDescriptor file(fd);
     if (exists) TakeOwnerAndMode(file.get(), old);
@@ -413,13 +437,15 @@ FileFault ReplaceFileContent(const std::filesystem::path& fn, const BlockSource&
     // Flushed before the rename: after a crash the name holds the old file
     // or the complete new one, never an empty one.
     const bool written =
-        WriteBlocks(file.get(), nextBlock) && ::fsync(file.get()) == 0 && file.Close();
-    if (!written || ::rename(tmp.c_str(), fn.c_str()) != 0) return FaultOf(errno);
+        WriteBlocks(nextBlock,
+                    [&file](std::string_view block) { return WriteAll(file.get(), block); }) &&
+        ::fsync(file.get()) == 0 && file.Close();
+    if (!written || ::rename(tmp.c_str(), fn.c_str()) != 0) return {FaultOf(errno)};
     temporary.Keep();
     FlushFolder(folder);
-    return FileFault::None;
+    return {};
   } catch (const std::bad_alloc&) {
-    return FileFault::OutOfMemory;
+    return {FileFault::OutOfMemory};
   }
 }
 

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <climits>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <string>
@@ -14,6 +15,7 @@
 #include <utility>
 
 #include "Platform.h"
+#include "SaveSteps.h"
 
 namespace MyFunc::Platform {
 
@@ -144,30 +146,55 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
   return true;
 }
 
-bool WriteBlocks(HANDLE file, const BlockSource& nextBlock) {
-  for (std::string_view block = nextBlock(); !block.empty(); block = nextBlock())
-    if (!WriteAll(file, block)) return false;
-  return true;
-}
-
-// The temporary file of a save, deleted unless the save kept it (under the
-// target's name): after a failed write, and after an exception.
-class RemovedUnlessKept {
+// The target itself, opened for writing in place.
+class HandleInPlace final : public InPlaceFile {
  public:
-  // Refers to the caller's name, which outlives it: taking it allocates
-  // nothing, so nothing can fail between creating the file and guarding it.
-  explicit RemovedUnlessKept(const std::filesystem::path& name) : name_(name) {}
-  RemovedUnlessKept(const RemovedUnlessKept&) = delete;
-  RemovedUnlessKept& operator=(const RemovedUnlessKept&) = delete;
-  ~RemovedUnlessKept() {
-    if (!kept_) DeleteFileW(name_.c_str());
+  HandleInPlace(FileHandle& file, std::uint64_t size) : file_(file), size_(size) {}
+
+  // Setting the end of a file beyond its data takes the room on the disk.
+  bool Grow(std::uint64_t bytes) override {
+    if (bytes <= size_) return true;
+    if (EndAt(bytes) && MoveTo(0)) return true;
+    error_ = GetLastError();
+    EndAt(size_);
+    MoveTo(0);
+    return false;
   }
-  void Keep() { kept_ = true; }
+  bool Write(std::string_view bytes) override { return Check(WriteAll(file_.get(), bytes)); }
+  bool Finish(std::uint64_t bytes) override {
+    return Check(EndAt(bytes) && FlushFileBuffers(file_.get()) && file_.Close());
+  }
+  FileFault Fault() const override { return FaultOf(error_); }
 
  private:
-  const std::filesystem::path& name_;
-  bool kept_ = false;
+  bool MoveTo(std::uint64_t offset) {
+    LARGE_INTEGER position{};
+    position.QuadPart = static_cast<LONGLONG>(offset);
+    return SetFilePointerEx(file_.get(), position, nullptr, FILE_BEGIN) != 0;
+  }
+  bool EndAt(std::uint64_t bytes) { return MoveTo(bytes) && SetEndOfFile(file_.get()); }
+  bool Check(bool done) {
+    if (!done) error_ = GetLastError();
+    return done;
+  }
+
+  FileHandle& file_;
+  std::uint64_t size_;
+  DWORD error_ = ERROR_SUCCESS;
 };
+
+// The save's way out where the target's folder takes no temporary file. No
+// sharing: no one reads the file while it is neither old nor new.
+SaveResult ReplaceInPlace(const std::filesystem::path& fn, const BlockSource& nextBlock) {
+  FileHandle file(CreateFileW(fn.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.valid()) return {FaultOf(GetLastError())};
+  if (GetFileType(file.get()) != FILE_TYPE_DISK) return {FileFault::NotRegularFile};
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(file.get(), &size)) return {FaultOf(GetLastError())};
+  HandleInPlace inPlace(file, static_cast<std::uint64_t>(size.QuadPart));
+  return OverwriteInPlace(inPlace, nextBlock);
+}
 
 }  // namespace
 
@@ -213,10 +240,10 @@ FileFault ReadFileInBlocks(const std::filesystem::path& fn, std::size_t blockByt
 // lacks; the target is replaced as it is named.
 std::filesystem::path FollowLinks(const std::filesystem::path& fn) { return fn; }
 
-FileFault ReplaceFileContent(const std::filesystem::path& fn, const BlockSource& nextBlock) {
+SaveResult ReplaceFileContent(const std::filesystem::path& fn, const BlockSource& nextBlock) {
   try {
     const FileFault existing = TargetFault(fn);
-    if (existing != FileFault::None && existing != FileFault::NotFound) return existing;
+    if (existing != FileFault::None && existing != FileFault::NotFound) return {existing};
 
     RemoveStaleTemporaries(fn);
     // The temporary file must lie in the target's folder for the move to be
@@ -228,23 +255,29 @@ FileFault ReplaceFileContent(const std::filesystem::path& fn, const BlockSource&
       tmp = TemporaryNameBeside(fn);
       handle = CreateFileW(tmp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
-      if (handle == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
-        return FaultOf(GetLastError());
+      if (handle == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
     }
-    if (handle == INVALID_HANDLE_VALUE) return FileFault::Failed;
+    // A folder that takes no new file (no permission, no room for another
+    // name) may still let its file be written.
+    if (handle == INVALID_HANDLE_VALUE) {
+      if (existing == FileFault::None) return ReplaceInPlace(fn, nextBlock);
+      return {FaultOf(GetLastError())};
+    }
     // Declared before the handle: the file is closed before it is deleted.
     RemovedUnlessKept temporary(tmp);
     FileHandle file(handle);
 
     const bool written =
-        WriteBlocks(file.get(), nextBlock) && FlushFileBuffers(file.get()) && file.Close();
+        WriteBlocks(nextBlock,
+                    [&file](std::string_view block) { return WriteAll(file.get(), block); }) &&
+        FlushFileBuffers(file.get()) && file.Close();
     if (!written ||
         !MoveFileExW(tmp.c_str(), fn.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-      return FaultOf(GetLastError());
+      return {FaultOf(GetLastError())};
     temporary.Keep();
-    return FileFault::None;
+    return {};
   } catch (const std::bad_alloc&) {
-    return FileFault::OutOfMemory;
+    return {FileFault::OutOfMemory};
   }
 }
 

@@ -333,7 +333,7 @@ SaveResult SaveTextFile(const std::filesystem::path& fn, const LineSource& lines
   try {
     const std::filesystem::path target = Platform::FollowLinks(fn);
     EncodedBlocks blocks(lines, encoding);
-    return {Platform::ReplaceFileContent(target, [&blocks] { return blocks.Next(); })};
+    return Platform::ReplaceFileContent(target, [&blocks] { return blocks.Next(); });
   } catch (const std::exception&) {
     // Out of memory while encoding, or a path that cannot be built.
     return {FileFault::OutOfMemory};

@@ -315,32 +315,45 @@ TEST_F(FormTest, CancelAfterAFailedOkStillWritesNothing) {
 }
 
 // A transfer file read only in part: a NUL byte before its end (here before
-// the second solid). Converting the first part would make the host delete
-// the whole selection and draw back only that part, so OK says so and
-// closes the window as Cancel does: nothing is written.
-TEST_F(FormTest, OkOnATransferFileReadInPartSaysSoAndWritesNothing) {
+// the second solid). The window says so as it opens, with the count of what
+// was read, so that a user who cancels learns it too. Converting the first
+// part would make the host delete the whole selection and draw back only
+// that part, so OK says it again and closes the window as Cancel does:
+// either way nothing is written.
+TEST_F(FormTest, ATransferFileReadInPartIsAnnouncedOnShowAndNeverWritten) {
+  const std::u16string notWhole =
+      u"転送ファイルを最後まで読み込めませんでした。図面は変更しません。";
   std::string bytes = "hq\r\n 0 0 10 0\r\nse 5 5 1 1 0 0 6.28318530717959 100\r\n";
   bytes += std::string(1, '\0') + "se 5 5 2 1 0 0 3.14159265358979 0\r\n";
-  WriteBytes(TransferFile(), bytes);
-  WriteBytes(SettingsFile(),
-             "\xEF\xBB\xBF"
-             "70\r\n80\r\n");
+  for (const bool byOk : {true, false}) {
+    SCOPED_TRACE(byOk ? "OK" : "Cancel");
+    WriteBytes(TransferFile(), bytes);
+    WriteBytes(SettingsFile(),
+               "\xEF\xBB\xBF"
+               "70\r\n80\r\n");
+    view.messages.clear();
+    view.closeRequests = 0;
 
-  form.FormShow();
-  view.position = {500, 600};
-  form.Button1Click();
-  EXPECT_EQ(view.messages,
-            std::vector<std::u16string>{
-                u"転送ファイルを最後まで読み込めませんでした。図面は変更しません。"});
-  EXPECT_FALSE(form.OKflag);
-  ASSERT_EQ(view.closeRequests, 1);
-  CloseIfAsked();
+    form.FormShow();
+    EXPECT_EQ(view.countCaption, u"選択した円周ソリッド数：1");
+    EXPECT_EQ(view.messages, std::vector<std::u16string>{notWhole});
+    view.position = {500, 600};
+    if (byOk) {
+      form.Button1Click();
+      EXPECT_EQ(view.messages, (std::vector<std::u16string>{notWhole, notWhole}));
+    } else {
+      form.Button2Click();
+    }
+    EXPECT_FALSE(form.OKflag);
+    ASSERT_EQ(view.closeRequests, 1);
+    CloseIfAsked();
 
-  EXPECT_EQ(ReadBytes(TransferFile()), bytes);
-  EXPECT_EQ(ReadBytes(SettingsFile()),
-            "\xEF\xBB\xBF"
-            "70\r\n80\r\n");
-  EXPECT_EQ(form.JG, nullptr);
+    EXPECT_EQ(ReadBytes(TransferFile()), bytes);
+    EXPECT_EQ(ReadBytes(SettingsFile()),
+              "\xEF\xBB\xBF"
+              "70\r\n80\r\n");
+    EXPECT_EQ(form.JG, nullptr);
+  }
 }
 
 // A settings file that cannot be replaced keeps the position it had, rather
@@ -362,6 +375,26 @@ TEST_F(FormTest, AFailedSettingsSaveKeepsTheOldPosition) {
   EXPECT_EQ(ReadBytes(SettingsFile()),
             "\xEF\xBB\xBF"
             "7\r\n8\r\n");
+}
+
+// A transfer file that cannot be written (no room for it, here) leaves the
+// host's own file, which changes nothing; the window says why, since the
+// host would only report 未実行.
+TEST_F(FormTest, AFailedSaveOfTheTransferFileSaysWhy) {
+  if (!TestFaults::kAvailable) GTEST_SKIP() << "no file size limit on this platform";
+  WriteTransferFile(kTwoSolids);
+  const std::string before = ReadBytes(TransferFile());
+  form.FormShow();
+  form.Button1Click();
+  {
+    const TestFaults::FileSizeLimit limit(12);
+    CloseIfAsked();
+  }
+  EXPECT_EQ(view.messages,
+            std::vector<std::u16string>{
+                u"JWC_TEMP.TXT "
+                u"に書き込めませんでした（ディスクに空きがありません）。図面は変更しません。"});
+  EXPECT_EQ(ReadBytes(TransferFile()), before);
 }
 
 // ---------------------------------------------------------------------------

@@ -141,12 +141,15 @@ TEST(CommandQueue, FailedSaveLeavesNoPartialOrTemporaryFile) {
 }
 
 #ifndef _WIN32
+// A read-only file in a read-only folder: the save can neither replace the
+// file nor overwrite it in place.
 TEST(CommandQueue, FailedSaveInAReadOnlyFolderKeepsTheHostsFileWhole) {
   if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
   TempFolder folder;
   const auto fn = folder.path() / "JWC_TEMP.TXT";
   const std::string hostFile = "hq\r\nhk 0\r\n 0 0 1 1\r\n";
   WriteBytes(fn, hostFile);
+  fs::permissions(fn, fs::perms::owner_read);
   fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
 
   TJGdata d;

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,11 +15,13 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "FileFaults.h"
 #include "MyFunc.h"
 #include "Platform.h"
+#include "SaveSteps.h"
 #include "TestSupport.h"
 
 #ifndef _WIN32
@@ -539,21 +543,171 @@ TEST_F(TextFileTest, SavingOverAFileThatIsOpenElsewhere) {
   EXPECT_EQ(FolderEntries(folder_), std::vector<std::string>{"out.txt"});
 }
 
-TEST_F(TextFileTest, AFailedSaveInAReadOnlyFolderLeavesTheOldFile) {
-  const fs::path locked = File("locked");
-  fs::create_directory(locked);
-  WriteBytes(locked / "out.txt", "old\r\n");
-  fs::permissions(locked, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                  fs::perm_options::remove);
-  // Administrators ignore permissions, and Windows has no read-only folders:
-  // find out whether this folder really refuses a new file.
-  WriteBytes(locked / "probe.txt", "x");
-  if (fs::exists(locked / "probe.txt")) GTEST_SKIP() << "the folder cannot be made read-only here";
+// Some 2.5 MB over several blocks, saved in the ANSI code page, and the
+// bytes that the save writes.
+SaveResult SaveLongContent(const fs::path& fn) {
+  int given = 0;
+  const LineSource lines = [&](LineEncoder& out) {
+    if (given++ == 2500) return false;
+    out.Ascii(std::string(998, 'n'));
+    return true;
+  };
+  return SaveTextFile(fn, lines, TextEncoding::Ansi);
+}
 
-  const std::vector<std::u16string> lines = {u"hq"};
-  EXPECT_FALSE(SaveTextFile(locked / "out.txt", lines, TextEncoding::Ansi));
-  EXPECT_EQ(ReadBytes(locked / "out.txt"), "old\r\n");
-  EXPECT_EQ(FolderEntries(locked), std::vector<std::string>{"out.txt"});
+std::string LongContentBytes() {
+  std::string bytes;
+  for (int i = 0; i < 2500; ++i) bytes += std::string(998, 'n') + "\r\n";
+  return bytes;
+}
+
+// A folder that takes no new file (one without write permission, here)
+// holds a file that may be written: no temporary file can lie beside it, so
+// the save overwrites the file in place, whether the new content is longer
+// or shorter, and the file keeps its permissions. A file that may not be
+// written, or no room for the longer content, leaves the old file whole.
+TEST_F(TextFileTest, AFileInAFolderThatTakesNoNewFileIsOverwrittenInPlace) {
+  if (!TestFaults::kAvailable) GTEST_SKIP() << "POSIX permissions";
+  struct Case {
+    const char* name;
+    std::string old;
+    fs::perms mode;
+    std::size_t sizeLimit;  // 0: none
+    FileFault fault;
+  };
+  const Case cases[] = {
+      {"shorter old file", "hq\r\n", fs::perms(0666), 0, FileFault::None},
+      {"longer old file", std::string(4 * kSaveBlockBytes, 'o'), fs::perms(0646), 0,
+       FileFault::None},
+      {"file without write permission", "hq\r\n", fs::perms(0444), 0, FileFault::Denied},
+      {"no room for the longer file", "hq\r\n", fs::perms(0666), kSaveBlockBytes,
+       FileFault::NoSpace},
+  };
+  constexpr int kFolderTakesNewFiles = 254;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TestSupport::TempFolder temp;
+    const fs::path locked = temp / "locked";
+    fs::create_directory(locked);
+    WriteBytes(locked / "out.txt", c.old);
+    fs::permissions(locked / "out.txt", c.mode);
+    fs::permissions(locked, fs::perms(0555));
+
+    const auto outcome = TestFaults::InChildBoundByPermissions([&] {
+      if (std::ofstream(locked / "probe.txt")) return kFolderTakesNewFiles;
+      std::optional<TestFaults::FileSizeLimit> limit;
+      if (c.sizeLimit > 0) limit.emplace(c.sizeLimit);
+      const SaveResult saved = SaveLongContent(locked / "out.txt");
+      return static_cast<int>(saved.fault) * 2 + (saved.damaged ? 1 : 0);
+    });
+    if (!outcome) GTEST_SKIP() << "no user whom the permissions bind";
+    if (*outcome == kFolderTakesNewFiles) GTEST_SKIP() << "the folder still takes new files";
+
+    EXPECT_EQ(*outcome, static_cast<int>(c.fault) * 2) << "fault * 2 + damaged";
+    const std::string now = ReadBytes(locked / "out.txt");
+    EXPECT_TRUE(now == (c.fault == FileFault::None ? LongContentBytes() : c.old))
+        << now.size() << " bytes, starting " << now.substr(0, 8);
+    EXPECT_EQ(fs::status(locked / "out.txt").permissions(), c.mode);
+    EXPECT_EQ(FolderEntries(locked), std::vector<std::string>{"out.txt"});
+  }
+}
+
+// The same where permissions cannot make a folder refuse new files (Windows
+// under Wine, which runs as root here): tests/locked_folder.sh makes the
+// folder immutable, which binds root too, with the empty files a.txt and
+// b.txt in it, and names it in SE2ARC_LOCKED_FOLDER. On Windows a file that
+// another program has open is not overwritten either.
+TEST(SaveInALockedFolder, TheFileIsOverwrittenInPlaceUnlessAnotherProgramHasItOpen) {
+  const char* named = std::getenv("SE2ARC_LOCKED_FOLDER");
+  if (named == nullptr) GTEST_SKIP() << "needs the folder that tests/locked_folder.sh makes";
+  const fs::path folder = named;
+  ASSERT_FALSE(std::ofstream(folder / "probe.txt")) << "the folder takes new files";
+
+  WriteBytes(folder / "a.txt", "hq\r\n");
+  WriteBytes(folder / "b.txt", std::string(4 * kSaveBlockBytes, 'o'));
+  for (const char* name : {"a.txt", "b.txt"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(SaveLongContent(folder / name).fault, FileFault::None);
+    EXPECT_TRUE(ReadBytes(folder / name) == LongContentBytes());
+  }
+#ifdef _WIN32
+  WriteBytes(folder / "a.txt", "hq\r\n");
+  std::ifstream reader(folder / "a.txt", std::ios::binary);
+  ASSERT_TRUE(reader.is_open());
+  const SaveResult saved = SaveLongContent(folder / "a.txt");
+  EXPECT_EQ(saved.fault, FileFault::Denied);
+  EXPECT_FALSE(saved.damaged);
+  reader.close();
+  EXPECT_EQ(ReadBytes(folder / "a.txt"), "hq\r\n");
+#endif
+  EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"a.txt", "b.txt"}));
+}
+
+// The overwrite in place over a file that fails on cue: nothing of the old
+// file changes before the whole content is in memory and has room on the
+// disk, and a write that fails after that says the file is damaged.
+TEST(OverwriteInPlace, TouchesTheFileOnlyWhenEverythingIsReadyAndSaysWhenItDamagedIt) {
+  class ScriptedFile final : public Platform::InPlaceFile {
+   public:
+    bool Grow(std::uint64_t bytes) override {
+      calls.push_back("grow " + std::to_string(bytes));
+      return !growFails;
+    }
+    bool Write(std::string_view bytes) override {
+      if (writesThatSucceed-- == 0) return false;
+      calls.push_back("write " + std::string(bytes));
+      return true;
+    }
+    bool Finish(std::uint64_t bytes) override {
+      calls.push_back("finish " + std::to_string(bytes));
+      return true;
+    }
+    FileFault Fault() const override { return FileFault::NoSpace; }
+
+    bool growFails = false;
+    int writesThatSucceed = 100;
+    std::vector<std::string> calls;
+  };
+  const auto blocks = [](int throwAt) {
+    return [throwAt, next = 0]() mutable -> std::string_view {
+      if (next == throwAt) throw std::bad_alloc();
+      constexpr std::string_view kBlocks[] = {"aaa", "bb", "c", ""};
+      return kBlocks[std::min(next++, 3)];
+    };
+  };
+
+  struct Case {
+    const char* name;
+    bool growFails;
+    int writesThatSucceed;
+    FileFault fault;
+    bool damaged;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {"all well",
+       false,
+       100,
+       FileFault::None,
+       false,
+       {"grow 6", "write aaa", "write bb", "write c", "finish 6"}},
+      {"no room", true, 100, FileFault::NoSpace, false, {"grow 6"}},
+      {"the second write fails", false, 1, FileFault::NoSpace, true, {"grow 6", "write aaa"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedFile file;
+    file.growFails = c.growFails;
+    file.writesThatSucceed = c.writesThatSucceed;
+    const SaveResult result = Platform::OverwriteInPlace(file, blocks(-1));
+    EXPECT_EQ(result.fault, c.fault);
+    EXPECT_EQ(result.damaged, c.damaged);
+    EXPECT_EQ(file.calls, c.calls);
+  }
+
+  ScriptedFile file;
+  EXPECT_THROW(Platform::OverwriteInPlace(file, blocks(2)), std::bad_alloc);
+  EXPECT_TRUE(file.calls.empty());
 }
 
 // A read is whole only when no NUL cut the text short; NULs that nothing

@@ -40,6 +40,9 @@ std::string_view FileFaultText(FileFault fault);
 // The result of a save: the fault, None when the file was written.
 struct SaveResult {
   FileFault fault = FileFault::None;
+  // The file was being overwritten in place (its folder takes no new file)
+  // when the write failed: it holds neither its old content nor the new.
+  bool damaged = false;
   explicit operator bool() const { return fault == FileFault::None; }
 };
 
@@ -170,6 +173,14 @@ inline constexpr std::size_t kSaveBlockBytes = std::size_t{1} << 20;
 // the new file is flushed to the disk before the rename and the folder
 // after it. On any failure (memory that runs out while the lines are
 // encoded included) no temporary file stays and the target is untouched.
+//
+// Where the target's folder takes no new file (no permission to create one,
+// no room for another name), an existing target is overwritten in place
+// instead: the whole content is encoded in memory first and the room for it
+// taken on the disk, so memory or a disk that runs out still leaves the old
+// file whole. Only a write that fails after that leaves the file neither
+// old nor new; the result then says it is damaged. On Windows no one else
+// may open the file while it is overwritten.
 SaveResult SaveTextFile(const std::filesystem::path& fn, const LineSource& lines,
                         TextEncoding encoding);
 SaveResult SaveTextFile(const std::filesystem::path& fn, std::span<const std::u16string> lines,

@@ -338,6 +338,9 @@ class TJGdata {
   // is empty: UTF-8 with its mark when MojiCode, else the ANSI code page; CR
   // LF after every line. True on success; a failed save leaves the file
   // exactly as it was, and TempFileSave says why it failed. The queue stays.
+  // In a folder that takes no new file the file is overwritten in place (see
+  // MyFunc::SaveTextFile): only a write that fails midway there leaves it
+  // neither old nor new, and TempFileSave.damaged says so.
   bool SaveTempFile(const std::filesystem::path& fn);
 
   // --- Attribute commands (AttributeCommands.cpp) --------------------------
