@@ -198,8 +198,10 @@ double ExactReal(const ScannedReal& r) {
 }
 
 // Reads ASCII that has passed ScanUnsignedReal, correctly rounded on every
-// target: fast_float works in integers where a 32-bit standard library
-// rounds in the x87 unit, twice. A value beyond the range of a double is 0.
+// target: fast_float decides in integer arithmetic, and takes its one
+// floating-point shortcut only where the target rounds in double precision.
+// (The 32-bit standard library's own reading rounds some texts twice in the
+// x87 unit.) A value beyond the range of a double is 0.
 double ParseCheckedAscii(const char* first, const char* last) {
   double value = 0;
   const auto [ptr, ec] = fast_float::from_chars(first, last, value);

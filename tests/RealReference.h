@@ -1,7 +1,9 @@
 // The reference of the number tests for reading reals: the correctly rounded
-// double of a decimal text. fast_float reads by integer arithmetic, so it
-// gives that double on every target we build for; a target's own from_chars
-// is no reference (the i686 one rounds some texts twice in the x87 unit).
+// double of a decimal text. fast_float decides in integer arithmetic (its one
+// floating-point shortcut only where the target rounds in double precision),
+// so it gives that double on every target we build for; a target's own
+// from_chars is no reference (the i686 one rounds some texts twice in the x87
+// unit).
 #pragma once
 
 #include <fast_float/fast_float.h>
