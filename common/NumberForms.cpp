@@ -5,6 +5,8 @@
 // Reading is one grammar for UTF-16 units and for bytes, writing one
 // formatter into bytes that the UTF-16 forms widen. Neither depends on the C
 // locale, so every build gives the same bytes.
+#include <fast_float/fast_float.h>
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -14,6 +16,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <system_error>
 #include <type_traits>
 
 #include "HexDigits.h"
@@ -110,7 +113,7 @@ std::size_t LeadingZeros(const Char* first, const Char* integerEnd, const Char* 
 // value = mantissa * 10^exponent as long as `exact` holds: at most 19
 // significant digits (they fit a uint64), at most a thousand fraction digits
 // and an exponent below 10^5 (the sum fits an int32). Otherwise only `valid`
-// counts and the text is read again by the standard library.
+// counts and the text is read again by fast_float.
 struct ScannedReal {
   bool valid = false;
   bool exact = true;
@@ -194,11 +197,15 @@ double ExactReal(const ScannedReal& r) {
   return m / kExactPowersOfTen[static_cast<std::size_t>(-r.exponent)];
 }
 
-// Reads ASCII that has passed ScanUnsignedReal through the standard library.
+// Reads ASCII that has passed ScanUnsignedReal, correctly rounded on every
+// target: fast_float decides in integer arithmetic, and takes its one
+// floating-point shortcut only where the target rounds in double precision.
+// (The 32-bit standard library's own reading rounds some texts twice in the
+// x87 unit.) A value beyond the range of a double is 0.
 double ParseCheckedAscii(const char* first, const char* last) {
   double value = 0;
-  const auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
-  if (ec != std::errc() || ptr != last) return 0;
+  const auto [ptr, ec] = fast_float::from_chars(first, last, value);
+  if (ec != std::errc() || ptr != last || std::isinf(value)) return 0;
   return value;
 }
 

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -120,19 +119,6 @@ inline std::vector<std::u16string> QueuedLines(const JwwGaibu::TJGdata& d) {
 
 // They are kept beside the repository, in ../shared/samples, and never in it:
 // a clone of its own does not have them.
-// What the standard library reads from a text of the real grammar, with the
-// sign and leading blanks handled as the reader does and a value out of
-// range read as 0: the reference for the real reader's tests.
-inline double LibraryReading(std::string_view text) {
-  while (text.starts_with(' ')) text.remove_prefix(1);
-  const bool negative = text.starts_with('-');
-  if (negative || text.starts_with('+')) text.remove_prefix(1);
-  double value = 0;
-  const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || ptr != text.data() + text.size()) value = 0;
-  return negative ? -value : value;
-}
-
 inline fs::path HostSamplesFolder() { return SE2ARC_SHARED_SAMPLES_DIR; }
 
 inline bool HaveHostSamples() { return fs::is_directory(HostSamplesFolder()); }

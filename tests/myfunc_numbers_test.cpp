@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "MyFunc.h"
+#include "RealReference.h"
 #include "TestSupport.h"
 
 #ifdef _WIN32
@@ -32,7 +33,7 @@ std::u16string RegionalDecimalSeparator() {
 namespace MyFunc {
 namespace {
 
-using TestSupport::LibraryReading;
+using TestSupport::CorrectlyRoundedReading;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
@@ -303,6 +304,27 @@ TEST(StrToRealNum, ReadsDecimalAndExponentForms) {
   EXPECT_EQ(StrToRealNum(u"0." + std::u16string(89, u'0') + u"1"), 1e-90);
 }
 
+// Texts read by one multiplication or division that is exact in double
+// arithmetic only: a unit that holds the result in more bits first (the x87
+// unit of a 32-bit program) rounds it twice and misses by one bit. The values
+// are the correctly rounded doubles; the reference must give them as well.
+TEST(StrToRealNum, RoundsTheOneExactOperationOnce) {
+  const struct {
+    const char* text;
+    double value;
+  } cases[] = {
+      {"56980369542E13", 0x1.e2a47b1bcc805p+78},     {"961894656684205e20", 0x1.28681be4cc0a3p+116},
+      {"811005010828634e10", 0x1.ad57aca0ddd8fp+82}, {"3.506170e28", 0x1.c5296f1634fe1p+94},
+      {"-3.506170E28", -0x1.c5296f1634fe1p+94},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(StrToRealNum(std::string_view(c.text)), c.value);
+    EXPECT_EQ(StrToRealNum(FromUtf8(c.text)), c.value);
+    EXPECT_EQ(CorrectlyRoundedReading(c.text), c.value);
+  }
+}
+
 TEST(StrToRealNum, GivesZeroForAnythingElse) {
   // clang-format off
   const std::u16string cases[] = {
@@ -352,13 +374,6 @@ TEST(StrToRealNum, ReadsANegativeTextOutsideTheGrammarAsPositiveZero) {
   }
 }
 
-// The nearest double to an ASCII number, as the standard library reads it.
-double NearestDouble(const std::string& text) {
-  double value = 0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
-  return value;
-}
-
 TEST(RealRoundTrip, ReadingTheWrittenFormGivesTheNearestDoubleOfThatText) {
   std::mt19937_64 random(42);
   for (int i = 0; i < 20000; ++i) {
@@ -367,7 +382,7 @@ TEST(RealRoundTrip, ReadingTheWrittenFormGivesTheNearestDoubleOfThatText) {
     if (!std::isfinite(x)) continue;
     const std::u16string text = RealToStrNum(x);
     SCOPED_TRACE(ToUtf8(text));
-    EXPECT_EQ(StrToRealNum(text), NearestDouble(ToUtf8(text)));
+    EXPECT_EQ(StrToRealNum(text), CorrectlyRoundedReading(ToUtf8(text)));
   }
 }
 
@@ -378,15 +393,16 @@ TEST(RealRoundTrip, ValuesOfAtMostFifteenDigitsComeBackExactly) {
   for (int i = 0; i < 20000; ++i) {
     const std::string decimal =
         std::to_string(mantissa(random)) + "e" + std::to_string(exponent(random));
-    const double x = NearestDouble(decimal);
+    const double x = CorrectlyRoundedReading(decimal);
     SCOPED_TRACE(decimal);
     EXPECT_EQ(StrToRealNum(RealToStrNum(x)), x);
     EXPECT_EQ(StrToRealNum(RealToStrNum(-x)), -x);
   }
 }
 
-// The value of the 15 kept digits the slow way: the standard library's
-// correctly rounded 18-digit figure, cut to 15 digits by the 16th.
+// The value of the 15 kept digits the slow way: the correctly rounded
+// 18-digit figure (the standard library's writing works in integers only),
+// cut to 15 digits by the 16th.
 double KeptValueByTheLibrary(double x) {
   char text[40] = {};
   std::to_chars(text, text + sizeof text, std::fabs(x), std::chars_format::scientific, 17);
@@ -397,7 +413,8 @@ double KeptValueByTheLibrary(double x) {
   const int exponent = std::atoi(text + 20);
   const uint64_t figure = std::stoull(digits);
   const uint64_t kept = figure / 1000 + (figure % 1000 >= 500 ? 1 : 0);
-  const double value = NearestDouble(std::to_string(kept) + "e" + std::to_string(exponent - 14));
+  const double value =
+      CorrectlyRoundedReading(std::to_string(kept) + "e" + std::to_string(exponent - 14));
   return x < 0 ? -value : value;
 }
 
@@ -463,7 +480,7 @@ std::string RandomRealText(std::mt19937_64& random) {
   return text;
 }
 
-TEST(StrToRealNum, ReadsEveryTextAsTheStandardLibraryDoes) {
+TEST(StrToRealNum, ReadsEveryTextToTheNearestDouble) {
   std::mt19937_64 random(20261217);
   std::vector<std::string> texts = {
       "9007199254740993",      // 2^53 + 1: not exact, rounds to even
@@ -487,7 +504,7 @@ TEST(StrToRealNum, ReadsEveryTextAsTheStandardLibraryDoes) {
   for (const std::string& text : texts) {
     SCOPED_TRACE(text);
     const double read = StrToRealNum(FromUtf8(text));
-    const double expected = LibraryReading(text);
+    const double expected = CorrectlyRoundedReading(text);
     EXPECT_EQ(std::bit_cast<uint64_t>(read), std::bit_cast<uint64_t>(expected))
         << std::hexfloat << read << " != " << expected;
   }

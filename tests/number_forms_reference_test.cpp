@@ -1,7 +1,8 @@
-// The number forms against references built on the standard library, over a
-// million random values and texts of every magnitude and of a drawing's kind
-// (seeded, so every run and every build sees the same ones), and the byte
-// forms against the UTF-16 forms.
+// The number forms against references that are right on every target (the
+// correctly rounded reading, the standard library's integer-only writing of
+// 18 digits), over a million random values and texts of every magnitude and
+// of a drawing's kind (seeded, so every run and every build sees the same
+// ones), and the byte forms against the UTF-16 forms.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -16,12 +17,12 @@
 #include <vector>
 
 #include "MyFunc.h"
-#include "TestSupport.h"
+#include "RealReference.h"
 
 namespace MyFunc {
 namespace {
 
-using TestSupport::LibraryReading;
+using TestSupport::CorrectlyRoundedReading;
 
 constexpr int kRandomCases = 1000000;
 
@@ -145,8 +146,7 @@ TEST(RealToStrNum, RoundsTheSixteenthDigitAtTheEdgeOfHalfAsTheLibrarysFigureDoes
     const uint64_t digits = 100000000000000u + random() % 900000000000000u;
     const std::string text = std::to_string(digits) + tails[random() % std::size(tails)] + "e" +
                              std::to_string(static_cast<int>(random() % 48) - 34);
-    double x = 0;
-    std::from_chars(text.data(), text.data() + text.size(), x);
+    const double x = CorrectlyRoundedReading(text);
     const std::string expected = ReferenceRealForm(x);
     const std::string written = NarrowAscii(RealToStrNum(x));
     if (written == expected) continue;
@@ -251,18 +251,18 @@ class RandomDecimalTexts {
   RandomDoubles values_;
 };
 
-TEST(StrToRealNum, ReadsDrawingTextsAsTheStandardLibraryDoes) {
+TEST(StrToRealNum, ReadsDrawingTextsToTheNearestDouble) {
   RandomDecimalTexts texts(20261217);
   int differences = 0;
   for (int i = 0; i < kRandomCases && differences < 10; ++i) {
     const std::string text = texts.Next();
-    const auto expected = std::bit_cast<uint64_t>(LibraryReading(text));
+    const auto expected = std::bit_cast<uint64_t>(CorrectlyRoundedReading(text));
     const auto fromBytes = std::bit_cast<uint64_t>(StrToRealNum(std::string_view(text)));
     const auto fromUtf16 = std::bit_cast<uint64_t>(StrToRealNum(WidenBytes(text)));
     if (fromBytes == expected && fromUtf16 == expected) continue;
     ++differences;
     ADD_FAILURE() << text << ": bytes " << std::bit_cast<double>(fromBytes) << ", UTF-16 "
-                  << std::bit_cast<double>(fromUtf16) << ", library "
+                  << std::bit_cast<double>(fromUtf16) << ", nearest "
                   << std::bit_cast<double>(expected);
   }
 }

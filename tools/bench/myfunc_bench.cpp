@@ -115,6 +115,35 @@ void BM_StrToRealNumBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_StrToRealNumBytes);
 
+// Texts that one exact division cannot read, so that every one takes the
+// slow path of the full grammar: the 17 significant digits that other
+// programs write to keep every bit, and exponents beyond 10^22 either way.
+void BM_StrToRealNumLongTexts(benchmark::State& state) {
+  std::vector<std::string> texts;
+  for (double v : RealisticCoordinates()) {
+    char text[40];
+    switch (texts.size() % 3) {
+      case 0:
+        std::snprintf(text, sizeof text, "%.16e", v);
+        break;
+      case 1:
+        std::snprintf(text, sizeof text, "%.6fE30", v);
+        break;
+      default:
+        std::snprintf(text, sizeof text, "%.6fE-30", v);
+        break;
+    }
+    texts.push_back(text);
+  }
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(MyFunc::StrToRealNum(std::string_view(texts[i])));
+    i = (i + 1) % texts.size();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_StrToRealNumLongTexts);
+
 void BM_StrToIntNum(benchmark::State& state) {
   const std::u16string texts[] = {u"0", u"7", u"100", u"-2147483648", u"$1F", u"65535"};
   std::size_t i = 0;
