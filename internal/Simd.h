@@ -11,6 +11,23 @@
 //
 // A mask's bit k stands for byte (or unit) k of the block. Blocks are read
 // from any address: no alignment is assumed.
+//
+// What each buys, in CPU time against the same build with only that test in
+// its plain form (median of three runs; measured on a shared 2-core machine
+// at a load of 17 to 24, where runs of one build differ by up to 2x, so only
+// the first figure stands clear of the noise; worth measuring again quietly):
+// - MatchBytes | NonAsciiBytes, the 8-bit line reader's search for a line
+//   end or a byte outside ASCII: myfunc_bench's 50 MB file line by line,
+//   35 to 44 ms instead of 81 ms;
+// - MatchBytes, the tokeniser's blanks and quotes: reader_bench, 1,000,000
+//   entities, 635 ms against 624 ms, no gain shown;
+// - MatchUnits, UTF-16 line ends: myfunc_bench's file loaded and split,
+//   65 to 154 ms against 87 ms, no gain shown;
+// - WidenAscii, code page 932 to UTF-16: the same, against 91 ms;
+// - NarrowAscii, saving: writer_bench's save of 1,000,000 entities, 79 ms
+//   against 50 ms, no gain shown.
+// All five plain (SE2ARC_NO_SIMD): the file loaded and split 207 to 357 ms,
+// line by line 77 to 98 ms, reader_bench 837 ms.
 #pragma once
 
 #include <cstddef>
@@ -27,13 +44,6 @@ using Mask = uint32_t;
 
 inline constexpr std::size_t kBlockBytes = 16;
 inline constexpr std::size_t kBlockUnits = 8;
-
-// True when the tests below use vector instructions.
-#if defined(SE2ARC_SIMD_SSE2)
-inline constexpr bool kVector = true;
-#else
-inline constexpr bool kVector = false;
-#endif
 
 #if defined(SE2ARC_SIMD_SSE2)
 
@@ -82,6 +92,8 @@ inline bool NarrowAscii(const char16_t* in, char* out) {
 }
 
 #else
+
+// The same tests, one byte or unit at a time.
 
 inline Mask MatchBytes(const void* p, char a, char b) {
   const auto* bytes = static_cast<const unsigned char*>(p);
