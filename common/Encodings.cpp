@@ -9,11 +9,8 @@
 #include <cstring>
 #include <string>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "Platform.h"
+#include "Simd.h"
 
 namespace MyFunc::Encodings {
 
@@ -26,26 +23,12 @@ namespace {
 // so a run ends only at an ASCII byte that begins a character.
 
 // Widens the ASCII bytes at the start of `bytes` into `out` and returns how
-// many there were. Sixteen bytes are tested and widened at once where the
-// processor has 128-bit registers, eight elsewhere.
+// many there were.
 std::size_t WidenAsciiPrefix(std::string_view bytes, char16_t* out) {
-  constexpr uint64_t kHighBits = 0x8080808080808080u;
   const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
   std::size_t i = 0;
-#if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
-  for (; i + 16 <= bytes.size(); i += 16) {
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-    if (_mm_movemask_epi8(chunk) != 0) break;  // a byte with its high bit set
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(chunk, zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(chunk, zero));
-  }
-#endif
-  for (; i + 8 <= bytes.size(); i += 8) {
-    uint64_t word = 0;
-    std::memcpy(&word, in + i, 8);
-    if (word & kHighBits) break;
-    for (std::size_t k = 0; k < 8; ++k) out[i + k] = in[i + k];
+  while (i + Simd::kBlockBytes <= bytes.size() && Simd::WidenAscii(in + i, out + i)) {
+    i += Simd::kBlockBytes;
   }
   for (; i < bytes.size() && in[i] < kFirstNonAscii; ++i) out[i] = in[i];
   return i;

@@ -20,13 +20,10 @@
 #include <string>
 #include <variant>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "Encodings.h"
 #include "MyFunc.h"
 #include "Platform.h"
+#include "Simd.h"
 #include "TextFile.h"
 
 namespace MyFunc {
@@ -45,19 +42,10 @@ bool AnyNonZero(std::string_view bytes) {
 
 // Index of the first CR, LF or non-ASCII byte at or after `pos`, or `size`.
 std::size_t NextLineEndOrNonAscii(const unsigned char* b, std::size_t pos, std::size_t size) {
-#if defined(__SSE2__)
-  // Sixteen bytes per test: a byte's own high bit or its equality with CR
-  // or LF sets its mask bit (myfunc_bench's 50 MB file streams in 30 ms of
-  // CPU time instead of 62 ms byte by byte).
-  const __m128i cr = _mm_set1_epi8('\r');
-  const __m128i lf = _mm_set1_epi8('\n');
-  for (; pos + 16 <= size; pos += 16) {
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + pos));
-    const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, lf));
-    const auto hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(chunk, ends)));
+  for (; pos + Simd::kBlockBytes <= size; pos += Simd::kBlockBytes) {
+    const Simd::Mask hits = Simd::MatchBytes(b + pos, '\r', '\n') | Simd::NonAsciiBytes(b + pos);
     if (hits != 0) return pos + static_cast<std::size_t>(std::countr_zero(hits));
   }
-#endif
   while (pos < size && b[pos] != '\r' && b[pos] != '\n' && b[pos] < Encodings::kFirstNonAscii) {
     ++pos;
   }

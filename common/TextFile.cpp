@@ -17,14 +17,11 @@
 #include <exception>
 #include <memory>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "Encodings.h"
 #include "ListGrowth.h"
 #include "MyFunc.h"
 #include "Platform.h"
+#include "Simd.h"
 
 namespace MyFunc {
 
@@ -101,20 +98,13 @@ std::u16string Decode(std::string_view bytes, TextEncoding encoding) {
 }
 
 // Narrows the ASCII units at the start of `text` into `out` (room for every
-// unit) and returns how many there were. Where the processor has 128-bit
-// registers, eight units are tested and packed at once.
+// unit) and returns how many there were, eight units at a time while they
+// last.
 std::size_t NarrowAsciiPrefix(std::u16string_view text, char* out) {
   std::size_t n = 0;
-#if defined(__SSE2__)
-  const __m128i nonAsciiBits = _mm_set1_epi16(static_cast<short>(0xFF80));
-  const __m128i zero = _mm_setzero_si128();
-  for (; n + 8 <= text.size(); n += 8) {
-    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + n));
-    const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(units, nonAsciiBits), zero);
-    if (_mm_movemask_epi8(ascii) != 0xFFFF) break;
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + n), _mm_packus_epi16(units, units));
+  while (n + Simd::kBlockUnits <= text.size() && Simd::NarrowAscii(text.data() + n, out + n)) {
+    n += Simd::kBlockUnits;
   }
-#endif
   for (; n < text.size() && text[n] < kFirstNonAscii; ++n) out[n] = static_cast<char>(text[n]);
   return n;
 }
@@ -208,30 +198,9 @@ std::optional<TextFileContent> LoadTextFile(const std::filesystem::path& fn) {
 
 std::size_t FindLineEnd(std::u16string_view text, std::size_t from) {
   std::size_t i = from;
-#if defined(__SSE2__)
-  // Eight code units per compare where the processor has 128-bit registers
-  // (every x86-64 one): each unit equal to CR or LF sets two mask bits.
-  const __m128i cr = _mm_set1_epi16(u'\r');
-  const __m128i lf = _mm_set1_epi16(u'\n');
-  for (; i + 8 <= text.size(); i += 8) {
-    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-    const auto hits = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(units, cr), _mm_cmpeq_epi16(units, lf))));
-    if (hits != 0) return i + static_cast<std::size_t>(std::countr_zero(hits)) / 2;
-  }
-#endif
-  // Four code units per 64-bit word: a lane equal to CR or LF becomes a zero
-  // lane after the exclusive or, and the lowest flagged zero lane is exact.
-  constexpr uint64_t kLanes = 0x0001000100010001u;
-  constexpr uint64_t kLaneHighBits = 0x8000800080008000u;
-  const auto zeroLanes = [](uint64_t v) { return (v - kLanes) & ~v & kLaneHighBits; };
-  if constexpr (std::endian::native == std::endian::little) {
-    for (; i + 4 <= text.size(); i += 4) {
-      uint64_t word = 0;
-      std::memcpy(&word, text.data() + i, 8);
-      const uint64_t hits = zeroLanes(word ^ (kLanes * u'\r')) | zeroLanes(word ^ (kLanes * u'\n'));
-      if (hits != 0) return i + static_cast<std::size_t>(std::countr_zero(hits)) / 16;
-    }
+  for (; i + Simd::kBlockUnits <= text.size(); i += Simd::kBlockUnits) {
+    const Simd::Mask hits = Simd::MatchUnits(text.data() + i, u'\r', u'\n');
+    if (hits != 0) return i + static_cast<std::size_t>(std::countr_zero(hits));
   }
   while (i < text.size() && text[i] != u'\r' && text[i] != u'\n') ++i;
   return i;

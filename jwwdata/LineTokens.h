@@ -28,9 +28,7 @@
 #include <string_view>
 #include <type_traits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "Simd.h"
 
 namespace JwwGaibu {
 
@@ -125,32 +123,19 @@ class BasicLineTokens {
     // vectorised a loop wrongly while it set a member's bits.
     uint64_t blanks = 0;
     uint64_t specials = 0;
-    std::size_t k = 0;
-#if defined(__SSE2__)
-    const auto classify = [&blanks, &specials](const char* chunkBytes, std::size_t at) {
-      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunkBytes));
-      const __m128i blank = _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(' ')),
-                                         _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\t')));
-      const __m128i special = _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('"')),
-                                           _mm_cmpeq_epi8(chunk, _mm_set1_epi8('=')));
-      blanks |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(blank))} << at;
-      specials |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(special))} << at;
+    const auto classify = [&blanks, &specials](const char* block, std::size_t at) {
+      blanks |= uint64_t{Simd::MatchBytes(block, ' ', '\t')} << at;
+      specials |= uint64_t{Simd::MatchBytes(block, '"', '=')} << at;
     };
-    for (; k + 16 <= count; k += 16) classify(bytes + k, k);
+    std::size_t k = 0;
+    for (; k + Simd::kBlockBytes <= count; k += Simd::kBlockBytes) classify(bytes + k, k);
     // The last few bytes go through the same test from a copy padded with
     // zeros, which match nothing.
     if (k < count) {
-      alignas(16) char tail[16] = {};
+      char tail[Simd::kBlockBytes] = {};
       std::memcpy(tail, bytes + k, count - k);
       classify(tail, k);
     }
-#else
-    for (; k < count; ++k) {
-      const uint64_t bit = uint64_t{1} << k;
-      if (In(kBlanks, bytes[k])) blanks |= bit;
-      if (In(kTokenEnds & ~kBlanks, bytes[k])) specials |= bit;
-    }
-#endif
     return {blanks, specials};
   }
 

@@ -62,6 +62,23 @@ TEST(LineTokens, BytesAreCutAsText) {
   }
 }
 
+// Each character that ends a token, at every position of lines whose length
+// sits on either side of a 16-byte block or a 64-byte window, alone and
+// after a blank: the byte form finds it in the block where it stands.
+TEST(LineTokens, TokenEndsAtEveryPositionAroundBlockEdges) {
+  for (const std::size_t length : {15, 16, 17, 31, 32, 33, 63, 64, 65, 79, 80, 81, 128, 129}) {
+    for (std::size_t at = 0; at < length; ++at) {
+      for (const char end : {' ', '\t', '"', '='}) {
+        std::string line(length, 'a');
+        line[at] = end;
+        ExpectSameTokens(line);
+        if (at + 2 < length) line[at + 2] = ' ';
+        ExpectSameTokens(line);
+      }
+    }
+  }
+}
+
 // A line of more tokens than are held: both forms keep the first 400.
 TEST(LineTokens, AtMostTheHeldTokens) {
   std::string line;

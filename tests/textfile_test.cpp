@@ -257,8 +257,8 @@ TEST(SplitLines, SplitsAtEveryKindOfLineEnd) {
 TEST(SplitLines, FindsLineEndsAtEveryPositionOfLongLines) {
   // Units that share a byte with CR or LF are no line ends.
   const std::u16string filler = u"a\x0D0A\x0A0D\x010D\xFF0A\x000B\x0C";
-  // Lengths past two blocks of eight units and a word of four.
-  for (std::size_t length = 0; length < 24; ++length) {
+  // Lengths past four blocks of eight units.
+  for (std::size_t length = 0; length < 34; ++length) {
     std::u16string line;
     for (std::size_t i = 0; i < length; ++i) line += filler[i % filler.size()];
     for (std::u16string_view end : {u"\r\n", u"\r", u"\n"}) {
@@ -350,6 +350,48 @@ TEST_F(TextFileTest, ReadingInBlocksGivesTheLinesOfTheWholeText) {
       std::optional<TextEncoding> encoding;
       EXPECT_EQ(LinesInBlocks(File("in.txt"), blockBytes, encoding), expected);
       EXPECT_EQ(encoding, whole->encoding);
+    }
+  }
+}
+
+// A line end or a character outside ASCII at every position of lines whose
+// length sits on either side of the 16-byte blocks that the 8-bit reader
+// scans: each is found in the block where it stands, and a line holding one
+// comes decoded.
+TEST_F(TextFileTest, ReadingFindsLineEndsAndOtherCharactersAroundBlockEdges) {
+  const struct {
+    const char* name;
+    std::string mark;
+    std::string bytes;
+    std::u16string text;  // empty for a line end
+  } cases[] = {
+      {"CR", "", "\r", u""},
+      {"LF", "", "\n", u""},
+      {"CR LF", "", "\r\n", u""},
+      {"half-width katakana", "", "\xB1", u"ｱ"},
+      {"double-byte, ASCII trail byte", "", "\x83\x5C", u"ソ"},
+      {"UTF-8", "\xEF\xBB\xBF", "\xEF\xBD\xB1", u"ｱ"},
+      {"UTF-8 CR", "\xEF\xBB\xBF", "\r", u""},
+  };
+  for (const auto& c : cases) {
+    for (const std::size_t length : {15, 16, 17, 31, 32, 33}) {
+      for (std::size_t at = 0; at + c.bytes.size() < length; ++at) {
+        SCOPED_TRACE(testing::Message() << c.name << ", length " << length << ", at " << at);
+        const std::size_t rest = length - at - c.bytes.size();
+        const std::string line = std::string(at, 'a') + c.bytes + std::string(rest, 'b');
+        std::vector<std::u16string> expected;
+        if (c.text.empty()) {
+          expected = {std::u16string(at, u'a'), std::u16string(rest, u'b')};
+        } else {
+          expected = {std::u16string(at, u'a') + c.text + std::u16string(rest, u'b')};
+        }
+        const std::vector<std::u16string> once = expected;
+        for (int copy = 0; copy < 2; ++copy)
+          expected.insert(expected.end(), once.begin(), once.end());
+        WriteBytes(File("in.txt"), c.mark + line + "\r\n" + line + "\n" + line);
+        std::optional<TextEncoding> encoding;
+        EXPECT_EQ(LinesInBlocks(File("in.txt"), kLineBlockBytes, encoding), expected);
+      }
     }
   }
 }
