@@ -19,7 +19,6 @@ namespace {
 
 constexpr double kFlatnessTolerance = 1e-10;
 constexpr int32_t kFullCircleCode = 100;
-constexpr int32_t kArbitraryColour = 10;  // the solid's own RGB value
 constexpr int32_t kSecondLineColour = 2;
 constexpr int32_t kSolidLineType = 1;
 
@@ -30,7 +29,7 @@ double Degrees(double radians) { return radians * 180.0 / std::numbers::pi; }
 // The solid's RGB colour has no counterpart on a curve: arbitrary colour
 // becomes line colour 2, the line type solid, and no attribute bits stay.
 TJwwEntAttr CurveAttributes(TJwwEntAttr att) {
-  if (att.Col == kArbitraryColour) att.Col = kSecondLineColour;
+  if (att.Col == JwwGaibu::kSolidOwnColour) att.Col = kSecondLineColour;
   att.Ltp = kSolidLineType;
   att.Attr = 0;
   return att;
@@ -138,7 +137,7 @@ ConversionResult RunArcSolidConversion(TJGdata& jg, const std::filesystem::path&
 
   // "hd" makes the host delete what it handed over; everything that stays is
   // in the re-emitted drawing that follows.
-  jg.SendMem(u"hd");
+  jg.SendMem(JwwGaibu::kDeleteSelection);
   jg.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
 
   Report(status, u"ファイル生成中です");

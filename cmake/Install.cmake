@@ -1,18 +1,24 @@
-# Install rules for the library: the public headers in include/se2arc, the
+# Install rules for the library: the public headers in include/se2arc/, the
 # static libraries jwwdata and myfunc, and a CMake package so that another
 # project can write
 #   find_package(se2arc CONFIG REQUIRED)
 #   target_link_libraries(app PRIVATE se2arc::jwwdata)
+# and include <se2arc/JwwGaibu.h>.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 set(SE2ARC_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/se2arc)
 
-# Each library's header file set holds its public headers and nothing else.
+# Each library's header file set holds its public headers and nothing else,
+# under the folder se2arc/ of include/, so that no generic name (MyFunc.h,
+# TextFile.h) lands on a consumer's include path. INCLUDES DESTINATION names
+# the include folder outside the file set too: the exported file set is read
+# only by CMake 3.23 and later, the include folder by every version.
 install(TARGETS jwwdata myfunc
   EXPORT se2arcTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-  FILE_SET HEADERS DESTINATION include/se2arc)
+  FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
+  INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 
 install(EXPORT se2arcTargets
   NAMESPACE se2arc::

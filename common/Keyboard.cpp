@@ -1,7 +1,9 @@
 // The Esc key of MyFunc: the keyboard's state through the platform layer, or
 // a probe that tests put in its place.
+#include <functional>
 #include <utility>
 
+#include "EscKeyProbe.h"
 #include "MyFunc.h"
 #include "Platform.h"
 

@@ -21,12 +21,12 @@
 // Exit code 0 when the file was read and written, 1 otherwise. On failure the
 // file stays as the host wrote it, first line "hq", which the host reads as
 // "nothing to do".
+#include <se2arc/JwwGaibu.h>
+#include <se2arc/MyFunc.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-
-#include "JwwGaibu.h"
-#include "MyFunc.h"
 
 namespace {
 

@@ -26,6 +26,15 @@ fail() {
 echo "--- install into a temporary prefix"
 cmake --install "$build_dir" --prefix "$work/prefix"
 [[ -f "$work/prefix/include/se2arc/JwwGaibu.h" ]] || fail "JwwGaibu.h was not installed"
+# Every header under the one folder name, so that no generic name (MyFunc.h)
+# lands on a consumer's include path.
+stray=$(find "$work/prefix/include" -mindepth 1 -maxdepth 1 ! -name se2arc)
+[[ -z $stray ]] || fail "installed beside include/se2arc: $stray"
+# The include folder is set outside the exported file set as well, which
+# CMake before 3.23 does not read.
+grep -qF 'INTERFACE_INCLUDE_DIRECTORIES "${_IMPORT_PREFIX}/include"' \
+  "$work/prefix/lib/cmake/se2arc/se2arcTargets.cmake" ||
+  fail "the exported targets name no include folder outside the file set"
 
 echo "--- build the consumer project against it"
 cmake -S "$here/consumer" -B "$work/build" \

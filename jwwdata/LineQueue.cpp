@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <new>
 #include <utility>
+#include <vector>
 
 #include "JwwGaibu.h"
 #include "LargePages.h"
@@ -54,10 +56,103 @@ Buffer& Scratch() {
 }  // namespace
 
 // ---------------------------------------------------------------------------
+// The storage
+// ---------------------------------------------------------------------------
+
+class LineQueue::Storage {
+ public:
+  std::size_t size() const { return slots_.size(); }
+  void resize(std::size_t slots);
+  void reserve(std::size_t slots) { slots_.reserve(slots); }
+  std::u16string Get(std::size_t i) const;
+  void Push(int32_t& count, std::u16string_view line);
+  void PushAscii(int32_t& count, std::string_view line);
+  void StoreAside(std::size_t slot, std::u16string text);
+
+ private:
+  friend class LineQueue::Reader;
+
+  // A slot's index entry: the bytes of its line in the byte blocks and two
+  // flags. The bytes stay counted when a line given through operator[]
+  // takes the slot's place, so that the slots after it still find theirs.
+  // A line longer than kByteCount bytes, which no command line comes near,
+  // is kept in side_ (two bytes instead of four per slot: jwc-convert on
+  // 1,000,000 entities peaks 3.4 MB lower).
+  using Entry = uint16_t;
+  static constexpr Entry kFromSide = 1u << 15;  // the line is in side_
+  static constexpr Entry kWide = 1u << 14;      // UTF-16 units, not ASCII
+  static constexpr Entry kByteCount = kWide - 1;
+  // Slots whose lines start at one recorded offset; a line is found by
+  // adding at most this many lengths.
+  static constexpr std::size_t kGroupSlots = 64;
+
+  // The bytes of all lines, in blocks that never move.
+  class ByteBlocks {
+   public:
+    static constexpr std::size_t kBlockBytes = std::size_t{4} << 20;
+
+    ByteBlocks() = default;
+    ByteBlocks(const ByteBlocks& other);
+    ByteBlocks& operator=(const ByteBlocks& other);
+    ByteBlocks(ByteBlocks&&) noexcept = default;
+    ByteBlocks& operator=(ByteBlocks&&) noexcept = default;
+    ~ByteBlocks() = default;
+
+    uint64_t size() const { return size_; }
+    void Append(std::string_view bytes);
+    // Drops the bytes from `size` on, releasing the blocks no longer used.
+    void Truncate(uint64_t size);
+    // Calls `piece(char*, length)` for the stored bytes [offset, offset + n),
+    // a piece per block they touch.
+    template <typename Piece>
+    void ForPieces(uint64_t offset, uint64_t n, Piece&& piece) const {
+      while (n > 0) {
+        const std::size_t within = static_cast<std::size_t>(offset % kBlockBytes);
+        const std::size_t length =
+            static_cast<std::size_t>(std::min<uint64_t>(n, kBlockBytes - within));
+        piece(blocks_[static_cast<std::size_t>(offset / kBlockBytes)].get() + within, length);
+        offset += length;
+        n -= length;
+      }
+    }
+
+   private:
+    struct Release {
+      void operator()(char* block) const;
+    };
+    using Block = std::unique_ptr<char, Release>;
+    Block NewBlock() const;
+
+    std::vector<Block> blocks_;
+    uint64_t size_ = 0;
+  };
+
+  void Store(std::size_t slot, std::string_view bytes, bool wide);
+  uint64_t Start(std::size_t slot) const;
+  std::size_t GrowForOneMore(int32_t& count);
+
+  std::vector<Entry> slots_;
+  // Where the lines of each group of slots begin, for the groups below tail_.
+  std::vector<uint64_t> groupStarts_;
+  // Slots from here on have no bytes in the blocks.
+  std::size_t tail_ = 0;
+  ByteBlocks bytes_;
+  // Lines that cannot go at the end of the blocks: given through operator[],
+  // or pushed into a slot below tail_ after a caller lowered the count.
+  std::map<std::size_t, std::u16string> side_;
+};
+
+// A queue makes its storage at its first change (a queue moved from has none).
+inline LineQueue::Storage& LineQueue::Own() {
+  if (!storage_) storage_ = std::make_unique<Storage>();
+  return *storage_;
+}
+
+// ---------------------------------------------------------------------------
 // Byte blocks
 // ---------------------------------------------------------------------------
 
-void LineQueue::ByteBlocks::Release::operator()(char* block) const {
+void LineQueue::Storage::ByteBlocks::Release::operator()(char* block) const {
   LargePages::DeleteBlock(block);
 }
 
@@ -65,24 +160,24 @@ void LineQueue::ByteBlocks::Release::operator()(char* block) const {
 // for in large pages (jwc-convert on 1,000,000 entities: 20,000 page faults
 // instead of 33,000). A queue's first block does without: a short queue
 // would clear a whole large page for a few lines.
-LineQueue::ByteBlocks::Block LineQueue::ByteBlocks::NewBlock() const {
+LineQueue::Storage::ByteBlocks::Block LineQueue::Storage::ByteBlocks::NewBlock() const {
   Block block(LargePages::NewBlock(kBlockBytes));
   if (!blocks_.empty()) LargePages::Prefer(block.get(), kBlockBytes);
   return block;
 }
 
-LineQueue::ByteBlocks::ByteBlocks(const ByteBlocks& other) {
+LineQueue::Storage::ByteBlocks::ByteBlocks(const ByteBlocks& other) {
   other.ForPieces(0, other.size_, [this](const char* piece, std::size_t length) {
     Append({piece, length});
   });
 }
 
-LineQueue::ByteBlocks& LineQueue::ByteBlocks::operator=(const ByteBlocks& other) {
+LineQueue::Storage::ByteBlocks& LineQueue::Storage::ByteBlocks::operator=(const ByteBlocks& other) {
   if (this != &other) *this = ByteBlocks(other);
   return *this;
 }
 
-void LineQueue::ByteBlocks::Append(std::string_view bytes) {
+void LineQueue::Storage::ByteBlocks::Append(std::string_view bytes) {
   // Most lines fit in the block that the last one ended in.
   const auto within = static_cast<std::size_t>(size_ % kBlockBytes);
   if (within != 0 && bytes.size() <= kBlockBytes - within) {
@@ -102,7 +197,7 @@ void LineQueue::ByteBlocks::Append(std::string_view bytes) {
   size_ = end;
 }
 
-void LineQueue::ByteBlocks::Truncate(uint64_t size) {
+void LineQueue::Storage::ByteBlocks::Truncate(uint64_t size) {
   size_ = std::min(size, size_);
   blocks_.resize(static_cast<std::size_t>((size_ + kBlockBytes - 1) / kBlockBytes));
 }
@@ -111,7 +206,7 @@ void LineQueue::ByteBlocks::Truncate(uint64_t size) {
 // Slots
 // ---------------------------------------------------------------------------
 
-void LineQueue::resize(std::size_t slots) {
+void LineQueue::Storage::resize(std::size_t slots) {
   if (slots >= slots_.size()) {
     slots_.resize(slots);
     return;
@@ -125,16 +220,14 @@ void LineQueue::resize(std::size_t slots) {
   slots_.resize(slots);
 }
 
-void LineQueue::reserve(std::size_t slots) { slots_.reserve(slots); }
-
-uint64_t LineQueue::Start(std::size_t slot) const {
+uint64_t LineQueue::Storage::Start(std::size_t slot) const {
   const std::size_t group = slot / kGroupSlots;
   uint64_t start = groupStarts_[group];
   for (std::size_t s = group * kGroupSlots; s < slot; ++s) start += slots_[s] & kByteCount;
   return start;
 }
 
-std::u16string LineQueue::operator[](std::size_t i) const {
+std::u16string LineQueue::Storage::Get(std::size_t i) const {
   const Entry entry = slots_[i];
   if (entry & kFromSide) return side_.at(i);
   const std::size_t n = entry & kByteCount;
@@ -157,14 +250,12 @@ std::u16string LineQueue::operator[](std::size_t i) const {
   return text;
 }
 
-LineQueue::Line LineQueue::operator[](std::size_t i) { return Line(*this, i); }
-
 LineQueue::Line::Line(LineQueue& queue, std::size_t slot)
     : queue_(queue), slot_(slot), text_(std::as_const(queue)[slot]) {}
 
 LineQueue::Line& LineQueue::Line::operator=(std::u16string_view text) {
   text_ = text;
-  queue_.StoreAside(slot_, text_);
+  queue_.Own().StoreAside(slot_, text_);
   return *this;
 }
 
@@ -172,13 +263,16 @@ LineQueue::Line& LineQueue::Line::operator=(std::u16string_view text) {
 // Storing lines
 // ---------------------------------------------------------------------------
 
-std::size_t LineQueue::GrowForOneMore(int32_t& count) {
+std::size_t LineQueue::Storage::GrowForOneMore(int32_t& count) {
   const int32_t grown = CountInList(*this, count) + 1;
   resize(ListGrowth::LengthByRule(size(), grown));
   return static_cast<std::size_t>(grown) - 1;
 }
 
-void LineQueue::Push(int32_t& count, std::u16string_view line) {
+// Push and PushAscii are inline so that the queue's own Push and PushAscii,
+// their only callers, take them in: one call fewer per queued line
+// (jwc-convert on 200,000 entities: 8 million instructions of 1,019).
+inline void LineQueue::Storage::Push(int32_t& count, std::u16string_view line) {
   if (line.empty()) return;
   const std::size_t slot = GrowForOneMore(count);
   if (IsAscii(line)) {
@@ -196,7 +290,7 @@ void LineQueue::Push(int32_t& count, std::u16string_view line) {
   count = static_cast<int32_t>(slot + 1);
 }
 
-void LineQueue::PushAscii(int32_t& count, std::string_view line) {
+inline void LineQueue::Storage::PushAscii(int32_t& count, std::string_view line) {
   if (line.empty()) return;
   const std::size_t slot = GrowForOneMore(count);
   const auto breaksALine = [](char c) { return BreaksALine(static_cast<unsigned char>(c)); };
@@ -213,7 +307,7 @@ void LineQueue::PushAscii(int32_t& count, std::string_view line) {
 // Stores a mended line. A slot at or after the tail takes its bytes at the
 // end of the blocks; the groups between the tail and it hold no bytes, so
 // they begin there too.
-void LineQueue::Store(std::size_t slot, std::string_view bytes, bool wide) {
+void LineQueue::Storage::Store(std::size_t slot, std::string_view bytes, bool wide) {
   if (slot < tail_ || bytes.size() > kByteCount) {
     std::u16string text;
     if (wide) {
@@ -238,10 +332,35 @@ void LineQueue::Store(std::size_t slot, std::string_view bytes, bool wide) {
   tail_ = slot + 1;
 }
 
-void LineQueue::StoreAside(std::size_t slot, std::u16string text) {
+void LineQueue::Storage::StoreAside(std::size_t slot, std::u16string text) {
   side_[slot] = std::move(text);
   slots_[slot] |= kFromSide;
 }
+
+// ---------------------------------------------------------------------------
+// The queue over its storage
+// ---------------------------------------------------------------------------
+
+LineQueue::LineQueue() = default;
+LineQueue::~LineQueue() = default;
+LineQueue::LineQueue(LineQueue&& other) noexcept = default;
+LineQueue& LineQueue::operator=(LineQueue&& other) noexcept = default;
+
+LineQueue::LineQueue(const LineQueue& other)
+    : storage_(other.storage_ ? std::make_unique<Storage>(*other.storage_) : nullptr) {}
+
+LineQueue& LineQueue::operator=(const LineQueue& other) {
+  if (this != &other) *this = LineQueue(other);
+  return *this;
+}
+
+std::size_t LineQueue::size() const { return storage_ ? storage_->size() : 0; }
+void LineQueue::resize(std::size_t slots) { Own().resize(slots); }
+void LineQueue::reserve(std::size_t slots) { Own().reserve(slots); }
+std::u16string LineQueue::operator[](std::size_t i) const { return storage_->Get(i); }
+LineQueue::Line LineQueue::operator[](std::size_t i) { return Line(*this, i); }
+void LineQueue::Push(int32_t& count, std::u16string_view line) { Own().Push(count, line); }
+void LineQueue::PushAscii(int32_t& count, std::string_view line) { Own().PushAscii(count, line); }
 
 // ---------------------------------------------------------------------------
 // Reading in order
@@ -251,14 +370,18 @@ LineQueue::Reader::Reader(const LineQueue& queue, std::size_t count)
     : queue_(queue), end_(std::min(count, queue.size())) {}
 
 bool LineQueue::Reader::Next(MyFunc::LineEncoder& out) {
+  using Entry = Storage::Entry;
+  constexpr Entry kFromSide = Storage::kFromSide, kWide = Storage::kWide;
+  constexpr Entry kByteCount = Storage::kByteCount;
   while (slot_ < end_) {
+    const Storage& storage = *queue_.storage_;
     const std::size_t slot = slot_++;
-    const Entry entry = queue_.slots_[slot];
+    const Entry entry = storage.slots_[slot];
     const uint64_t start = offset_;
     const std::size_t n = entry & kByteCount;
     offset_ += n;
     if (entry & kFromSide) {
-      scratch_ = queue_.side_.at(slot);
+      scratch_ = storage.side_.at(slot);
       if (scratch_.empty()) continue;
       std::transform(scratch_.begin(), scratch_.end(), scratch_.begin(), Mended);
       out.Text(scratch_);
@@ -268,14 +391,14 @@ bool LineQueue::Reader::Next(MyFunc::LineEncoder& out) {
     if (entry & kWide) {
       scratch_.resize(n / sizeof(char16_t));
       auto* units = reinterpret_cast<char*>(scratch_.data());
-      queue_.bytes_.ForPieces(start, n, [&units](const char* piece, std::size_t length) {
+      storage.bytes_.ForPieces(start, n, [&units](const char* piece, std::size_t length) {
         std::memcpy(units, piece, length);
         units += length;
       });
       out.Text(scratch_);
       return true;
     }
-    queue_.bytes_.ForPieces(start, n, [&out](const char* piece, std::size_t length) {
+    storage.bytes_.ForPieces(start, n, [&out](const char* piece, std::size_t length) {
       out.Ascii({piece, length});
     });
     return true;

@@ -1,6 +1,6 @@
 // The transfer-file reader: OpenTempFile loads JWC_TEMP.TXT and feeds each
-// line to ParseTempLine, which cuts the line into tokens (LineTokens.h) and
-// hands it to the first rule of the dispatch table that takes it.
+// line to the rule table (StoreAccess::TakeLine), which cuts the line into tokens (LineTokens.h)
+// and hands it to the first rule of the dispatch table that takes it.
 //
 // What the host writes, in short (code page 932, CR LF):
 //
@@ -33,6 +33,7 @@
 #include "LineTokens.h"
 #include "ListSizing.h"
 #include "MyFunc.h"
+#include "StoreAccess.h"
 #include "TextFile.h"
 #include "TransferFormat.h"
 
@@ -385,9 +386,22 @@ SolidCorners ChooseSolidCorners(const Tokens<Char>& t) {
 // Reading the file
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// The first line of every file the host writes.
+template <typename Char>
+bool IsHostFirstLine(std::basic_string_view<Char> line) {
+  const std::u16string_view hq = kHostFirstLine;
+  return std::equal(line.begin(), line.end(), hq.begin(), hq.end(),
+                    [](Char a, char16_t b) { return static_cast<char16_t>(a) == b; });
+}
+
+}  // namespace
+
 bool TJGdata::OpenTempFile(const std::filesystem::path& fn) {
   MojiCode = false;
   TempFileRead = {};
+  TempFileFromHost = false;
   if (fn.empty()) {
     TempFileRead.fault = MyFunc::FileFault::NotFound;
     return false;
@@ -396,10 +410,16 @@ bool TJGdata::OpenTempFile(const std::filesystem::path& fn) {
   // all-ASCII line (nearly every line) comes as its bytes and is parsed as
   // they are; the encoding is known before the first line, but no rule reads it.
   ListSizing sizing(MyFunc::FileBytes(fn).value_or(0));
-  TempFileRead = MyFunc::ForEachFileLine(fn, [this, &sizing](const MyFunc::FileLine& line) {
+  StoreAccess store(*this);
+  bool firstLine = true;
+  TempFileRead = MyFunc::ForEachFileLine(fn, [&](const MyFunc::FileLine& line) {
     std::visit(
-        [this, &sizing](auto text) {
-          ParseTempLine(text);
+        [&](auto text) {
+          if (firstLine) {
+            firstLine = false;
+            TempFileFromHost = IsHostFirstLine(text);
+          }
+          store.ParseLine(text);
           // The line's bytes in the file, near enough: its units and a CR LF.
           sizing.LineRead((text.size() + 2) * sizeof(text[0]), *this);
         },
@@ -414,20 +434,20 @@ bool TJGdata::OpenTempFile(const std::filesystem::path& fn) {
 // The dispatch table
 // ---------------------------------------------------------------------------
 
-void TJGdata::ParseTempLine(std::u16string_view line) {
+void StoreAccess::ParseLine(std::u16string_view line) {
   if (line.empty()) return;
   TakeLine(LineTokens(line));
 }
 
-void TJGdata::ParseTempLine(std::string_view asciiLine) {
+void StoreAccess::ParseLine(std::string_view asciiLine) {
   if (asciiLine.empty()) return;
   TakeLine(AsciiLineTokens(asciiLine));
 }
 
-// The rules live inside this member function so that their actions, plain
-// lambdas, may use the store's working fields.
+// The rules live inside this member function of the store's friend so that
+// their actions, plain lambdas, may use the store's working fields.
 template <typename Char>
-void TJGdata::TakeLine(const BasicLineTokens<Char>& tokens) {
+void StoreAccess::TakeLine(const BasicLineTokens<Char>& tokens) {
   using LineRule = Rule<Char>;
   using Line = Tokens<Char>;
   // Every entity line ends the effect of "z1".."z5" and "hhp", a polyline
@@ -731,7 +751,7 @@ void TJGdata::TakeLine(const BasicLineTokens<Char>& tokens) {
   for (uint64_t rules = kIndex.Candidates<Char>(tokens[0]); rules != 0; rules &= rules - 1) {
     const LineRule& rule = kRules[std::countr_zero(rules)];
     if (!Takes(rule, tokens)) continue;
-    rule.action(*this, tokens);
+    rule.action(store_, tokens);
     return;
   }
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "JwwGaibu.h"
 #include "MyFunc.h"
 
 namespace JwwGaibu::Format {
@@ -158,7 +159,7 @@ constexpr bool IsTableKind(int32_t kind) { return kind >= 1 && kind <= kMaxTextK
 
 // The line colour under which a solid carries an RGB value, and the keyword
 // of the line that sets it ("lc10 RGB").
-inline constexpr int32_t kSolidColourCode = 10;
+inline constexpr int32_t kSolidColourCode = kSolidOwnColour;
 inline constexpr std::u16string_view kSolidColourKeyword = u"lc10";
 inline constexpr int32_t kMaxSolidColour = 0xFFFFFF;
 inline constexpr int32_t kMaxColourComponent = 255;

@@ -1,86 +1,31 @@
-// White-box access to the private parts of TJGdata for the unit tests: the
-// working attribute fields, the line parser, the number mappings and the
-// re-emission's per-entry steps.
+// White-box access to the private parts of TJGdata for the unit tests
+// (StoreAccess), with a line handed to the reader as the file reader hands
+// it over.
 #pragma once
 
 #include <algorithm>
 #include <string>
 #include <string_view>
 
-#include "JwwGaibu.h"
+#include "StoreAccess.h"
 
 namespace JwwGaibu {
 
-class TJGdataProbe {
+class TJGdataProbe : public StoreAccess {
  public:
-  explicit TJGdataProbe(TJGdata& store) : d(store) {}
+  using StoreAccess::StoreAccess;
 
-#define SE2ARC_FIELD(name) \
-  auto& name() { return d.name; }
-  SE2ARC_FIELD(w_FlgLGrp)
-  SE2ARC_FIELD(w_FlgLay)
-  SE2ARC_FIELD(w_FlgCol)
-  SE2ARC_FIELD(w_FlgLtp)
-  SE2ARC_FIELD(w_FlgWid)
-  SE2ARC_FIELD(w_FlgMjs)
-  SE2ARC_FIELD(w_FlgMbs)
-  SE2ARC_FIELD(w_FlgFont)
-  SE2ARC_FIELD(w_FlgPCol)
-  SE2ARC_FIELD(w_FlgSCol)
-  SE2ARC_FIELD(w_IPNo)
-  SE2ARC_FIELD(w_LGrp)
-  SE2ARC_FIELD(w_Lay)
-  SE2ARC_FIELD(w_Col)
-  SE2ARC_FIELD(w_Ltp)
-  SE2ARC_FIELD(w_Wid)
-  SE2ARC_FIELD(w_Mjs)
-  SE2ARC_FIELD(w_MjsW)
-  SE2ARC_FIELD(w_MjsH)
-  SE2ARC_FIELD(w_MjsD)
-  SE2ARC_FIELD(w_MjsC)
-  SE2ARC_FIELD(w_Mbs)
-  SE2ARC_FIELD(w_Font)
-  SE2ARC_FIELD(w_Attr)
-  SE2ARC_FIELD(w_CrvNo)
-  SE2ARC_FIELD(w_CrvFl)
-  SE2ARC_FIELD(w_DimFl)
-  SE2ARC_FIELD(w_PtCol)
-  SE2ARC_FIELD(w_SlCol)
-#undef SE2ARC_FIELD
-
-  // Sets all ten must-send flags at once.
-  void SetAllFlags(bool value) {
-    d.w_FlgLGrp = d.w_FlgLay = d.w_FlgCol = d.w_FlgLtp = d.w_FlgWid = value;
-    d.w_FlgMjs = d.w_FlgMbs = d.w_FlgFont = d.w_FlgPCol = d.w_FlgSCol = value;
-  }
-
-  // A line as the file reader hands it over: an all-ASCII line as its bytes,
-  // any other as text.
+  // An all-ASCII line as its bytes, any other as text.
   void ParseTempLine(std::u16string_view line) {
     if (std::any_of(line.begin(), line.end(), [](char16_t c) { return c >= 0x80; })) {
-      d.ParseTempLine(line);
+      ParseLine(line);
       return;
     }
     const std::string bytes(line.begin(), line.end());
-    d.ParseTempLine(std::string_view(bytes));
+    ParseLine(std::string_view(bytes));
   }
   // A line as text, whatever it holds, as in a UTF-16 file.
-  void ParseTempLineAsText(std::u16string_view line) { d.ParseTempLine(line); }
-  int32_t ColCode(int32_t col) const { return d.ColCode(col); }
-  int32_t LtpCode(int32_t ltp) const { return d.LtpCode(ltp); }
-
-  // The re-emission's steps for one order entry, for tests that rebuild its walks.
-  void S_EntOne(const TJwwEntNo& e, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5,
-                int32_t a6, int32_t a7, int32_t a8) {
-    d.S_EntOne(e, a1, a2, a3, a4, a5, a6, a7, a8);
-  }
-  void S_EntLineP(int32_t n, int32_t pos, int32_t& crv, int32_t lgrp, int32_t lay, int32_t col,
-                  int32_t ltp, int32_t wid) {
-    d.S_EntLineP(n, pos, crv, lgrp, lay, col, ltp, wid);
-  }
-
- private:
-  TJGdata& d;
+  void ParseTempLineAsText(std::u16string_view line) { ParseLine(line); }
 };
 
 }  // namespace JwwGaibu

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ArcSolidConversion.h"
+#include "EscKeyProbe.h"
 #include "FailingAllocation.h"
 #include "FileFaults.h"
 #include "JwwGaibu.h"

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "JwwGaibu.h"
@@ -115,6 +116,34 @@ TEST(LineQueue, LargerThanOneByteBlock) {
 
   const LineQueue copy = q.queue;
   for (std::size_t i = 0; i < q.list.size(); i += 997) EXPECT_EQ(copy[i], q.list[i]) << i;
+}
+
+// A copy owns its lines; a slot taken with `auto` is a reference to it; a
+// queue moved from is empty, hands no line to a save and takes lines again.
+TEST(LineQueue, CopiesSlotsAndAQueueMovedFrom) {
+  LineQueue queue;
+  int32_t count = 0;
+  queue.Push(count, u"ci 0 0 5");
+  queue.Push(count, u"寸法");
+  const LineQueue& read = queue;
+
+  LineQueue copy = queue;
+  copy[0] = u"changed";
+  EXPECT_EQ(read[0], u"ci 0 0 5");
+  auto slot = queue[1];
+  slot = u"x";
+  EXPECT_EQ(read[1], u"x");
+
+  LineQueue moved = std::move(copy);
+  EXPECT_EQ(std::as_const(moved)[0], u"changed");
+  EXPECT_TRUE(copy.empty());  // NOLINT(bugprone-use-after-move): the state a move leaves
+  MyFunc::LineEncoder out(MyFunc::TextEncoding::Utf8);
+  EXPECT_FALSE(LineQueue::Reader(copy, 2).Next(out));
+  int32_t copyCount = 0;
+  copy.Push(copyCount, u"again");
+  EXPECT_EQ(std::as_const(copy)[0], u"again");
+  copy = moved;
+  EXPECT_EQ(std::as_const(copy)[1], u"寸法");
 }
 
 TEST(LineQueue, ReplacedLinesAndWrongCounts) {

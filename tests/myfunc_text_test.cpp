@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "EscKeyProbe.h"
 #include "MyFunc.h"
 
 namespace MyFunc {

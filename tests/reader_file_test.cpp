@@ -145,12 +145,87 @@ TEST(ReaderFile, ReadingLeavesTheEndStateForSInitToReset) {
 }
 
 // ---------------------------------------------------------------------------
+// What a read reports beyond its lines
+// ---------------------------------------------------------------------------
+
+// Whether the file began as the host writes it, and whether decoding put a
+// stand-in where bytes named no character. Both leave the lines as they are
+// read: "caf" and its replaced byte still make a text.
+TEST(ReaderFile, AReadReportsTheHostsFirstLineAndReplacedBytes) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool fromHost;
+    bool replaced;
+  };
+  const auto Utf16LE = [](std::string_view ascii) {
+    std::string bytes = "\xFF\xFE";
+    for (const char c : ascii) bytes += {c, '\0'};
+    return bytes;
+  };
+  const Case cases[] = {
+      {"host file", "hq\r\nlg1\r\nci 0 0 5\r\n", true, false},
+      {"hq not first", "lg1\r\nhq\r\nci 0 0 5\r\n", false, false},
+      {"hq with more on its line", "hq 1\r\nci 0 0 5\r\n", false, false},
+      {"empty first line", "\r\nhq\r\nci 0 0 5\r\n", false, false},
+      {"UTF-8 host file", "\xEF\xBB\xBFhq\r\nci 0 0 5\r\n", true, false},
+      {"UTF-16 host file", Utf16LE("hq\r\nci 0 0 5\r\n"), true, false},
+      // Code page 932 spells U+30FB itself as 81 45: that is no stand-in.
+      {"code page 932 middle dot", "hq\r\nch 0 0 1 0 \"\x93\xFA\x81\x45\x96\x7B\r\n", true, false},
+      {"Latin-1 cafe", "hq\r\nch 0 0 1 0 \"caf\xE9 au lait\r\n", true, true},
+      {"EUC-JP", "ch 0 0 1 0 \"\xC6\xFC\xCB\xDC\r\n", false, true},
+      {"a real middle dot beside a replaced byte", "ch 0 0 1 0 \"\x81\x45\xFC\xFC\r\n", false,
+       true},
+      {"UTF-8 replacement character spelled",
+       "\xEF\xBB\xBF"
+       "ch 0 0 1 0 \"\xEF\xBF\xBD\r\n",
+       false, false},
+      {"UTF-8 with a Latin-1 byte",
+       "\xEF\xBB\xBF"
+       "ch 0 0 1 0 \"caf\xE9\r\n",
+       false, true},
+  };
+  TestSupport::TempFolder folder;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto file = folder / "JWC_TEMP.TXT";
+    TestSupport::WriteBytes(file, c.bytes);
+    TJGdata d;
+    d.OpenTempFile(file);
+    EXPECT_TRUE(d.TempFileRead.Whole());
+    EXPECT_EQ(d.TempFileFromHost, c.fromHost);
+    EXPECT_EQ(d.TempFileRead.replacedBytes, c.replaced);
+    EXPECT_EQ(d.EntN, 1);
+  }
+}
+
+// A read reports on its own file only: what an earlier read saw is gone.
+TEST(ReaderFile, EachReadReportsOnItsOwnFile) {
+  TestSupport::TempFolder folder;
+  TestSupport::WriteBytes(folder / "host.txt", "hq\r\nch 0 0 1 0 \"caf\xE9\r\n");
+  TestSupport::WriteBytes(folder / "other.txt", "ci 0 0 5\r\n");
+  TJGdata d;
+  d.OpenTempFile(folder / "host.txt");
+  ASSERT_TRUE(d.TempFileFromHost);
+  ASSERT_TRUE(d.TempFileRead.replacedBytes);
+  d.OpenTempFile(folder / "other.txt");
+  EXPECT_FALSE(d.TempFileFromHost);
+  EXPECT_FALSE(d.TempFileRead.replacedBytes);
+  d.OpenTempFile(folder / "host.txt");
+  d.OpenTempFile(folder / "missing.txt");
+  EXPECT_FALSE(d.TempFileFromHost);
+  EXPECT_FALSE(d.TempFileRead.replacedBytes);
+}
+
+// ---------------------------------------------------------------------------
 // Files written by real hosts
 // ---------------------------------------------------------------------------
 
 TEST_F(ReaderHostSamples, OneLineFileFromAHost) {
   TJGdata d;
   ASSERT_TRUE(d.OpenTempFile(TestSupport::HostSamplesFolder() / "host-10.3.6-one-line.cp932.txt"));
+  EXPECT_TRUE(d.TempFileFromHost);
+  EXPECT_FALSE(d.TempFileRead.replacedBytes);
   EXPECT_FALSE(d.MojiCode);
   EXPECT_EQ(d.ZumenFile, u"");
   EXPECT_EQ(d.LGrpScale[7], 100);
@@ -193,6 +268,8 @@ TEST_F(ReaderHostSamples, CoordinateFileWithJapaneseTexts) {
   EXPECT_EQ(d.CurLay, 8);
   const TJwwEntText& last = d.EntText[42];
   EXPECT_EQ(last.st, u"門型データ・斜壁のあるデータ");
+  EXPECT_FALSE(d.TempFileRead.replacedBytes);  // its "・" is the code page's own
+  EXPECT_FALSE(d.TempFileFromHost);            // a coordinate file, not a transfer file
   EXPECT_EQ(last.cn, 0);
   EXPECT_EQ(last.mw, 20);
   EXPECT_EQ(last.att.Col, 1);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "EscKeyProbe.h"
 #include "JwwGaibu.h"
 #include "MyFunc.h"
 #include "TJGdataProbe.h"
@@ -517,6 +518,19 @@ TEST(ReemissionGrouped, MatchesTheLiteralWalkOnRandomOrderLists) {
     d.S_EntAllp(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
     ASSERT_EQ(QueuedLines(d), QueuedLines(literal));
   }
+}
+
+// The reader takes two corners as one within 1e-12, the writer within 1E-10:
+// a solid read with two corners 1e-11 apart keeps its four corners in the
+// store and goes back to the host as the triangle that remains.
+TEST(ReemissionOfARead, CornersWithinTheWritersToleranceGoBackAsATriangle) {
+  TJGdata d;
+  TJGdataProbe(d).ParseTempLine(u"sl 0 0 1E-11 0 10 0 10 10");
+  ASSERT_EQ(d.EntSld4N, 1);
+  d.S_Init();
+  d.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
+  const Lines lines = QueuedLines(d);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), u"sl 0 0 10 0 10 10"), lines.end());
 }
 
 }  // namespace

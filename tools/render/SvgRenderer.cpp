@@ -15,7 +15,6 @@ using namespace JwwGaibu;
 namespace {
 
 constexpr double kMarginShare = 0.05;
-constexpr int32_t kOwnColour = 10;  // a solid in its own RGB colour ("lc10")
 constexpr int32_t kSegmentCode = 5;
 constexpr double kPointRadiusPixels = 1.5;
 constexpr double kMarkArmPixels = 4;
@@ -114,7 +113,7 @@ class SvgWriter {
   void TextElement(const TJwwEntText& e);
   int32_t LineColour(int32_t code) const { return TJGdata::GetColorDisp(code); }
   int32_t SolidColour(const TJwwEntAttr& att, int32_t own) const {
-    return att.Col == kOwnColour ? own : LineColour(att.Col);
+    return att.Col == kSolidOwnColour ? own : LineColour(att.Col);
   }
   double BandWidth(const TJwwEntAttr& att) const;
   const std::string& DashArray(int32_t code);

@@ -9,19 +9,73 @@
 // Conventions: every list has a count beside it named after it with N
 // appended (EntLine / EntLineN); only entries 0 .. count - 1 are in use and a
 // list's size() is its length, which grows in blocks of 1000 entries.
-// Nothing reports an error: degenerate input is skipped or refused, an
-// out-of-range value falls back as each method says.
+// Bad input is no error: degenerate input is skipped or refused, an
+// out-of-range value falls back as each method says. The section "Errors"
+// below says what returns false, what is refused and what throws.
 //
-// A program's usual course:
-//   OpenTempFile  read the host's file (the working fields are then its state)
+// ---------------------------------------------------------------------------
+// A program's course
+// ---------------------------------------------------------------------------
+//
+//   OpenTempFile  read the host's file
 //   A_ setters, A_ appenders     add entities (optional)
-//   S_Init        reset the writer's record: required between the last setter
-//                 or appender and the first S_ command, since the setters
-//                 leave their choices where the writer keeps the attributes
-//                 it has written, and it would take them for written
-//   SendMem(u"hd"), S_EntAll / S_EntAllp, S_ commands
+//   S_Init        always, once: after the read and the last A_ call, before
+//                 the first S_ command
+//   SendMem(kDeleteSelection)    when the program replaces the selection
+//   S_EntAll / S_EntAllp, S_ commands
 //   SaveTempFile  write the queue over the host's file
+//
+// Why S_Init. The store keeps one set of working attribute fields (layer
+// group, layer, colour, line type, width, text kind and size, base point,
+// font, point colour, solid colour, each with a must-send flag), and they
+// serve three roles in turn. While the file is read they are its current
+// attributes, and the first line of each kind clears that kind's flag. The
+// A_ setters then choose in them the attributes of the entities appended
+// next. The S_ commands finally take them as the record of what the host
+// has been told, and write an attribute line only where the value differs
+// from it or its flag is set. S_Init switches them to that last role: every
+// flag set, every value at its start. Without it the record still holds the
+// file's last attributes with their flags cleared, so the first entities go
+// out without the "lg", "ly", "lc", "lt" lines that equal them, and the host
+// draws them on its own current layer, in its own colour: a wrong drawing
+// and no error. After S_Init an A_ call would change the record again.
+//
+// What an appended entity takes. Until a setter changes them, the working
+// fields hold what the read left: the attributes in effect at the file's
+// end, those of its last entity (layer, colour, line type, text kind, ...),
+// not the host's current settings. For
+// those, call the setters with the Cur fields (A_LGrp(CurLGrp)) or with the
+// host's own numbers in mode 1 (A_Col(0, 1): the current colour).
+//
+// ---------------------------------------------------------------------------
+// Behaviour that surprises
+// ---------------------------------------------------------------------------
+//
+// - The queue's slots are references: the non-const t_Mem[i] gives a
+//   LineQueue::Line that remembers its slot, so
+//     auto line = d.t_Mem[i];  line = u"x";
+//   replaces slot i of the queue. For a copy of the text write
+//   std::u16string line = d.t_Mem[i].
+// - t_Mem has no iterators: walk it by index, 0 .. t_MemN - 1.
+// - A UTF-16 file is answered in the ANSI code page: MojiCode is set for a
+//   UTF-8 file only, and what the code page lacks is written "?".
+// - Two tolerances. The reader takes two corners of an "sl" solid as one
+//   when they differ by at most 1e-12: it only decides how many corners the
+//   host's line has, and the host writes one point the same way each time.
+//   The S_ commands and the appenders refuse geometry within 1E-10, what a
+//   program's arithmetic leaves too small to draw. So a solid read with two
+//   corners 1e-11 apart stays a four-corner solid in the store and is
+//   written back as the triangle that S_Solid4 falls back to.
+// - Threads. Each thread may use its own stores at the same time as the
+//   others (reading, appending, writing, saving): the scratch buffers and the
+//   code page converters are per thread, and copies of one store share only
+//   immutable font names. One store may be read by several threads while
+//   none changes it; any change (a read, an S_ or A_ call, a save, a line
+//   given to a t_Mem slot) needs the caller's lock.
 #pragma once
+
+#include <se2arc/LineQueue.h>
+#include <se2arc/TextFile.h>
 
 #include <algorithm>
 #include <array>
@@ -33,9 +87,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "LineQueue.h"
-#include "TextFile.h"
 
 namespace JwwGaibu {
 
@@ -74,9 +125,6 @@ namespace JwwGaibu {
 // (StopJwwGaibu or DataInit) and queue the output anew, or write nothing. A
 // program catches the exception at its own boundary and leaves the host's
 // file as it was.
-
-template <typename Char>
-class BasicLineTokens;  // the tokens of one line of the transfer file
 
 // ---------------------------------------------------------------------------
 // A text that copies share
@@ -120,6 +168,27 @@ class SharedText {
   }
   std::shared_ptr<const std::u16string> text_;
 };
+
+// ---------------------------------------------------------------------------
+// Format facts a program needs
+// ---------------------------------------------------------------------------
+
+// The first line of every transfer file the host writes. A file that still
+// begins with it when the host reads it back means "nothing to do":
+// SaveTempFile writes it alone when the queue is empty.
+inline constexpr char16_t kHostFirstLine[] = u"hq";
+
+// The command line that makes the host delete the entities it handed over.
+// A program that replaces the selection queues it first and then writes
+// back everything that is to stay (S_EntAll); without it the host keeps its
+// entities and adds what is written.
+inline constexpr char16_t kDeleteSelection[] = u"hd";
+
+// The line colour under which a solid shows its own RGB colour, the Color
+// field of its record (written "lc10 RGB"), instead of a line colour. A
+// curve has no RGB colour: a program that turns such a solid into a curve
+// chooses a line colour for it.
+inline constexpr int32_t kSolidOwnColour = 10;
 
 // ---------------------------------------------------------------------------
 // Entity records
@@ -194,14 +263,36 @@ struct TJwwEntArc {
   bool operator==(const TJwwEntArc&) const = default;
 };
 
+// A text. Its size and colour come from its text kind `cn`, which the host
+// reads from the "cn" line before it (A_Mjs chooses it for appended texts):
+// kinds 1 .. 10 are the entries of the host's text-kind table Mojisyu, kind
+// 0 a free size with its own mw, mh, md and colour.
+//
+// `no` is something else: the keyword of the text's own line, which the
+// store keeps so that a text is written back as it came. 0 "ch" is an
+// ordinary text, the one a program makes (the `ano` argument of A_Text);
+// 2 "cs" is the value of a dimension after its "msg" line; 1 "cv" and 3 .. 9
+// "cr", "co", "cp", "ct", "ck", "cz", "c2" are the host's other text lines,
+// which a program copies rather than makes.
+//
+// `cc` is the base point, the point of the text that lies at (x1, y1),
+// numbered as the host numbers it: 0 bottom left, 1 bottom centre, 2 bottom
+// right, 3 middle left, 4 centre, 5 middle right, 6 top left, 7 top centre,
+// 8 top right.
+//
+// (x2, y2) is a vector along the text's base line. The host writes it as
+// long as the drawn text ("ch 0 0 2750 0 ..." for a text 2750 wide), so its
+// length is the text's length, not 1: take the direction from it with
+// atan2(y2, x2). A program may give any vector of the direction it wants; it
+// is written as given, and only a zero vector is refused.
 struct TJwwEntText {
   TJwwEntAttr att;  // Col is the colour of the text kind
   int32_t no = 0;   // keyword: 0 ch, 1 cv, 2 cs, 3 cr, 4 co, 5 cp, 6 ct, 7 ck, 8 cz, 9 c2
   int32_t cc = 0;   // base point 0 .. 8
   int32_t cn = 0;   // text kind 1 .. 10, 0 for a free size
   double mw = 0, mh = 0, md = 0;  // character width, height, spacing
-  double x1 = 0, y1 = 0;          // position
-  double x2 = 0, y2 = 0;          // direction vector
+  double x1 = 0, y1 = 0;          // the base point
+  double x2 = 0, y2 = 0;          // along the base line, as long as the text when read
   SharedText fo;                  // font name, shared with the texts of the same font line
   std::u16string st;              // the text
   bool operator==(const TJwwEntText&) const = default;
@@ -315,6 +406,8 @@ class TJGdata {
   // Resets the writer's record of the last written attributes: every
   // must-send flag set, every value at its default. Leaves the next entity's
   // flags (z1..z5) and indicated point, and the polyline and dimension state.
+  // Every program calls it once after the read and its last A_ call, before
+  // the first S_ command (see "A program's course" above).
   void S_Init();
 
   // --- Transfer-file reader (Reader.cpp) ----------------------------------
@@ -327,6 +420,11 @@ class TJGdata {
   // be opened leaves the store as it was, while a NUL byte before the end of
   // the file, a read error midway or memory that runs out leaves it holding
   // only the file's first part, which must not be written back as the whole.
+  // Beyond its lines a read reports whether the file began with
+  // kHostFirstLine as the host writes it (TempFileFromHost), and whether
+  // decoding put a stand-in for bytes that named no character
+  // (TempFileRead.replacedBytes: a Latin-1 or EUC-JP file read as code page
+  // 932, "café" coming back "caf・"). Neither changes what is read.
   bool OpenTempFile(const std::filesystem::path& fn);
 
   // --- Command queue and output file (CommandQueue.cpp) --------------------
@@ -426,13 +524,17 @@ class TJGdata {
   // one; the host's current layer group and layer last. Removed entries and
   // block references are not written. Holding Esc (polled every hundredth
   // entity) discards the whole queue; only the closing layer lines follow.
-  // The caller queues "hd" first when the host is to delete its selection.
+  // The caller queues kDeleteSelection first when the host is to delete its
+  // selection.
   // The overrides, -1 for the entity's own value (a1, a2: any value outside
   // 0 .. 15): a1 layer group, a2 layer, a3 colour (the point colour of points
   // and marks; for solids 10 means the solid colour a8, which is used only
   // then), a4 line type, a5 width, a6 text colour (switches texts to the free
   // size, keeping their own character size), a7 text base point.
-  // S_EntAllp writes the polyline blocks last, each as one group, by number.
+  // Polyline blocks: S_EntAll writes every line on its own in its place in
+  // the order list, so a polyline reaches the host as separate lines.
+  // S_EntAllp keeps them: it writes the other entities first and then each
+  // polyline block as one "pl" .. "#" group, blocks by number.
   void S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6, int32_t a7,
                 int32_t a8);
   void S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6, int32_t a7,
@@ -469,6 +571,8 @@ class TJGdata {
   // host through S_EntAll. Degenerate input is refused as by the entity
   // commands, except: a NaN radius or flatness is stored, an arc's flatness
   // 0 and a mark's scale 0 become 1, a text code outside 0 .. 9 becomes 0.
+  // A_Text's `ano` is the code of the text's keyword line (0 "ch", an
+  // ordinary text; see TJwwEntText), not its text kind: A_Mjs chooses that.
   // The forms with `at` give the new record all seven attributes of `at`
   // (IPNo too): A_Dim its line and value text as well (a value text of a
   // table kind keeps its kind's colour), A_Solid4 the triangle it may fall
@@ -518,7 +622,9 @@ class TJGdata {
                 double ada, double ari);
 
  private:
-  friend class TJGdataProbe;  // white-box access for the unit tests
+  // The library's own files reach the private parts through this; it is
+  // declared in no installed header.
+  friend class StoreAccess;
 
   // Working attribute fields: current attributes while reading, the record of
   // the last written attributes while writing, the attributes of the next
@@ -552,6 +658,7 @@ class TJGdata {
  public:
   bool MojiCode = false;                // the transfer file was UTF-8; so is the output
   MyFunc::LineReadResult TempFileRead;  // how the last OpenTempFile ended
+  bool TempFileFromHost = false;        // its file began with kHostFirstLine
   MyFunc::SaveResult TempFileSave;      // how the last SaveTempFile ended
   double Jikukaku = 0;                  // axis angle ("hk")
   std::u16string ZumenFile;
@@ -611,9 +718,10 @@ class TJGdata {
   // The queued command lines, slots 0 .. t_MemN - 1 in the order of the
   // calls; the length grows in blocks of 1000 slots and spare slots are
   // empty. A caller may rely on size(), empty(), resize(n), reading a slot
-  // as a text (t_Mem[i], a copy) and giving a slot a new line
+  // as a text (std::u16string line = t_Mem[i]) and giving a slot a new line
   // (t_Mem[i] = u"..."); lines are stored compactly (see LineQueue.h), so a
-  // slot is no std::u16string to point into.
+  // slot is no std::u16string to point into, and `auto` keeps a reference
+  // to the slot, not a copy.
   int32_t t_MemN = 0;
   LineQueue t_Mem;
   int32_t t_PLineN = 0;
@@ -622,10 +730,6 @@ class TJGdata {
   int32_t aCol = 0, aSCol = 0;  // display colours kept by the setters
 
  private:
-  void ParseTempLine(std::u16string_view line);
-  void ParseTempLine(std::string_view asciiLine);  // the bytes of an all-ASCII line
-  template <typename Char>
-  void TakeLine(const BasicLineTokens<Char>& tokens);
   void S_SharedFont(const SharedText& fnt);  // S_Font for a record's font
 
   int32_t ColCode(int32_t col) const;

@@ -91,6 +91,12 @@ struct LineReadResult {
   TextEncoding encoding = TextEncoding::Ansi;
   // A NUL ended the text and something other than NULs followed it.
   bool cutByNul = false;
+  // Some bytes of an 8-bit file named no character in its encoding and were
+  // read as a stand-in: the code page's default character U+30FB (・) in
+  // code page 932, U+FFFD in UTF-8. The lines still came whole, but such a
+  // file was most likely written in another encoding (a Latin-1 "café"
+  // reads "caf・"), and its texts are not what its author wrote.
+  bool replacedBytes = false;
   bool Whole() const { return fault == FileFault::None && !cutByNul; }
 };
 

@@ -9,7 +9,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -138,7 +137,5 @@ std::filesystem::path ExecutablePath();
 // Whether the Esc key is down at this moment, without message processing.
 // Always false where there is no keyboard state (the POSIX build).
 bool EscKeyDown();
-// Replaces the key state for tests; an empty function restores the real one.
-void SetEscKeyProbe(std::function<bool()> probe);
 
 }  // namespace MyFunc
