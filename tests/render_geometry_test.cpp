@@ -145,7 +145,7 @@ TEST(CurveModel, WhatCannotBeDrawnHasNoBox) {
   TJwwEntText text;
   text.mh = 3;
   text.st = u" \u3000\t";
-  EXPECT_FALSE(JwcRender::BoxOf(text));
+  EXPECT_FALSE(JwcRender::BoxOf(text, 1));
 }
 
 // One circumference solid through the conversion: the renderer's outline of

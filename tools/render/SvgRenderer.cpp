@@ -111,7 +111,7 @@ class SvgWriter {
   void Colour(int32_t colourRef);
   void StrokeAttributes(const TJwwEntAttr& att);
   void LineElement(const TJwwEntAttr& att, Point a, Point b);
-  void TextElement(const TJwwEntText& e);
+  void TextElement(const TJwwEntText& e, const TextFrame& frame);
   int32_t LineColour(int32_t code) const { return TJGdata::GetColorDisp(code); }
   int32_t SolidColour(const TJwwEntAttr& att, int32_t own) const {
     return att.Col == kOwnColour ? own : LineColour(att.Col);
@@ -275,8 +275,7 @@ void SvgWriter::ArcPath(const EllipticArc& arc, bool reverse, bool connect) {
 
 double SvgWriter::BandWidth(const TJwwEntAttr& att) const {
   // Widths are hundredths of a millimetre on paper, at the layer group's scale.
-  const double scale = d_.LGrpScale[static_cast<std::size_t>(std::clamp(att.LGrp, 0, 15))];
-  return std::max(att.Wid / 100.0 * std::fabs(scale), kThinnestBandPixels * pixel_);
+  return std::max(att.Wid / 100.0 * std::fabs(LayerScale(d_, att)), kThinnestBandPixels * pixel_);
 }
 
 void SvgWriter::Draw(const TJwwEntLine& e) { LineElement(e.att, {e.x1, e.y1}, {e.x2, e.y2}); }
@@ -293,22 +292,22 @@ void SvgWriter::Draw(const TJwwEntArc& e) {
   StrokeAttributes(e.att);
 }
 
-void SvgWriter::TextElement(const TJwwEntText& e) {
+void SvgWriter::TextElement(const TJwwEntText& e, const TextFrame& frame) {
   Raw("<text x=\"");
-  X(e.x1);
+  X(frame.origin.x);
   Raw("\" y=\"");
-  Y(e.y1);
+  Y(frame.origin.y);
   Raw("\" font-size=\"");
-  Coord(e.mh);
+  Coord(frame.height);
   Raw("\" textLength=\"");
-  Coord(TextLength(e));
+  Coord(frame.length);
   Raw("\" lengthAdjust=\"spacingAndGlyphs\"");
-  const double angle = TextAngle(e);
-  if (angle != 0) {
+  const double degrees = frame.Degrees();
+  if (degrees != 0) {
     Raw(" transform=\"rotate(");
-    Number(-Degrees(angle), 6);
+    Number(-degrees, 6);
     Raw(" ");
-    At({e.x1, e.y1});
+    At(frame.origin);
     Raw(")\"");
   }
   Raw(" fill=\"");
@@ -318,7 +317,9 @@ void SvgWriter::TextElement(const TJwwEntText& e) {
   Raw("</text>\n");
 }
 
-void SvgWriter::Draw(const TJwwEntText& e) { TextElement(e); }
+void SvgWriter::Draw(const TJwwEntText& e) {
+  if (const auto frame = FrameOf(e, LayerScale(d_, e.att))) TextElement(e, *frame);
+}
 
 void SvgWriter::Draw(const TJwwEntPnt& e) {
   Raw("<circle cx=\"");
@@ -349,7 +350,7 @@ void SvgWriter::Draw(const TJwwEntMark& e) {
 
 void SvgWriter::Draw(const TJwwEntDim& e) {
   if (BoxOf(e.lin)) LineElement(e.lin.att, {e.lin.x1, e.lin.y1}, {e.lin.x2, e.lin.y2});
-  if (BoxOf(e.txt)) TextElement(e.txt);
+  Draw(e.txt);
 }
 
 void SvgWriter::Draw(const TJwwEntBlk& e) {
@@ -514,7 +515,7 @@ RenderCounts RenderSvg(const TJGdata& d, const RenderOptions& options, const Svg
     ++visited;
     if (report && visited * 10 / d.EntN > reported) progress(++reported * 10);
     if (options.filter.Hides(e.att)) return;
-    if (!BoxOf(e)) {
+    if (!BoxInDrawing(d, e)) {
       ++counts.skipped;
       return;
     }
