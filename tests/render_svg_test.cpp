@@ -93,6 +93,19 @@ TEST(RenderOptions, HiddenLayersAndGroupsLeaveThePictureAndItsFrame) {
             std::string::npos);
 }
 
+// A solid of colour 10 is drawn in its own RGB value on either background,
+// black included.
+TEST(RenderOptions, DarkBackgroundKeepsASolidsOwnColour) {
+  TestSupport::TempFolder folder;
+  WriteBytes(folder / "in.txt",
+             "lc10 0\r\nsl 0 0 10 0 10 10 0 10\r\nlc10 255\r\nsl 20 0 30 0 30 10\r\n");
+  RenderOptions dark;
+  dark.dark = true;
+  const std::string svg = Render(folder / "in.txt", dark);
+  EXPECT_EQ(Count(svg, "fill=\"#000000\""), 2u) << svg;  // the background and the solid
+  EXPECT_EQ(Count(svg, "fill=\"#ff0000\""), 1u) << svg;
+}
+
 TEST(RenderOptions, DarkBackgroundDrawsBlackAsWhite) {
   RenderOptions dark;
   dark.dark = true;
@@ -227,6 +240,36 @@ TEST_F(RenderCommandTest, BadInputDrawsAnEmptyPictureAndFails) {
     EXPECT_NE(svg.find("</svg>"), std::string::npos);
     EXPECT_EQ(Count(svg, "<path"), 0u);
   }
+}
+
+TEST_F(RenderCommandTest, APictureInPartOrEmptySaysWhy) {
+  WriteBytes(folder / "cut.txt", std::string(" 0 0 10 0\r\n\0ci 5 5 2\r\n", 22));
+  WriteBytes(folder / "layered.txt", "lg3\r\n 0 0 10 0\r\nly2\r\nci 5 5 2\r\n");
+  struct Row {
+    std::vector<fs::path> args;
+    std::string message;
+    std::size_t paths;
+  };
+  const std::vector<Row> rows{
+      {{folder / "cut.txt", folder / "cut.svg"},
+       ": a NUL byte ends the text before the end of the file; the picture shows what was read "
+       "before it\n",
+       1},
+      {{folder / "layered.txt", folder / "hidden.svg", "--hide", "3"},
+       ": every entity is on a hidden layer; the picture is empty\n",
+       0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.message);
+    EXPECT_EQ(Run(row.args), JwcRender::kCommandFailed);
+    EXPECT_EQ(messages, "jwc-render: " + row.args[0].string() + row.message);
+    EXPECT_EQ(Count(ReadBytes(row.args[1]), "<path"), row.paths);
+  }
+  // One layer left shows.
+  EXPECT_EQ(Run({folder / "layered.txt", folder / "shown.svg", "--hide", "3:0"}),
+            JwcRender::kCommandDone);
+  EXPECT_EQ(messages, "");
+  EXPECT_EQ(Count(ReadBytes(folder / "shown.svg"), "<path"), 1u);
 }
 
 TEST_F(RenderCommandTest, AnUnwritableOutputFails) {

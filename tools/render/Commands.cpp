@@ -7,6 +7,7 @@
 #include "DrawingSummary.h"
 #include "JwwGaibu.h"
 #include "SvgRenderer.h"
+#include "TextFile.h"
 
 namespace JwcRender {
 
@@ -43,6 +44,23 @@ bool AddHidden(LayerFilter& filter, std::string_view hide) {
   if (!layer) return false;
   filter.hidden[static_cast<std::size_t>(*group * 16 + *layer)] = true;
   return true;
+}
+
+// Why a file was not read to its end, worded as jwc-convert words it;
+// nothing when it was.
+std::optional<std::string> ReadProblem(const MyFunc::LineReadResult& read) {
+  if (read.Whole()) return std::nullopt;
+  if (read.fault == MyFunc::FileFault::None) {
+    return "a NUL byte ends the text before the end of the file";
+  }
+  return std::string(MyFunc::FileFaultText(read.fault));
+}
+
+// Whether a read that failed got as far as the file's lines: a fault when
+// opening leaves nothing to summarise.
+bool ReadSomething(const MyFunc::LineReadResult& read) {
+  return read.fault == MyFunc::FileFault::None || read.fault == MyFunc::FileFault::OutOfMemory ||
+         read.fault == MyFunc::FileFault::Failed;
 }
 
 struct RenderArgs {
@@ -84,13 +102,14 @@ int RenderCommand(const std::vector<std::filesystem::path>& args, std::FILE* out
   const std::string name = Text(parsed->in);
 
   JwwGaibu::TJGdata d;
-  const bool read = d.OpenTempFile(parsed->in);
-  const bool large = d.EntN >= 100000;
-  if (!read) {
-    std::fprintf(err, "jwc-render: %s: cannot be read; the picture is empty\n", name.c_str());
+  d.OpenTempFile(parsed->in);
+  const std::optional<std::string> problem = ReadProblem(d.TempFileRead);
+  if (problem) {
+    std::fprintf(err, "jwc-render: %s: %s; %s\n", name.c_str(), problem->c_str(),
+                 d.EntN > 0 ? "the picture shows what was read before it" : "the picture is empty");
   } else if (d.EntN == 0) {
     std::fprintf(err, "jwc-render: %s: holds no entity; the picture is empty\n", name.c_str());
-  } else if (large) {
+  } else if (d.EntN >= 100000) {
     std::fprintf(err, "jwc-render: %s: %d entities read\n", name.c_str(), d.EntN);
   }
 
@@ -127,7 +146,12 @@ int RenderCommand(const std::vector<std::filesystem::path>& args, std::FILE* out
   }
   if (counts.skipped > 0)
     std::fprintf(err, "jwc-render: %d entities could not be drawn\n", counts.skipped);
-  return read && d.EntN > 0 ? kCommandDone : kCommandFailed;
+  const bool allHidden = d.EntN > 0 && counts.drawn == 0 && counts.skipped == 0;
+  if (allHidden) {
+    std::fprintf(err, "jwc-render: %s: every entity is on a hidden layer; the picture is empty\n",
+                 name.c_str());
+  }
+  return !problem && d.EntN > 0 && !allHidden ? kCommandDone : kCommandFailed;
 }
 
 int InfoCommand(const std::vector<std::filesystem::path>& args, std::FILE* out, std::FILE* err) {
@@ -146,14 +170,20 @@ int InfoCommand(const std::vector<std::filesystem::path>& args, std::FILE* out, 
   }
   const std::string name = Text(files[0]);
   JwwGaibu::TJGdata d;
-  if (!d.OpenTempFile(files[0])) {
-    std::fprintf(err, "jwc-info: %s: cannot be read\n", name.c_str());
+  d.OpenTempFile(files[0]);
+  const std::optional<std::string> problem = ReadProblem(d.TempFileRead);
+  if (problem && !ReadSomething(d.TempFileRead)) {
+    std::fprintf(err, "jwc-info: %s: cannot be read: %s\n", name.c_str(), problem->c_str());
     return kCommandFailed;
   }
+  // A file read in part is summarised as far as it was read, and says so.
   const DrawingSummary summary = Summarise(d, EncodingOf(files[0]));
   const std::string text = json ? SummaryJson(d, summary, name) : SummaryText(d, summary, name);
   std::fwrite(text.data(), 1, text.size(), out);
-  return kCommandDone;
+  if (!problem) return kCommandDone;
+  std::fprintf(err, "jwc-info: %s: %s; the summary shows what was read before it\n", name.c_str(),
+               problem->c_str());
+  return kCommandFailed;
 }
 
 }  // namespace JwcRender

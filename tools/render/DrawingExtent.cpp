@@ -122,6 +122,11 @@ std::optional<Box> BoxOf(const TJwwEntSldC& e) {
   return outline.IsFull() ? curve : Union(curve, Box{e.cx, e.cy, e.cx, e.cy});
 }
 
+std::optional<Box> BoxOfCircumferenceSolid(const TJwwEntSldC& e) {
+  if (!CurveDrawable(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da)) return std::nullopt;
+  return BoundsOf(OutlineOfCircumferenceSolid(e));
+}
+
 std::optional<Box> BoxOf(const TJwwEntSldD& e) {
   if (!CurveDrawable(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da) || !Placeable({e.ri}) ||
       e.ri >= e.cr - kZero) {
@@ -135,9 +140,9 @@ std::optional<Box> BoxOf(const TJwwEntSldD& e) {
 
 std::optional<Box> ExtentOf(const TJGdata& d, const LayerFilter& filter) {
   std::optional<Box> extent;
-  VisitEntities(d, [&](TJwwKind, const auto& e) {
+  VisitEntities(d, [&](TJwwKind kind, const auto& e) {
     if (filter.Hides(e.att)) return;
-    const std::optional<Box> box = BoxInDrawing(d, e);
+    const std::optional<Box> box = BoxInDrawing(d, kind, e);
     if (!box) return;
     extent = extent ? Union(*extent, *box) : *box;
   });

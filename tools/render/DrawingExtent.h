@@ -3,6 +3,7 @@
 
 #include <array>
 #include <optional>
+#include <type_traits>
 
 #include "CurveGeometry.h"
 #include "JwwGaibu.h"
@@ -33,7 +34,8 @@ std::optional<Box> BoxOf(const JwwGaibu::TJwwEntBlk& e);
 std::optional<Box> BoxOf(const JwwGaibu::TJwwEntSld2& e);
 std::optional<Box> BoxOf(const JwwGaibu::TJwwEntSld3& e);
 std::optional<Box> BoxOf(const JwwGaibu::TJwwEntSld4& e);
-std::optional<Box> BoxOf(const JwwGaibu::TJwwEntSldC& e);
+std::optional<Box> BoxOf(const JwwGaibu::TJwwEntSldC& e);  // an "sc" solid
+std::optional<Box> BoxOfCircumferenceSolid(const JwwGaibu::TJwwEntSldC& e);
 std::optional<Box> BoxOf(const JwwGaibu::TJwwEntSldD& e);
 
 Box BoxOf(const TextFrame& frame);
@@ -41,10 +43,13 @@ Box BoxOf(const TextFrame& frame);
 // The scale of the layer group an entity lies on (1:100 is 100).
 double LayerScale(const JwwGaibu::TJGdata& d, const JwwGaibu::TJwwEntAttr& att);
 
-// BoxOf for any entity of the store `d`.
+// BoxOf for any entity of the store `d`, of the kind `kind`.
 template <typename Entity>
-std::optional<Box> BoxInDrawing(const JwwGaibu::TJGdata& d, const Entity& e) {
-  if constexpr (requires { BoxOf(e, 1.0); }) {
+std::optional<Box> BoxInDrawing(const JwwGaibu::TJGdata& d, JwwGaibu::TJwwKind kind,
+                                const Entity& e) {
+  if constexpr (std::is_same_v<Entity, JwwGaibu::TJwwEntSldC>) {
+    return kind == JwwGaibu::ykSolidE ? BoxOfCircumferenceSolid(e) : BoxOf(e);
+  } else if constexpr (requires { BoxOf(e, 1.0); }) {
     return BoxOf(e, LayerScale(d, e.att));
   } else {
     return BoxOf(e);

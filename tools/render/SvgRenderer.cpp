@@ -108,13 +108,17 @@ class SvgWriter {
   }
   void ArcTo(const EllipticArc& arc, Point to, bool large, bool reverse);
   void ArcPath(const EllipticArc& arc, bool reverse, bool connect);
-  void Colour(int32_t colourRef);
+  void Colour(int32_t colourRef, bool own = false);
   void StrokeAttributes(const TJwwEntAttr& att);
   void LineElement(const TJwwEntAttr& att, Point a, Point b);
   void TextElement(const TJwwEntText& e, const TextFrame& frame);
   int32_t LineColour(int32_t code) const { return TJGdata::GetColorDisp(code); }
-  int32_t SolidColour(const TJwwEntAttr& att, int32_t own) const {
-    return att.Col == kOwnColour ? own : LineColour(att.Col);
+  void SolidColour(const TJwwEntAttr& att, int32_t own) {
+    if (att.Col == kOwnColour) {
+      Colour(own, true);
+    } else {
+      Colour(LineColour(att.Col));
+    }
   }
   double BandWidth(const TJwwEntAttr& att) const;
   const std::string& DashArray(int32_t code);
@@ -193,9 +197,10 @@ void SvgWriter::End() {
   Flush();
 }
 
-void SvgWriter::Colour(int32_t colourRef) {
-  // Colour values hold red in the low byte, then green, then blue.
-  if (options_.dark && (colourRef & 0xFFFFFF) == 0) colourRef = 0xFFFFFF;
+void SvgWriter::Colour(int32_t colourRef, bool own) {
+  // Colour values hold red in the low byte, then green, then blue. On black
+  // the black line colours turn white; a solid's own RGB stays what it is.
+  if (options_.dark && !own && (colourRef & 0xFFFFFF) == 0) colourRef = 0xFFFFFF;
   static constexpr char kHex[] = "0123456789abcdef";
   const std::array<int, 3> parts{colourRef & 0xFF, (colourRef >> 8) & 0xFF,
                                  (colourRef >> 16) & 0xFF};
@@ -373,7 +378,7 @@ void SvgWriter::Draw(const TJwwEntSld2& e) {
   MoveTo({e.x1, e.y1});
   LineTo({e.x2, e.y2});
   Raw("\" stroke=\"");
-  Colour(SolidColour(e.att, e.Color));
+  SolidColour(e.att, e.Color);
   Raw("\" stroke-linecap=\"butt\" stroke-width=\"");
   Coord(BandWidth(e.att));
   Raw("\"/>\n");
@@ -385,7 +390,7 @@ void SvgWriter::Draw(const TJwwEntSld3& e) {
   LineTo({e.x2, e.y2});
   LineTo({e.x3, e.y3});
   Raw("Z\" fill=\"");
-  Colour(SolidColour(e.att, e.Color));
+  SolidColour(e.att, e.Color);
   Raw("\"/>\n");
 }
 
@@ -396,7 +401,7 @@ void SvgWriter::Draw(const TJwwEntSld4& e) {
   LineTo({e.x3, e.y3});
   LineTo({e.x4, e.y4});
   Raw("Z\" fill=\"");
-  Colour(SolidColour(e.att, e.Color));
+  SolidColour(e.att, e.Color);
   Raw("\"/>\n");
 }
 
@@ -412,18 +417,18 @@ void SvgWriter::DrawSector(const TJwwEntSldC& e) {
     ArcPath(arc, false, true);
   }
   Raw("Z\" fill=\"");
-  Colour(SolidColour(e.att, e.Color));
+  SolidColour(e.att, e.Color);
   Raw("\"/>\n");
 }
 
 void SvgWriter::DrawBand(const TJwwEntSldC& e) {
   // A circumference solid is a band of the line's width along its curve.
-  const EllipticArc arc = OutlineOfSolid(e);
+  const EllipticArc arc = OutlineOfCircumferenceSolid(e);
   Raw("<path d=\"");
   ArcPath(arc, false, false);
   if (arc.IsFull()) Raw("Z");
   Raw("\" stroke=\"");
-  Colour(SolidColour(e.att, e.Color));
+  SolidColour(e.att, e.Color);
   Raw("\" stroke-linecap=\"butt\" stroke-width=\"");
   Coord(BandWidth(e.att));
   Raw("\"/>\n");
@@ -453,7 +458,7 @@ void SvgWriter::Draw(const TJwwEntSldD& e) {
     Raw("Z");
   }
   Raw("\" fill=\"");
-  Colour(SolidColour(e.att, e.Color));
+  SolidColour(e.att, e.Color);
   Raw("\"/>\n");
 }
 
@@ -515,7 +520,7 @@ RenderCounts RenderSvg(const TJGdata& d, const RenderOptions& options, const Svg
     ++visited;
     if (report && visited * 10 / d.EntN > reported) progress(++reported * 10);
     if (options.filter.Hides(e.att)) return;
-    if (!BoxInDrawing(d, e)) {
+    if (!BoxInDrawing(d, kind, e)) {
       ++counts.skipped;
       return;
     }
