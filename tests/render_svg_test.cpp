@@ -118,6 +118,41 @@ TEST(RenderOptions, DarkBackgroundDrawsBlackAsWhite) {
   EXPECT_EQ(Count(light, "stroke=\"#00c000\""), Count(svg, "stroke=\"#00c000\""));
 }
 
+// Line widths are hundredths of a millimetre on paper: 0.17 mm at 1:200 is
+// 34 units wide; what does not reach a pixel (about 1.07 units here) stays a
+// hairline, and --hairlines makes every line one.
+TEST(RenderOptions, LinesAreAsWideAsOnPaperAtTheirScale) {
+  struct Row {
+    const char* lines;
+    bool hairlines;
+    const char* width;  // nullptr: the group's hairline
+  };
+  const std::vector<Row> rows{
+      {"lw17\r\n 0 0 1000 0\r\n", false, "34"},
+      {"lw17\r\nci 500 0 100\r\n 0 0 1000 0\r\n", false, "34"},
+      {"lw17\r\n 0 0 1000 0\r\n", true, nullptr},
+      {"lw0\r\n 0 0 1000 0\r\n", false, nullptr},
+      {"lw0.4\r\n 0 0 1000 0\r\n", false, nullptr},
+      {"lw1\r\nlg1\r\n 0 0 1000 0\r\n", false, nullptr},  // 0.01 mm at 1:1
+  };
+  TestSupport::TempFolder folder;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.lines);
+    WriteBytes(folder / "in.txt",
+               std::string("hs 200 1 200 200 200 200 200 200 200 200 200 200 200 200 200 200\r\n") +
+                   row.lines);
+    RenderOptions options;
+    options.hairlines = row.hairlines;
+    const std::string svg = Render(folder / "in.txt", options);
+    const std::size_t strokes = Count(svg, " stroke=");
+    if (row.width == nullptr) {
+      EXPECT_EQ(Count(svg, " stroke-width="), 1u) << svg;  // the group's hairline
+    } else {
+      EXPECT_EQ(Count(svg, std::string("\" stroke-width=\"") + row.width + "\""), strokes) << svg;
+    }
+  }
+}
+
 TEST(RenderFrame, ExtremeCoordinatesStillGiveAPicture) {
   const fs::path in = fs::temp_directory_path() / "se2arc_render_frame_test.txt";
   const std::vector<std::string> files{
@@ -208,7 +243,8 @@ TEST_F(RenderCommandTest, WrongArgumentsAreAUsageError) {
   for (const auto& args : cases) {
     SCOPED_TRACE(args.size());
     EXPECT_EQ(Run(args), JwcRender::kCommandUsage);
-    EXPECT_EQ(messages, "usage: jwc-render IN [OUT.svg] [--dark] [--hide G[:L]]...\n");
+    EXPECT_EQ(messages,
+              "usage: jwc-render IN [OUT.svg] [--dark] [--hairlines] [--hide G[:L]]...\n");
   }
 }
 

@@ -13,7 +13,8 @@ namespace JwcRender {
 
 namespace {
 
-constexpr const char* kRenderUsage = "usage: jwc-render IN [OUT.svg] [--dark] [--hide G[:L]]...\n";
+constexpr const char* kRenderUsage =
+    "usage: jwc-render IN [OUT.svg] [--dark] [--hairlines] [--hide G[:L]]...\n";
 constexpr const char* kInfoUsage = "usage: jwc-info IN [--json]\n";
 
 std::string Text(const std::filesystem::path& p) {
@@ -76,6 +77,8 @@ std::optional<RenderArgs> ParseRenderArgs(const std::vector<std::filesystem::pat
     const std::string arg = Text(args[i]);
     if (arg == "--dark") {
       parsed.options.dark = true;
+    } else if (arg == "--hairlines") {
+      parsed.options.hairlines = true;
     } else if (arg == "--hide") {
       if (++i == args.size() || !AddHidden(parsed.options.filter, Text(args[i])))
         return std::nullopt;

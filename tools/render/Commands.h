@@ -1,10 +1,11 @@
 // The command lines of jwc-render and jwc-info as functions, so that tests
 // call them directly.
 //
-//   jwc-render IN [OUT.svg] [--dark] [--hide G[:L]]...
+//   jwc-render IN [OUT.svg] [--dark] [--hairlines] [--hide G[:L]]...
 //     draws the transfer file IN as an SVG picture into OUT (IN with the
 //     extension .svg when OUT is not given, the standard output for "-").
-//     --dark draws on black; --hide leaves out layer group G (0 to f) or its
+//     --dark draws on black; --hairlines draws every line one pixel wide
+//     whatever its width; --hide leaves out layer group G (0 to f) or its
 //     layer L, and may be repeated.
 //   jwc-info IN [--json]
 //     tells IN's encoding, header values, entities per kind and per layer and

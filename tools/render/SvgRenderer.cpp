@@ -120,6 +120,8 @@ class SvgWriter {
       Colour(LineColour(att.Col));
     }
   }
+  double PaperWidth(const TJwwEntAttr& att) const;
+  double LineWidth(const TJwwEntAttr& att) const;  // 0 for a hairline
   double BandWidth(const TJwwEntAttr& att) const;
   const std::string& DashArray(int32_t code);
 
@@ -230,6 +232,11 @@ const std::string& SvgWriter::DashArray(int32_t code) {
 void SvgWriter::StrokeAttributes(const TJwwEntAttr& att) {
   Raw("\" stroke=\"");
   Colour(LineColour(att.Col));
+  // A width that would not reach a pixel stays the hairline of the group.
+  if (const double width = LineWidth(att); width > pixel_) {
+    Raw("\" stroke-width=\"");
+    Coord(width);
+  }
   const std::string& dash = DashArray(att.Ltp);
   if (!dash.empty()) {
     Raw("\" stroke-dasharray=\"");
@@ -278,9 +285,17 @@ void SvgWriter::ArcPath(const EllipticArc& arc, bool reverse, bool connect) {
   ArcTo(arc, reverse ? arc.Start() : arc.End(), arc.sweep > std::numbers::pi, reverse);
 }
 
+// Widths are hundredths of a millimetre on paper, at the layer group's scale.
+double SvgWriter::PaperWidth(const TJwwEntAttr& att) const {
+  return att.Wid / 100.0 * std::fabs(LayerScale(d_, att));
+}
+
+double SvgWriter::LineWidth(const TJwwEntAttr& att) const {
+  return options_.hairlines ? 0 : PaperWidth(att);
+}
+
 double SvgWriter::BandWidth(const TJwwEntAttr& att) const {
-  // Widths are hundredths of a millimetre on paper, at the layer group's scale.
-  return std::max(att.Wid / 100.0 * std::fabs(LayerScale(d_, att)), kThinnestBandPixels * pixel_);
+  return std::max(PaperWidth(att), kThinnestBandPixels * pixel_);
 }
 
 void SvgWriter::Draw(const TJwwEntLine& e) { LineElement(e.att, {e.x1, e.y1}, {e.x2, e.y2}); }

@@ -16,8 +16,11 @@ namespace JwcRender {
 struct RenderOptions {
   bool dark = false;  // black background; black colours drawn white
   LayerFilter filter;
-  // Size of the picture's longer side in pixels; strokes are one pixel wide.
+  // Size of the picture's longer side in pixels; hairlines are one pixel wide.
   double longSidePixels = 1024;
+  // Every line a hairline, whatever its width "lw" (hundredths of a
+  // millimetre on paper, drawn at the layer group's scale).
+  bool hairlines = false;
 };
 
 struct RenderCounts {
