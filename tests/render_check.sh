@@ -4,7 +4,8 @@
 # rendered solids picture the pixels inside known filled solids have the
 # solids' colours while a ring's hole and the gaps between solids stay white.
 # A generated file with every line kind and random texts must give a picture
-# that parses and renders as well. In the picture of a host's coordinate file
+# that parses and renders as well. The solids picture written as PDF shows the
+# same pixels once poppler rasterises it. In the picture of a host's coordinate file
 # drawn at 1:200 (when ../shared/samples is there), its three large texts
 # cover their boxes, worked out by hand from the file: 20 mm characters at
 # 1:200 are 4000 high, and each text is as long as its vector.
@@ -51,11 +52,12 @@ pixel_y() { awk -v y="$1" -v vy="$vy" -v vw="$vw" -v w="$width" 'BEGIN { printf 
 rsvg-convert "$work/solids.svg" -o "$work/solids.png"
 frame_of "$work/solids.svg"
 
+picture=$work/solids.png
 expect_pixel() {  # drawing x, drawing y, expected r,g,b, what
   local px py got
   px=$(pixel_x "$1")
   py=$(pixel_y "$2")
-  got=$(convert "$work/solids.png" -format "%[fx:int(255*p{$px,$py}.r)],%[fx:int(255*p{$px,$py}.g)],%[fx:int(255*p{$px,$py}.b)]" info:)
+  got=$(convert "$picture" -format "%[fx:int(255*p{$px,$py}.r)],%[fx:int(255*p{$px,$py}.g)],%[fx:int(255*p{$px,$py}.b)]" info:)
   if [[ $got == "$3" ]]; then
     echo "ok: $4 at ($1, $2) is $got"
   else
@@ -73,6 +75,19 @@ expect_pixel 45 160 0,0,255 "ring"
 expect_pixel 30 160 255,255,255 "hole of the ring"
 expect_pixel 195 160 0,0,255 "band of a whole circumference solid"
 expect_pixel 180 160 255,255,255 "inside that band"
+
+# The same picture as PDF, rasterised by poppler at 96 pixels to the inch
+# (one pixel per pixel of the SVG picture).
+if command -v pdftoppm >/dev/null; then
+  "$render" "$golden/solids.txt" "$work/solids.pdf"
+  pdftoppm -r 96 -singlefile -png "$work/solids.pdf" "$work/solids-pdf"
+  picture=$work/solids-pdf.png
+  expect_pixel 20 20 255,0,0 "PDF: four-point solid in its own colour"
+  expect_pixel 45 160 0,0,255 "PDF: ring"
+  expect_pixel 30 160 255,255,255 "PDF: hole of the ring"
+else
+  echo "skipped: pdftoppm is missing (scripts/setup installs poppler-utils): the PDF is not rasterised"
+fi
 
 # Share of the pixels in a box of the sample's picture that are not white.
 expect_ink() {  # x1, y1, x2, y2 (drawing), what

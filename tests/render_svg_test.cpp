@@ -153,6 +153,26 @@ TEST(RenderOptions, LinesAreAsWideAsOnPaperAtTheirScale) {
   }
 }
 
+// Entities of one style share one path; a solid painted over lines stays
+// over them, and a line drawn after the solid stays over it.
+TEST(RenderGroups, OnePathPerStyleWithAreasOverWhatTheyCover) {
+  TestSupport::TempFolder folder;
+  WriteBytes(folder / "in.txt",
+             "lc1\r\n 0 0 100 0\r\n 0 10 100 10\r\nlc2\r\n 0 20 100 20\r\nlc1\r\n 0 30 100 30\r\n"
+             "lc10 255\r\nsl 40 -5 60 -5 60 35 40 35\r\n"
+             "lc1\r\n 50 -10 50 50\r\n");
+  const std::string svg = Render(folder / "in.txt");
+  EXPECT_EQ(Count(svg, "<path"), 4u) << svg;
+  const std::size_t lines = svg.find("M0 0L100 0");
+  const std::size_t solid = svg.find("fill=\"#ff0000\"");
+  const std::size_t after = svg.find("M50 10L50 -50");
+  ASSERT_NE(lines, std::string::npos);
+  EXPECT_EQ(svg.substr(lines, 39), "M0 0L100 0M0 -10L100 -10M0 -30L100 -30\"");
+  EXPECT_LT(lines, solid);
+  EXPECT_LT(solid, after);
+  EXPECT_NE(after, std::string::npos);
+}
+
 TEST(RenderFrame, ExtremeCoordinatesStillGiveAPicture) {
   const fs::path in = fs::temp_directory_path() / "se2arc_render_frame_test.txt";
   const std::vector<std::string> files{
@@ -239,12 +259,16 @@ TEST_F(RenderCommandTest, WrongArgumentsAreAUsageError) {
                                                  {"a", "--hide"},
                                                  {"a", "--hide", "g"},
                                                  {"a", "--hide", "1:10"},
-                                                 {"a", "--hide", "12"}};
+                                                 {"a", "--hide", "12"},
+                                                 {"a", "--size", "15"},
+                                                 {"a", "--size", "1e3"}};
   for (const auto& args : cases) {
     SCOPED_TRACE(args.size());
     EXPECT_EQ(Run(args), JwcRender::kCommandUsage);
-    EXPECT_EQ(messages,
-              "usage: jwc-render IN [OUT.svg] [--dark] [--hairlines] [--hide G[:L]]...\n");
+    EXPECT_EQ(
+        messages,
+        "usage: jwc-render IN [OUT.svg|OUT.png|OUT.pdf] [--size PIXELS] [--dark] [--hairlines] "
+        "[--hide G[:L]]...\n");
   }
 }
 

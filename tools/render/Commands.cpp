@@ -1,11 +1,13 @@
 #include "Commands.h"
 
+#include <charconv>
 #include <fstream>
 #include <optional>
 #include <string>
 
 #include "DrawingSummary.h"
 #include "JwwGaibu.h"
+#include "PictureFile.h"
 #include "SvgRenderer.h"
 #include "TextFile.h"
 
@@ -14,7 +16,8 @@ namespace JwcRender {
 namespace {
 
 constexpr const char* kRenderUsage =
-    "usage: jwc-render IN [OUT.svg] [--dark] [--hairlines] [--hide G[:L]]...\n";
+    "usage: jwc-render IN [OUT.svg|OUT.png|OUT.pdf] [--size PIXELS] [--dark] [--hairlines] [--hide "
+    "G[:L]]...\n";
 constexpr const char* kInfoUsage = "usage: jwc-info IN [--json]\n";
 
 std::string Text(const std::filesystem::path& p) {
@@ -64,6 +67,15 @@ bool ReadSomething(const MyFunc::LineReadResult& read) {
          read.fault == MyFunc::FileFault::Failed;
 }
 
+// A picture's longer side: 16 to 30000 pixels.
+std::optional<int> Pixels(std::string_view text) {
+  int value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc{} || end != text.data() + text.size() || value < 16 || value > 30000)
+    return std::nullopt;
+  return value;
+}
+
 struct RenderArgs {
   std::filesystem::path in;
   std::optional<std::filesystem::path> out;
@@ -79,6 +91,11 @@ std::optional<RenderArgs> ParseRenderArgs(const std::vector<std::filesystem::pat
       parsed.options.dark = true;
     } else if (arg == "--hairlines") {
       parsed.options.hairlines = true;
+    } else if (arg == "--size") {
+      if (++i == args.size()) return std::nullopt;
+      const std::optional<int> size = Pixels(Text(args[i]));
+      if (!size) return std::nullopt;
+      parsed.options.longSidePixels = *size;
     } else if (arg == "--hide") {
       if (++i == args.size() || !AddHidden(parsed.options.filter, Text(args[i])))
         return std::nullopt;
@@ -92,6 +109,43 @@ std::optional<RenderArgs> ParseRenderArgs(const std::vector<std::filesystem::pat
   parsed.in = files[0];
   if (files.size() == 2) parsed.out = files[1];
   return parsed;
+}
+
+// Streams the SVG picture into `target`, or to `out` for "-".
+std::optional<RenderCounts> WriteSvg(const JwwGaibu::TJGdata& d, const RenderOptions& options,
+                                     const std::filesystem::path& target, std::FILE* out,
+                                     const ProgressSink& progress) {
+  if (target == "-") {
+    const RenderCounts counts = RenderSvg(
+        d, options,
+        [out](std::string_view piece) { std::fwrite(piece.data(), 1, piece.size(), out); },
+        progress);
+    std::fflush(out);
+    return counts;
+  }
+  std::ofstream file(target, std::ios::binary | std::ios::trunc);
+  if (!file) return std::nullopt;
+  const RenderCounts counts = RenderSvg(
+      d, options,
+      [&file](std::string_view piece) {
+        file.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+      },
+      progress);
+  file.close();
+  if (!file) return std::nullopt;
+  return counts;
+}
+
+// Draws the SVG picture in memory, then into `target` as PNG or PDF.
+std::optional<RenderCounts> WriteDrawnPicture(const JwwGaibu::TJGdata& d,
+                                              const RenderOptions& options, PictureFormat format,
+                                              const std::filesystem::path& target,
+                                              const ProgressSink& progress) {
+  std::string svg;
+  const RenderCounts counts = RenderSvg(
+      d, options, [&svg](std::string_view piece) { svg.append(piece); }, progress);
+  if (WritePicture(svg, format, target)) return std::nullopt;
+  return counts;
 }
 
 }  // namespace
@@ -118,35 +172,24 @@ int RenderCommand(const std::vector<std::filesystem::path>& args, std::FILE* out
 
   const std::filesystem::path target =
       parsed->out.value_or(std::filesystem::path(parsed->in).replace_extension(".svg"));
-  const bool toStdout = target == "-";
-  std::ofstream file;
-  if (!toStdout) {
-    file.open(target, std::ios::binary | std::ios::trunc);
-    if (!file) {
-      std::fprintf(err, "jwc-render: %s: cannot be written\n", Text(target).c_str());
-      return kCommandFailed;
-    }
+  const PictureFormat format = FormatOf(target);
+  if (!CanWrite(format)) {
+    std::fprintf(err, "jwc-render: %s: this build writes SVG pictures only\n",
+                 Text(target).c_str());
+    return kCommandFailed;
   }
-  const SvgSink sink = [&](std::string_view piece) {
-    if (toStdout) {
-      std::fwrite(piece.data(), 1, piece.size(), out);
-    } else {
-      file.write(piece.data(), static_cast<std::streamsize>(piece.size()));
-    }
-  };
   const ProgressSink progress = [err](int percent) {
     std::fprintf(err, "jwc-render: drawing %d%%\n", percent);
   };
-  const RenderCounts counts = RenderSvg(d, parsed->options, sink, progress);
-  if (!toStdout) {
-    file.close();
-    if (!file) {
-      std::fprintf(err, "jwc-render: %s: cannot be written\n", Text(target).c_str());
-      return kCommandFailed;
-    }
-  } else {
-    std::fflush(out);
+  const std::optional<RenderCounts> drawn =
+      format == PictureFormat::Svg
+          ? WriteSvg(d, parsed->options, target, out, progress)
+          : WriteDrawnPicture(d, parsed->options, format, target, progress);
+  if (!drawn) {
+    std::fprintf(err, "jwc-render: %s: cannot be written\n", Text(target).c_str());
+    return kCommandFailed;
   }
+  const RenderCounts counts = *drawn;
   if (counts.skipped > 0)
     std::fprintf(err, "jwc-render: %d entities could not be drawn\n", counts.skipped);
   const bool allHidden = d.EntN > 0 && counts.drawn == 0 && counts.skipped == 0;

@@ -1,9 +1,12 @@
 // The command lines of jwc-render and jwc-info as functions, so that tests
 // call them directly.
 //
-//   jwc-render IN [OUT.svg] [--dark] [--hairlines] [--hide G[:L]]...
-//     draws the transfer file IN as an SVG picture into OUT (IN with the
-//     extension .svg when OUT is not given, the standard output for "-").
+//   jwc-render IN [OUT.svg|OUT.png|OUT.pdf] [--size PIXELS] [--dark] [--hairlines]
+//              [--hide G[:L]]...
+//     draws the transfer file IN as a picture into OUT (IN with the
+//     extension .svg when OUT is not given, the standard output for "-"), in
+//     the format OUT's extension names; --size sets the longer side in
+//     pixels (16 to 30000, 1024 when not given).
 //     --dark draws on black; --hairlines draws every line one pixel wide
 //     whatever its width; --hide leaves out layer group G (0 to f) or its
 //     layer L, and may be repeated.

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "EntityVisit.h"
+#include "PathGroups.h"
 
 namespace JwcRender {
 
@@ -46,6 +47,12 @@ struct DashStyle {
   int type = 1;
   double stretch = 1;
 };
+// Whether an entity of the kind paints an area (or holds a text, as a
+// dimension does) rather than only strokes.
+bool PaintsArea(TJwwKind kind) {
+  return kind == ykText || kind == ykPoint || kind == ykDim || kind >= ykSolid2;
+}
+
 DashStyle DashOf(int32_t code) {
   if (code >= 1 && code <= 9) return {code, 1};
   if (code >= 11 && code <= 19) return {code - 10, 1};
@@ -81,6 +88,11 @@ class SvgWriter {
   void FlushIfFull() {
     if (out_.size() >= kFlushBytes) Flush();
   }
+
+  // Where the next entity's elements begin.
+  std::size_t Mark() const { return out_.size(); }
+  // Hands the elements written since `mark` to the style groups.
+  void Settle(std::size_t mark, const Box& box, bool area);
 
  private:
   void Flush() {
@@ -132,7 +144,23 @@ class SvgWriter {
   int decimals_ = 3;
   double pixel_ = 1;  // drawing units per pixel
   std::unordered_map<int32_t, std::string> dashes_;
+  std::string entity_;  // the elements of one entity on their way to the groups
+  PathGroups groups_{out_};
 };
+
+void SvgWriter::Settle(std::size_t mark, const Box& box, bool area) {
+  entity_.assign(out_, mark);
+  out_.resize(mark);
+  // Bands and marks reach a few pixels beyond the entity's geometry.
+  const double pad = kThinnestBandPixels * pixel_;
+  const Box padded{box.x1 - pad, box.y1 - pad, box.x2 + pad, box.y2 + pad};
+  std::string_view rest = entity_;
+  while (!rest.empty()) {
+    const std::size_t end = std::min(rest.find('\n'), rest.size() - 1) + 1;
+    groups_.Add(rest.substr(0, end), padded, area);
+    rest.remove_prefix(end);
+  }
+}
 
 void SvgWriter::Number(double v, int decimals) {
   char buffer[160];
@@ -195,6 +223,7 @@ void SvgWriter::Begin(const std::optional<Box>& extent) {
 }
 
 void SvgWriter::End() {
+  groups_.FlushAll();
   Raw("</g>\n</svg>\n");
   Flush();
 }
@@ -342,13 +371,23 @@ void SvgWriter::Draw(const TJwwEntText& e) {
 }
 
 void SvgWriter::Draw(const TJwwEntPnt& e) {
-  Raw("<circle cx=\"");
-  X(e.px);
-  Raw("\" cy=\"");
-  Y(e.py);
-  Raw("\" r=\"");
-  Coord(kPointRadiusPixels * pixel_);
-  Raw("\" fill=\"");
+  // A dot: two half circles, so that points share their colour's path.
+  const double r = kPointRadiusPixels * pixel_;
+  Raw("<path d=\"");
+  MoveTo({e.px - r, e.py});
+  Raw("a");
+  Coord(r);
+  Raw(" ");
+  Coord(r);
+  Raw(" 0 1 0 ");
+  Coord(2 * r);
+  Raw(" 0a");
+  Coord(r);
+  Raw(" ");
+  Coord(r);
+  Raw(" 0 1 0 ");
+  Coord(-2 * r);
+  Raw(" 0Z\" fill=\"");
   Colour(LineColour(e.att.Col));
   Raw("\"/>\n");
 }
@@ -535,11 +574,13 @@ RenderCounts RenderSvg(const TJGdata& d, const RenderOptions& options, const Svg
     ++visited;
     if (report && visited * 10 / d.EntN > reported) progress(++reported * 10);
     if (options.filter.Hides(e.att)) return;
-    if (!BoxInDrawing(d, kind, e)) {
+    const std::optional<Box> box = BoxInDrawing(d, kind, e);
+    if (!box) {
       ++counts.skipped;
       return;
     }
     ++counts.drawn;
+    const std::size_t mark = svg.Mark();
     if constexpr (std::is_same_v<std::decay_t<decltype(e)>, TJwwEntSldC>) {
       if (kind == ykSolidE) {
         svg.DrawBand(e);
@@ -549,6 +590,7 @@ RenderCounts RenderSvg(const TJGdata& d, const RenderOptions& options, const Svg
     } else {
       svg.Draw(e);
     }
+    svg.Settle(mark, *box, PaintsArea(kind));
     svg.FlushIfFull();
   });
   svg.End();
