@@ -257,9 +257,11 @@ TEST_F(RenderCommandTest, WrongArgumentsAreAUsageError) {
                                                  {"a", "b", "c"},
                                                  {"a", "--bright"},
                                                  {"a", "--hide"},
-                                                 {"a", "--hide", "g"},
-                                                 {"a", "--hide", "1:10"},
-                                                 {"a", "--hide", "12"},
+                                                 {"a", "--hide", ""},
+                                                 {"a", "--window", "0,0,1"},
+                                                 {"a", "--window", "0,0,0,5"},
+                                                 {"a", "--margin", "101"},
+                                                 {"a", "--background", "red"},
                                                  {"a", "--size", "15"},
                                                  {"a", "--size", "1e3"}};
   for (const auto& args : cases) {
@@ -267,9 +269,60 @@ TEST_F(RenderCommandTest, WrongArgumentsAreAUsageError) {
     EXPECT_EQ(Run(args), JwcRender::kCommandUsage);
     EXPECT_EQ(
         messages,
-        "usage: jwc-render IN [OUT.svg|OUT.png|OUT.pdf] [--size PIXELS] [--dark] [--hairlines] "
-        "[--hide G[:L]]...\n");
+        "usage: jwc-render IN [OUT.svg|OUT.png|OUT.pdf] [--size PIXELS] [--dark] [--hairlines]\n"
+        "                  [--hide G[:L]]... [--only G[:L]]... [--window X1,Y1,X2,Y2]\n"
+        "                  [--margin PERCENT] [--background #RRGGBB|none]\n");
   }
+}
+
+// Layer groups and layers by number or by the names the file gives them.
+TEST_F(RenderCommandTest, LayersAreChosenByNumberOrName) {
+  WriteBytes(folder / "in.txt",
+             "\xEF\xBB\xBFlg1\r\nlgn 外構\r\nly2\r\nlyn 樹木\r\n 0 0 10 0\r\nly3\r\n 0 5 10 5\r\n"
+             "lg2\r\n 0 10 10 10\r\n");
+  struct Row {
+    std::vector<fs::path> options;
+    std::vector<bool> shown;  // the lines at y 0, 5 and 10
+  };
+  const std::vector<Row> rows{
+      {{"--only", "1"}, {true, true, false}},
+      {{"--only", "外構:樹木"}, {true, false, false}},
+      {{"--only", "1", "--hide", "1:3"}, {true, false, false}},
+      {{"--hide", "外構"}, {false, false, true}},
+      {{"--only", "2", "--only", "1:2"}, {true, false, true}},
+  };
+  const std::vector<std::string> lines{"M0 0L10 0", "M0 -5L10 -5", "M0 -10L10 -10"};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.options[1].string());
+    std::vector<fs::path> args{folder / "in.txt", "-"};
+    args.insert(args.end(), row.options.begin(), row.options.end());
+    ASSERT_EQ(Run(args), JwcRender::kCommandDone) << messages;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      EXPECT_EQ(printed.find(lines[i]) != std::string::npos, row.shown[i]) << lines[i];
+    }
+  }
+  for (const char* unknown : {"g", "1:10", "12", "外構:草"}) {
+    EXPECT_EQ(Run({folder / "in.txt", "-", "--hide", unknown}), JwcRender::kCommandUsage);
+    EXPECT_EQ(messages, "jwc-render: " + (folder / "in.txt").string() +
+                            ": no layer group or layer " + unknown + "\n");
+  }
+}
+
+TEST_F(RenderCommandTest, WindowMarginAndBackgroundFrameThePicture) {
+  fs::copy_file(RenderGoldenDir() / "lines.txt", folder / "in.txt");
+  ASSERT_EQ(Run({folder / "in.txt", "-", "--window", "100,0,0,50", "--margin", "0", "--background",
+                 "none"}),
+            JwcRender::kCommandDone);
+  EXPECT_NE(printed.find("width=\"1024\" height=\"512\" viewBox=\"0 -50 100 50\""),
+            std::string::npos)
+      << printed;
+  EXPECT_EQ(Count(printed, "<rect"), 0u);
+  ASSERT_EQ(Run({folder / "in.txt", "-", "--window", "0,0,100,50", "--margin", "10", "--background",
+                 "#123456"}),
+            JwcRender::kCommandDone);
+  EXPECT_NE(printed.find("viewBox=\"-10 -60 120 70\""), std::string::npos) << printed;
+  EXPECT_EQ(Count(printed, "<rect"), 1u);
+  EXPECT_EQ(Count(printed, "fill=\"#123456\""), 1u);
 }
 
 TEST_F(RenderCommandTest, WritesBesideTheInputOrWhereAsked) {

@@ -1,12 +1,16 @@
 #include "Commands.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <optional>
 #include <string>
 
 #include "DrawingSummary.h"
 #include "JwwGaibu.h"
+#include "LayerChoice.h"
 #include "PictureFile.h"
 #include "SvgRenderer.h"
 #include "TextFile.h"
@@ -16,38 +20,14 @@ namespace JwcRender {
 namespace {
 
 constexpr const char* kRenderUsage =
-    "usage: jwc-render IN [OUT.svg|OUT.png|OUT.pdf] [--size PIXELS] [--dark] [--hairlines] [--hide "
-    "G[:L]]...\n";
+    "usage: jwc-render IN [OUT.svg|OUT.png|OUT.pdf] [--size PIXELS] [--dark] [--hairlines]\n"
+    "                  [--hide G[:L]]... [--only G[:L]]... [--window X1,Y1,X2,Y2]\n"
+    "                  [--margin PERCENT] [--background #RRGGBB|none]\n";
 constexpr const char* kInfoUsage = "usage: jwc-info IN [--json]\n";
 
 std::string Text(const std::filesystem::path& p) {
   const std::u8string u8 = p.u8string();
   return std::string(u8.begin(), u8.end());
-}
-
-std::optional<int> HexDigit(std::string_view s) {
-  if (s.size() != 1) return std::nullopt;
-  const char c = s[0];
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return std::nullopt;
-}
-
-// "G" hides the sixteen layers of group G, "G:L" one layer.
-bool AddHidden(LayerFilter& filter, std::string_view hide) {
-  const std::size_t colon = hide.find(':');
-  const std::optional<int> group = HexDigit(hide.substr(0, colon));
-  if (!group) return false;
-  if (colon == std::string_view::npos) {
-    for (int layer = 0; layer < 16; ++layer)
-      filter.hidden[static_cast<std::size_t>(*group * 16 + layer)] = true;
-    return true;
-  }
-  const std::optional<int> layer = HexDigit(hide.substr(colon + 1));
-  if (!layer) return false;
-  filter.hidden[static_cast<std::size_t>(*group * 16 + *layer)] = true;
-  return true;
 }
 
 // Why a file was not read to its end, worded as jwc-convert words it;
@@ -76,10 +56,42 @@ std::optional<int> Pixels(std::string_view text) {
   return value;
 }
 
+std::optional<double> Number(std::string_view text) {
+  double value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc{} || end != text.data() + text.size() || !(std::fabs(value) <= 1e100))
+    return std::nullopt;
+  return value;
+}
+
+// "X1,Y1,X2,Y2": two corners of a box that is not flat.
+std::optional<Box> Window(std::string_view text) {
+  std::array<double, 4> values{};
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const std::size_t comma = i + 1 < values.size() ? text.find(',') : text.size();
+    if (comma == std::string_view::npos) return std::nullopt;
+    const std::optional<double> value = Number(text.substr(0, comma));
+    if (!value) return std::nullopt;
+    values[i] = *value;
+    text.remove_prefix(std::min(comma + 1, text.size()));
+  }
+  const Box box{std::min(values[0], values[2]), std::min(values[1], values[3]),
+                std::max(values[0], values[2]), std::max(values[1], values[3])};
+  if (box.x1 == box.x2 || box.y1 == box.y2) return std::nullopt;
+  return box;
+}
+
+bool Background(std::string_view text) {
+  if (text == "none") return true;
+  return text.size() == 7 && text[0] == '#' &&
+         text.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string_view::npos;
+}
+
 struct RenderArgs {
   std::filesystem::path in;
   std::optional<std::filesystem::path> out;
   RenderOptions options;
+  std::vector<LayerChoice> layers;
 };
 
 std::optional<RenderArgs> ParseRenderArgs(const std::vector<std::filesystem::path>& args) {
@@ -91,14 +103,26 @@ std::optional<RenderArgs> ParseRenderArgs(const std::vector<std::filesystem::pat
       parsed.options.dark = true;
     } else if (arg == "--hairlines") {
       parsed.options.hairlines = true;
+    } else if (arg == "--window") {
+      if (++i == args.size()) return std::nullopt;
+      parsed.options.window = Window(Text(args[i]));
+      if (!parsed.options.window) return std::nullopt;
+    } else if (arg == "--margin") {
+      const std::optional<double> percent =
+          ++i < args.size() ? Number(Text(args[i])) : std::nullopt;
+      if (!percent || *percent < 0 || *percent > 100) return std::nullopt;
+      parsed.options.marginShare = *percent / 100;
+    } else if (arg == "--background") {
+      if (++i == args.size() || !Background(Text(args[i]))) return std::nullopt;
+      parsed.options.background = Text(args[i]);
     } else if (arg == "--size") {
       if (++i == args.size()) return std::nullopt;
       const std::optional<int> size = Pixels(Text(args[i]));
       if (!size) return std::nullopt;
       parsed.options.longSidePixels = *size;
-    } else if (arg == "--hide") {
-      if (++i == args.size() || !AddHidden(parsed.options.filter, Text(args[i])))
-        return std::nullopt;
+    } else if (arg == "--hide" || arg == "--only") {
+      if (++i == args.size() || Text(args[i]).empty()) return std::nullopt;
+      parsed.layers.push_back({arg == "--only", Text(args[i])});
     } else if (arg.size() > 1 && arg.starts_with("--")) {
       return std::nullopt;
     } else {
@@ -160,6 +184,12 @@ int RenderCommand(const std::vector<std::filesystem::path>& args, std::FILE* out
 
   JwwGaibu::TJGdata d;
   d.OpenTempFile(parsed->in);
+  RenderOptions options = parsed->options;
+  if (const auto unknown = ChooseLayers(d, parsed->layers, options.filter)) {
+    std::fprintf(err, "jwc-render: %s: no layer group or layer %s\n", name.c_str(),
+                 unknown->c_str());
+    return kCommandUsage;
+  }
   const std::optional<std::string> problem = ReadProblem(d.TempFileRead);
   if (problem) {
     std::fprintf(err, "jwc-render: %s: %s; %s\n", name.c_str(), problem->c_str(),
@@ -182,9 +212,8 @@ int RenderCommand(const std::vector<std::filesystem::path>& args, std::FILE* out
     std::fprintf(err, "jwc-render: drawing %d%%\n", percent);
   };
   const std::optional<RenderCounts> drawn =
-      format == PictureFormat::Svg
-          ? WriteSvg(d, parsed->options, target, out, progress)
-          : WriteDrawnPicture(d, parsed->options, format, target, progress);
+      format == PictureFormat::Svg ? WriteSvg(d, options, target, out, progress)
+                                   : WriteDrawnPicture(d, options, format, target, progress);
   if (!drawn) {
     std::fprintf(err, "jwc-render: %s: cannot be written\n", Text(target).c_str());
     return kCommandFailed;

@@ -15,7 +15,6 @@ using namespace JwwGaibu;
 
 namespace {
 
-constexpr double kMarginShare = 0.05;
 constexpr int32_t kOwnColour = 10;  // a solid in its own RGB colour ("lc10")
 constexpr int32_t kSegmentCode = 5;
 constexpr double kPointRadiusPixels = 1.5;
@@ -182,9 +181,9 @@ void SvgWriter::Number(double v, int decimals) {
 
 void SvgWriter::Begin(const std::optional<Box>& extent) {
   // The picture's frame: the extent with a margin, or a unit square.
-  Box frame = extent.value_or(Box{0, 0, 0, 0});
+  Box frame = options_.window.value_or(extent.value_or(Box{0, 0, 0, 0}));
   const double longSide = std::max(frame.x2 - frame.x1, frame.y2 - frame.y1);
-  const double margin = longSide > 0 ? longSide * kMarginShare : 0.5;
+  const double margin = longSide > 0 ? longSide * options_.marginShare : 0.5;
   const double viewX = frame.x1 - margin;
   const double viewY = -frame.y2 - margin;
   const double viewW = frame.x2 - frame.x1 + 2 * margin;
@@ -208,15 +207,24 @@ void SvgWriter::Begin(const std::optional<Box>& extent) {
   Coord(viewW);
   Raw(" ");
   Coord(viewH);
-  Raw("\">\n<rect x=\"");
-  Coord(viewX);
-  Raw("\" y=\"");
-  Coord(viewY);
-  Raw("\" width=\"");
-  Coord(viewW);
-  Raw("\" height=\"");
-  Coord(viewH);
-  Raw(options_.dark ? "\" fill=\"#000000\"/>\n" : "\" fill=\"#ffffff\"/>\n");
+  Raw("\">\n");
+  if (options_.background != "none") {
+    Raw("<rect x=\"");
+    Coord(viewX);
+    Raw("\" y=\"");
+    Coord(viewY);
+    Raw("\" width=\"");
+    Coord(viewW);
+    Raw("\" height=\"");
+    Coord(viewH);
+    Raw("\" fill=\"");
+    if (!options_.background.empty()) {
+      Raw(options_.background);
+    } else {
+      Raw(options_.dark ? "#000000" : "#ffffff");
+    }
+    Raw("\"/>\n");
+  }
   Raw("<g fill=\"none\" stroke-width=\"");
   Number(pixel_, decimals_ + 1);
   Raw("\" stroke-linecap=\"round\" stroke-linejoin=\"round\" font-family=\"sans-serif\">\n");

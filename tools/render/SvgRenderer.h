@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,12 @@ struct RenderOptions {
   LayerFilter filter;
   // Size of the picture's longer side in pixels; hairlines are one pixel wide.
   double longSidePixels = 1024;
+  // The part of the drawing shown: its extent when not given.
+  std::optional<Box> window;
+  double marginShare = 0.05;  // around the shown part, a share of its longer side
+  // "#rrggbb", or "none" for a transparent picture; when empty, white (black
+  // with `dark`).
+  std::string background;
   // Every line a hairline, whatever its width "lw" (hundredths of a
   // millimetre on paper, drawn at the layer group's scale).
   bool hairlines = false;
