@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "EntityVisit.h"
+#include "MyFunc.h"
 #include "PathGroups.h"
 
 namespace JwcRender {
@@ -123,6 +124,7 @@ class SvgWriter {
   void StrokeAttributes(const TJwwEntAttr& att);
   void LineElement(const TJwwEntAttr& att, Point a, Point b);
   void TextElement(const TJwwEntText& e, const TextFrame& frame);
+  void FontAttributes(std::u16string_view font);
   int32_t LineColour(int32_t code) const { return TJGdata::GetColorDisp(code); }
   void SolidColour(const TJwwEntAttr& att, int32_t own) {
     if (att.Col == kOwnColour) {
@@ -359,6 +361,7 @@ void SvgWriter::TextElement(const TJwwEntText& e, const TextFrame& frame) {
   Raw("\" textLength=\"");
   Coord(frame.length);
   Raw("\" lengthAdjust=\"spacingAndGlyphs\"");
+  FontAttributes(e.fo);
   const double degrees = frame.Degrees();
   if (degrees != 0) {
     Raw(" transform=\"rotate(");
@@ -372,6 +375,25 @@ void SvgWriter::TextElement(const TJwwEntText& e, const TextFrame& frame) {
   Raw("\">");
   AppendXmlText(out_, e.st);
   Raw("</text>\n");
+}
+
+// The file's font ("<ＭＳ ゴシック>", a trailing "/" for italic) where the
+// viewer's fonts have it, the generic sans-serif font otherwise.
+void SvgWriter::FontAttributes(std::u16string_view font) {
+  const bool italic = font.ends_with(u'/');
+  if (italic) font.remove_suffix(1);
+  if (font.starts_with(u'<') && font.ends_with(u'>') && font.size() >= 2)
+    font = font.substr(1, font.size() - 2);
+  std::u16string family;
+  for (char16_t c : font) {
+    if (c != u'"' && c != u'\'' && c != u'\\') family += c;  // they would end the name
+  }
+  if (!MyFunc::RemoveSpaces(family).empty()) {
+    Raw(" font-family=\"'");
+    AppendXmlText(out_, family);
+    Raw("', sans-serif\"");
+  }
+  if (italic) Raw(" font-style=\"italic\"");
 }
 
 void SvgWriter::Draw(const TJwwEntText& e) {
@@ -527,47 +549,20 @@ void SvgWriter::Draw(const TJwwEntSldD& e) {
 }  // namespace
 
 void AppendXmlText(std::string& out, std::u16string_view text) {
-  constexpr char32_t kReplacement = 0xFFFD;
+  // Runs of characters that stay as they are go to the UTF-8 conversion
+  // whole; no character cut out here is a surrogate, so no pair is split.
+  std::size_t run = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    char32_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-      ++i;
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      c = kReplacement;  // a lone surrogate has no character
-    }
+    const char16_t c = text[i];
+    const char* escape = c == u'&' ? "&amp;" : c == u'<' ? "&lt;" : c == u'>' ? "&gt;" : nullptr;
     // XML 1.0 holds no control characters but tab, and not U+FFFE or U+FFFF.
-    if ((c < 0x20 && c != u'\t') || c == 0xFFFE || c == 0xFFFF) continue;
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        continue;
-      case '<':
-        out += "&lt;";
-        continue;
-      case '>':
-        out += "&gt;";
-        continue;
-      default:
-        break;
-    }
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    const bool dropped = (c < 0x20 && c != u'\t') || c == 0xFFFE || c == 0xFFFF;
+    if (escape == nullptr && !dropped) continue;
+    MyFunc::AppendUtf8(out, text.substr(run, i - run));
+    if (escape != nullptr) out += escape;
+    run = i + 1;
   }
+  MyFunc::AppendUtf8(out, text.substr(run));
 }
 
 RenderCounts RenderSvg(const TJGdata& d, const RenderOptions& options, const SvgSink& sink,

@@ -44,7 +44,8 @@ RenderCounts RenderSvg(const JwwGaibu::TJGdata& d, const RenderOptions& options,
                        const SvgSink& sink, const ProgressSink& progress = {});
 
 // Appends a text as XML character data in UTF-8: markup characters escaped,
-// characters XML cannot hold left out, a lone surrogate replaced by U+FFFD.
+// characters XML cannot hold left out, a lone surrogate replaced by U+FFFD
+// (MyFunc's conversion).
 void AppendXmlText(std::string& out, std::u16string_view text);
 
 // The whole picture as one text, for tests and small drawings.
