@@ -24,6 +24,7 @@ constexpr double kBlockHalfPixels = 3;
 constexpr double kThinnestBandPixels = 5;
 constexpr std::size_t kFlushBytes = std::size_t{1} << 20;
 constexpr int kProgressEntities = 100000;
+constexpr double kSquareShare = 0.01;  // a width within 1 % of the height
 
 double Degrees(double radians) { return radians * 180.0 / std::numbers::pi; }
 
@@ -360,7 +361,10 @@ void SvgWriter::TextElement(const TJwwEntText& e, const TextFrame& frame) {
   Coord(frame.height);
   Raw("\" textLength=\"");
   Coord(frame.length);
-  Raw("\" lengthAdjust=\"spacingAndGlyphs\"");
+  // The text fills its drawn length. Characters as wide as they are high
+  // keep their shape and the spacing takes up the rest (a browser draws
+  // stretched glyphs several times slower); other text kinds stretch them.
+  Raw(std::fabs(e.mw - e.mh) > kSquareShare * e.mh ? "\" lengthAdjust=\"spacingAndGlyphs\"" : "\"");
   FontAttributes(e.fo);
   const double degrees = frame.Degrees();
   if (degrees != 0) {
