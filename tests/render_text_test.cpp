@@ -33,15 +33,25 @@ double Attribute(const std::string& element, const char* name) {
   return std::stod(match[1]);
 }
 
+// A text stands at its transform's translation, sized in pixels that its
+// transform's scale turns into drawing units.
 std::vector<DrawnText> TextsOf(const std::string& svg) {
   std::vector<DrawnText> texts;
   const std::regex element("<text([^>]*)>([^<]*)</text>");
+  const std::regex place(
+      "transform=\"translate\\(([-0-9.e]+) ([-0-9.e]+)\\).* scale\\(([0-9.e]+)\\)\"");
   for (auto it = std::sregex_iterator(svg.begin(), svg.end(), element);
        it != std::sregex_iterator(); ++it) {
     const std::string attributes = (*it)[1];
-    texts.push_back({Attribute(attributes, "x"), -Attribute(attributes, "y"),
-                     Attribute(attributes, "font-size"), Attribute(attributes, "textLength"),
-                     (*it)[2]});
+    std::smatch match;
+    if (!std::regex_search(attributes, match, place)) {
+      ADD_FAILURE() << "a text without its place: " << attributes;
+      continue;
+    }
+    const double scale = std::stod(match[3]);
+    texts.push_back({std::stod(match[1]), -std::stod(match[2]),
+                     Attribute(attributes, "font-size") * scale,
+                     Attribute(attributes, "textLength") * scale, (*it)[2]});
   }
   return texts;
 }

@@ -352,28 +352,29 @@ void SvgWriter::Draw(const TJwwEntArc& e) {
   StrokeAttributes(e.att);
 }
 
+// A text is placed by its transform and sized in pixels: a font size in
+// drawing units (thousands at 1:100) makes text engines build glyphs that
+// large and scale them down, which takes minutes over a large drawing.
 void SvgWriter::TextElement(const TJwwEntText& e, const TextFrame& frame) {
-  Raw("<text x=\"");
-  X(frame.origin.x);
-  Raw("\" y=\"");
-  Y(frame.origin.y);
-  Raw("\" font-size=\"");
-  Coord(frame.height);
+  Raw("<text transform=\"translate(");
+  At(frame.origin);
+  Raw(")");
+  if (const double degrees = frame.Degrees(); degrees != 0) {
+    Raw(" rotate(");
+    Number(-degrees, 6);
+    Raw(")");
+  }
+  Raw(" scale(");
+  Number(pixel_, decimals_ + 4);
+  Raw(")\" font-size=\"");
+  Number(frame.height / pixel_, 3);
   Raw("\" textLength=\"");
-  Coord(frame.length);
+  Number(frame.length / pixel_, 3);
   // The text fills its drawn length. Characters as wide as they are high
   // keep their shape and the spacing takes up the rest (a browser draws
   // stretched glyphs several times slower); other text kinds stretch them.
   Raw(std::fabs(e.mw - e.mh) > kSquareShare * e.mh ? "\" lengthAdjust=\"spacingAndGlyphs\"" : "\"");
   FontAttributes(e.fo);
-  const double degrees = frame.Degrees();
-  if (degrees != 0) {
-    Raw(" transform=\"rotate(");
-    Number(-degrees, 6);
-    Raw(" ");
-    At(frame.origin);
-    Raw(")\"");
-  }
   Raw(" fill=\"");
   Colour(LineColour(e.att.Col));
   Raw("\">");
