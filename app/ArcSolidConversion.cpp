@@ -35,6 +35,12 @@ TJwwEntAttr CurveAttributes(TJwwEntAttr att) {
   return att;
 }
 
+void Report(const StatusSink& status, std::u16string_view text) {
+  if (status) status(text);
+}
+
+}  // namespace
+
 TJwwEntArc ArcFromSolid(const TJwwEntSldC& solid) {
   TJwwEntArc arc;
   arc.att = CurveAttributes(solid.att);
@@ -52,11 +58,9 @@ TJwwEntArc ArcFromSolid(const TJwwEntSldC& solid) {
   return arc;
 }
 
-void Report(const StatusSink& status, std::u16string_view text) {
-  if (status) status(text);
+TJwwEntCircle CircleFromSolid(const TJwwEntSldC& solid) {
+  return TJwwEntCircle{CurveAttributes(solid.att), solid.cx, solid.cy, solid.cr};
 }
-
-}  // namespace
 
 bool BecomesCircle(const TJwwEntSldC& solid) {
   return solid.fl == kFullCircleCode && std::fabs(solid.he - 1.0) <= kFlatnessTolerance;
@@ -99,8 +103,7 @@ ConversionCounts ConvertCircumferenceSolids(TJGdata& jg) {
   for (int32_t i = 0; i < solidCount; ++i) {
     const TJwwEntSldC& solid = jg.EntSldE[i];
     if (BecomesCircle(solid)) {
-      jg.EntCirc[baseCirc + ci] =
-          TJwwEntCircle{CurveAttributes(solid.att), solid.cx, solid.cy, solid.cr};
+      jg.EntCirc[baseCirc + ci] = CircleFromSolid(solid);
       jg.EntNo[baseEnt + ci + ai] = TJwwEntNo{JwwGaibu::ykCircle, baseCirc + ci};
       ++ci;
     } else {

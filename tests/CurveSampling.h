@@ -26,7 +26,7 @@ inline std::vector<Point> Sample(const EllipticArc& arc, int intervals = 360) {
 
 // The outline of the store's circumference solid `i`.
 inline std::vector<Point> SampleSolid(const JwwGaibu::TJGdata& d, int32_t i) {
-  return Sample(JwcRender::OutlineOfSolid(d.EntSldE[static_cast<std::size_t>(i)]));
+  return Sample(JwcRender::OutlineOfCircumferenceSolid(d.EntSldE[static_cast<std::size_t>(i)]));
 }
 
 // The curve the order-list entry `i` stands for: a circle or an arc, as the

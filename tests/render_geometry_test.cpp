@@ -145,7 +145,7 @@ TEST(CurveModel, WhatCannotBeDrawnHasNoBox) {
   TJwwEntText text;
   text.mh = 3;
   text.st = u" \u3000\t";
-  EXPECT_FALSE(JwcRender::BoxOf(text));
+  EXPECT_FALSE(JwcRender::BoxOf(text, 1));
 }
 
 // One circumference solid through the conversion: the renderer's outline of
@@ -214,11 +214,16 @@ TEST(CurveModel, SolidOutlineAndConvertedCurveCoincide) {
   }
 }
 
-TEST(CurveModel, FullCircleSolidAndItsConvertedCurveCoincide) {
+// Code 100 is a whole circle only with flatness 1; with another flatness the
+// conversion makes an arc over the solid's span, and that is what is drawn.
+TEST(CurveModel, CodeHundredSolidAndItsConvertedCurveCoincide) {
   for (double he : {1.0, 0.5}) {
     for (double ka : {0.0, kPi / 6}) {
-      SCOPED_TRACE("flatness " + std::to_string(he) + ", tilt " + std::to_string(ka));
-      ExpectCoincide(Convert(he, ka, 0.3, 2 * kPi, 100));
+      for (double da : {2 * kPi, kPi / 3, -kPi / 2}) {
+        SCOPED_TRACE("flatness " + std::to_string(he) + ", tilt " + std::to_string(ka) + ", span " +
+                     std::to_string(da));
+        ExpectCoincide(Convert(he, ka, 0.3, da, 100));
+      }
     }
   }
 }

@@ -122,6 +122,15 @@ TEST_F(InfoCommandTest, AnEmptyFileHasNoExtent) {
   EXPECT_NE(printed.find("\"extent\": null}"), std::string::npos);
 }
 
+TEST_F(InfoCommandTest, AFileCutByANulByteIsSummarisedAsFarAsItWasReadAndFails) {
+  const fs::path in = Write("cut.txt", std::string(" 0 0 10 0\r\n\0ci 5 5 2\r\n", 22));
+  EXPECT_EQ(Run({in}), JwcRender::kCommandFailed);
+  EXPECT_NE(printed.find("entities    1\n  line        1\n"), std::string::npos) << printed;
+  EXPECT_EQ(messages, "jwc-info: " + in.string() +
+                          ": a NUL byte ends the text before the end of the file; the summary "
+                          "shows what was read before it\n");
+}
+
 TEST_F(InfoCommandTest, UnreadableInputAndWrongArgumentsFail) {
   EXPECT_EQ(Run({folder / "missing.txt"}), JwcRender::kCommandFailed);
   EXPECT_NE(messages.find("cannot be read"), std::string::npos);

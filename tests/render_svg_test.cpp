@@ -94,6 +94,19 @@ TEST(RenderOptions, HiddenLayersAndGroupsLeaveThePictureAndItsFrame) {
             std::string::npos);
 }
 
+// A solid of colour 10 is drawn in its own RGB value on either background,
+// black included.
+TEST(RenderOptions, DarkBackgroundKeepsASolidsOwnColour) {
+  TestSupport::TempFolder folder;
+  WriteBytes(folder / "in.txt",
+             "lc10 0\r\nsl 0 0 10 0 10 10 0 10\r\nlc10 255\r\nsl 20 0 30 0 30 10\r\n");
+  RenderOptions dark;
+  dark.dark = true;
+  const std::string svg = Render(folder / "in.txt", dark);
+  EXPECT_EQ(Count(svg, "fill=\"#000000\""), 2u) << svg;  // the background and the solid
+  EXPECT_EQ(Count(svg, "fill=\"#ff0000\""), 1u) << svg;
+}
+
 TEST(RenderOptions, DarkBackgroundDrawsBlackAsWhite) {
   RenderOptions dark;
   dark.dark = true;
@@ -104,6 +117,61 @@ TEST(RenderOptions, DarkBackgroundDrawsBlackAsWhite) {
   EXPECT_EQ(Count(light, "stroke=\"#000000\""), Count(svg, "stroke=\"#ffffff\""));
   EXPECT_EQ(Count(svg, "stroke=\"#000000\""), 0u);
   EXPECT_EQ(Count(light, "stroke=\"#00c000\""), Count(svg, "stroke=\"#00c000\""));
+}
+
+// Line widths are hundredths of a millimetre on paper: 0.17 mm at 1:200 is
+// 34 units wide; what does not reach a pixel (about 1.07 units here) stays a
+// hairline, and --hairlines makes every line one.
+TEST(RenderOptions, LinesAreAsWideAsOnPaperAtTheirScale) {
+  struct Row {
+    const char* lines;
+    bool hairlines;
+    const char* width;  // nullptr: the group's hairline
+  };
+  const std::vector<Row> rows{
+      {"lw17\r\n 0 0 1000 0\r\n", false, "34"},
+      {"lw17\r\nci 500 0 100\r\n 0 0 1000 0\r\n", false, "34"},
+      {"lw17\r\n 0 0 1000 0\r\n", true, nullptr},
+      {"lw0\r\n 0 0 1000 0\r\n", false, nullptr},
+      {"lw0.4\r\n 0 0 1000 0\r\n", false, nullptr},
+      {"lw1\r\nlg1\r\n 0 0 1000 0\r\n", false, nullptr},  // 0.01 mm at 1:1
+  };
+  TestSupport::TempFolder folder;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.lines);
+    WriteBytes(folder / "in.txt",
+               std::string("hs 200 1 200 200 200 200 200 200 200 200 200 200 200 200 200 200\r\n") +
+                   row.lines);
+    RenderOptions options;
+    options.hairlines = row.hairlines;
+    const std::string svg = Render(folder / "in.txt", options);
+    const std::size_t strokes = Count(svg, " stroke=");
+    if (row.width == nullptr) {
+      EXPECT_EQ(Count(svg, " stroke-width="), 1u) << svg;  // the group's hairline
+    } else {
+      EXPECT_EQ(Count(svg, std::string("\" stroke-width=\"") + row.width + "\""), strokes) << svg;
+    }
+  }
+}
+
+// Entities of one style share one path; a solid painted over lines stays
+// over them, and a line drawn after the solid stays over it.
+TEST(RenderGroups, OnePathPerStyleWithAreasOverWhatTheyCover) {
+  TestSupport::TempFolder folder;
+  WriteBytes(folder / "in.txt",
+             "lc1\r\n 0 0 100 0\r\n 0 10 100 10\r\nlc2\r\n 0 20 100 20\r\nlc1\r\n 0 30 100 30\r\n"
+             "lc10 255\r\nsl 40 -5 60 -5 60 35 40 35\r\n"
+             "lc1\r\n 50 -10 50 50\r\n");
+  const std::string svg = Render(folder / "in.txt");
+  EXPECT_EQ(Count(svg, "<path"), 4u) << svg;
+  const std::size_t lines = svg.find("M0 0L100 0");
+  const std::size_t solid = svg.find("fill=\"#ff0000\"");
+  const std::size_t after = svg.find("M50 10L50 -50");
+  ASSERT_NE(lines, std::string::npos);
+  EXPECT_EQ(svg.substr(lines, 39), "M0 0L100 0M0 -10L100 -10M0 -30L100 -30\"");
+  EXPECT_LT(lines, solid);
+  EXPECT_LT(solid, after);
+  EXPECT_NE(after, std::string::npos);
 }
 
 TEST(RenderFrame, ExtremeCoordinatesStillGiveAPicture) {
@@ -190,16 +258,73 @@ TEST_F(RenderCommandTest, WrongArgumentsAreAUsageError) {
                                                  {"a", "b", "c"},
                                                  {"a", "--bright"},
                                                  {"a", "--hide"},
-                                                 {"a", "--hide", "g"},
-                                                 {"a", "--hide", "1:10"},
-                                                 {"a", "--hide", "12"}};
+                                                 {"a", "--hide", ""},
+                                                 {"a", "--window", "0,0,1"},
+                                                 {"a", "--window", "0,0,0,5"},
+                                                 {"a", "--margin", "101"},
+                                                 {"a", "--background", "red"},
+                                                 {"a", "--size", "15"},
+                                                 {"a", "--size", "1e3"}};
   for (const auto& args : cases) {
     SCOPED_TRACE(args.size());
     EXPECT_EQ(Run(args), JwcRender::kCommandUsage);
     EXPECT_TRUE(messages.starts_with(
-        "usage: jwc-render IN [OUT.svg] [--dark] [--hide G[:L]]...\nexit codes: 0 drawn,"))
+        "usage: jwc-render IN [OUT.svg|OUT.png|OUT.pdf] [--size PIXELS] [--dark] [--hairlines]\n"
+        "                  [--hide G[:L]]... [--only G[:L]]... [--window X1,Y1,X2,Y2]\n"
+        "                  [--margin PERCENT] [--background #RRGGBB|none]\n"
+        "exit codes: 0 drawn,"))
         << messages;
   }
+}
+
+// Layer groups and layers by number or by the names the file gives them.
+TEST_F(RenderCommandTest, LayersAreChosenByNumberOrName) {
+  WriteBytes(folder / "in.txt",
+             "\xEF\xBB\xBFlg1\r\nlgn 外構\r\nly2\r\nlyn 樹木\r\n 0 0 10 0\r\nly3\r\n 0 5 10 5\r\n"
+             "lg2\r\n 0 10 10 10\r\n");
+  struct Row {
+    std::vector<fs::path> options;
+    std::vector<bool> shown;  // the lines at y 0, 5 and 10
+  };
+  const std::vector<Row> rows{
+      {{"--only", "1"}, {true, true, false}},
+      {{"--only", "外構:樹木"}, {true, false, false}},
+      {{"--only", "1", "--hide", "1:3"}, {true, false, false}},
+      {{"--hide", "外構"}, {false, false, true}},
+      {{"--only", "2", "--only", "1:2"}, {true, false, true}},
+  };
+  const std::vector<std::string> lines{"M0 0L10 0", "M0 -5L10 -5", "M0 -10L10 -10"};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.options[1].string());
+    std::vector<fs::path> args{folder / "in.txt", "-"};
+    args.insert(args.end(), row.options.begin(), row.options.end());
+    ASSERT_EQ(Run(args), JwcRender::kCommandDone) << messages;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      EXPECT_EQ(printed.find(lines[i]) != std::string::npos, row.shown[i]) << lines[i];
+    }
+  }
+  for (const char* unknown : {"g", "1:10", "12", "外構:草"}) {
+    EXPECT_EQ(Run({folder / "in.txt", "-", "--hide", unknown}), JwcRender::kCommandUsage);
+    EXPECT_EQ(messages, "jwc-render: " + (folder / "in.txt").string() +
+                            ": no layer group or layer " + unknown + "\n");
+  }
+}
+
+TEST_F(RenderCommandTest, WindowMarginAndBackgroundFrameThePicture) {
+  fs::copy_file(RenderGoldenDir() / "lines.txt", folder / "in.txt");
+  ASSERT_EQ(Run({folder / "in.txt", "-", "--window", "100,0,0,50", "--margin", "0", "--background",
+                 "none"}),
+            JwcRender::kCommandDone);
+  EXPECT_NE(printed.find("width=\"1024\" height=\"512\" viewBox=\"0 -50 100 50\""),
+            std::string::npos)
+      << printed;
+  EXPECT_EQ(Count(printed, "<rect"), 0u);
+  ASSERT_EQ(Run({folder / "in.txt", "-", "--window", "0,0,100,50", "--margin", "10", "--background",
+                 "#123456"}),
+            JwcRender::kCommandDone);
+  EXPECT_NE(printed.find("viewBox=\"-10 -60 120 70\""), std::string::npos) << printed;
+  EXPECT_EQ(Count(printed, "<rect"), 1u);
+  EXPECT_EQ(Count(printed, "fill=\"#123456\""), 1u);
 }
 
 TEST_F(RenderCommandTest, WritesBesideTheInputOrWhereAsked) {
@@ -230,6 +355,36 @@ TEST_F(RenderCommandTest, BadInputDrawsAnEmptyPictureAndFails) {
     EXPECT_NE(svg.find("</svg>"), std::string::npos);
     EXPECT_EQ(Count(svg, "<path"), 0u);
   }
+}
+
+TEST_F(RenderCommandTest, APictureInPartOrEmptySaysWhy) {
+  WriteBytes(folder / "cut.txt", std::string(" 0 0 10 0\r\n\0ci 5 5 2\r\n", 22));
+  WriteBytes(folder / "layered.txt", "lg3\r\n 0 0 10 0\r\nly2\r\nci 5 5 2\r\n");
+  struct Row {
+    std::vector<fs::path> args;
+    std::string message;
+    std::size_t paths;
+  };
+  const std::vector<Row> rows{
+      {{folder / "cut.txt", folder / "cut.svg"},
+       ": a NUL byte ends the text before the end of the file; the picture shows what was read "
+       "before it\n",
+       1},
+      {{folder / "layered.txt", folder / "hidden.svg", "--hide", "3"},
+       ": every entity is on a hidden layer; the picture is empty\n",
+       0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.message);
+    EXPECT_EQ(Run(row.args), JwcRender::kCommandFailed);
+    EXPECT_EQ(messages, "jwc-render: " + row.args[0].string() + row.message);
+    EXPECT_EQ(Count(ReadBytes(row.args[1]), "<path"), row.paths);
+  }
+  // One layer left shows.
+  EXPECT_EQ(Run({folder / "layered.txt", folder / "shown.svg", "--hide", "3:0"}),
+            JwcRender::kCommandDone);
+  EXPECT_EQ(messages, "");
+  EXPECT_EQ(Count(ReadBytes(folder / "shown.svg"), "<path"), 1u);
 }
 
 TEST_F(RenderCommandTest, AnUnwritableOutputFails) {

@@ -18,13 +18,7 @@ entities=${ENTITIES:-1000000}
 generate="$build/tools/generate/jwc-generate"
 convert="$build/tools/convert/jwc-convert"
 floor="$build/tools/bench/memory_floor"
-for tool in "$generate" "$convert" "$floor"; do
-  [[ -x $tool ]] || { echo "convert_bench: $tool not built" >&2; exit 2; }
-done
-[[ -x /usr/bin/time ]] || { echo "convert_bench: GNU time (/usr/bin/time) is missing" >&2; exit 2; }
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+bench_setup convert_bench "$generate" "$convert" "$floor"
 input="$work/JWC_TEMP.TXT"
 generate_input "$generate" "$entities" "$input"
 bytes=$(stat -c %s "$input")

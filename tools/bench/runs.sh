@@ -1,5 +1,18 @@
-# Shared by the benchmark scripts (sourced, not run): a generated transfer
-# file and the median of several timed runs of a command.
+# Shared by the benchmark scripts (sourced, not run): their opening checks, a
+# generated transfer file and the median of several timed runs of a command.
+
+# Stops the script with a message when one of the programs is not built or
+# GNU time is missing; then makes the scratch folder $work, removed on exit.
+bench_setup() {  # script name, programs...
+  local name=$1 tool
+  shift
+  for tool in "$@"; do
+    [[ -x $tool ]] || { echo "$name: $tool not built" >&2; exit 2; }
+  done
+  [[ -x /usr/bin/time ]] || { echo "$name: GNU time (/usr/bin/time) is missing" >&2; exit 2; }
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+}
 
 # Writes the generated benchmark file of `entities` entities (10 %
 # circumference solids) to `path`.

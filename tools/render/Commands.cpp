@@ -1,24 +1,34 @@
 #include "Commands.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
 #include <fstream>
 #include <optional>
 #include <string>
 
 #include "DrawingSummary.h"
 #include "JwwGaibu.h"
+#include "LayerChoice.h"
+#include "PictureFile.h"
 #include "SvgRenderer.h"
+#include "TextFile.h"
 
 namespace JwcRender {
 
 namespace {
 
 constexpr const char* kRenderUsage =
-    "usage: jwc-render IN [OUT.svg] [--dark] [--hide G[:L]]...\n"
+    "usage: jwc-render IN [OUT.svg|OUT.png|OUT.pdf] [--size PIXELS] [--dark] [--hairlines]\n"
+    "                  [--hide G[:L]]... [--only G[:L]]... [--window X1,Y1,X2,Y2]\n"
+    "                  [--margin PERCENT] [--background #RRGGBB|none]\n"
     "exit codes: 0 drawn, 1 IN unreadable or without entities (an empty picture) or OUT\n"
     "            not written, 2 usage, 4 out of memory (OUT as it was)\n";
 constexpr const char* kInfoUsage =
     "usage: jwc-info IN [--json]\n"
-    "exit codes: 0 summarised, 1 IN unreadable, 2 usage, 4 out of memory (nothing printed)\n";
+    "exit codes: 0 summarised, 1 IN unreadable or read in part, 2 usage, 4 out of memory\n"
+    "            (nothing printed)\n";
 
 // A file that memory ran out in is neither drawn nor summarised in part.
 bool OutOfMemory(const JwwGaibu::TJGdata& d, const char* tool, const std::string& name,
@@ -33,42 +43,74 @@ std::string Text(const std::filesystem::path& p) {
   return std::string(u8.begin(), u8.end());
 }
 
-std::optional<int> HexDigit(std::string_view s) {
-  if (s.size() != 1) return std::nullopt;
-  const char c = s[0];
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return std::nullopt;
+// Why a file was not read to its end, worded as jwc-convert words it;
+// nothing when it was.
+std::optional<std::string> ReadProblem(const MyFunc::LineReadResult& read) {
+  if (read.Whole()) return std::nullopt;
+  if (read.fault == MyFunc::FileFault::None) {
+    return "a NUL byte ends the text before the end of the file";
+  }
+  return std::string(MyFunc::FileFaultText(read.fault));
 }
 
-// "G" hides the sixteen layers of group G, "G:L" one layer.
-bool AddHidden(LayerFilter& filter, std::string_view hide) {
-  const std::size_t colon = hide.find(':');
-  const std::optional<int> group = HexDigit(hide.substr(0, colon));
-  if (!group) return false;
-  if (colon == std::string_view::npos) {
-    for (int layer = 0; layer < 16; ++layer)
-      filter.hidden[static_cast<std::size_t>(*group * 16 + layer)] = true;
-    return true;
+// Whether a read that failed got as far as the file's lines: a fault when
+// opening leaves nothing to summarise.
+bool ReadSomething(const MyFunc::LineReadResult& read) {
+  return read.fault == MyFunc::FileFault::None || read.fault == MyFunc::FileFault::OutOfMemory ||
+         read.fault == MyFunc::FileFault::Failed;
+}
+
+// A picture's longer side: 16 to 30000 pixels.
+std::optional<int> Pixels(std::string_view text) {
+  int value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc{} || end != text.data() + text.size() || value < 16 || value > 30000)
+    return std::nullopt;
+  return value;
+}
+
+std::optional<double> Number(std::string_view text) {
+  double value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc{} || end != text.data() + text.size() || !(std::fabs(value) <= 1e100))
+    return std::nullopt;
+  return value;
+}
+
+// "X1,Y1,X2,Y2": two corners of a box that is not flat.
+std::optional<Box> Window(std::string_view text) {
+  std::array<double, 4> values{};
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const std::size_t comma = i + 1 < values.size() ? text.find(',') : text.size();
+    if (comma == std::string_view::npos) return std::nullopt;
+    const std::optional<double> value = Number(text.substr(0, comma));
+    if (!value) return std::nullopt;
+    values[i] = *value;
+    text.remove_prefix(std::min(comma + 1, text.size()));
   }
-  const std::optional<int> layer = HexDigit(hide.substr(colon + 1));
-  if (!layer) return false;
-  filter.hidden[static_cast<std::size_t>(*group * 16 + *layer)] = true;
-  return true;
+  const Box box{std::min(values[0], values[2]), std::min(values[1], values[3]),
+                std::max(values[0], values[2]), std::max(values[1], values[3])};
+  if (box.x1 == box.x2 || box.y1 == box.y2) return std::nullopt;
+  return box;
+}
+
+bool Background(std::string_view text) {
+  if (text == "none") return true;
+  return text.size() == 7 && text[0] == '#' &&
+         text.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string_view::npos;
 }
 
 // The picture is written beside its target and moved over it once complete,
 // so that a run that stops on the way (memory that runs out while drawing)
 // leaves an existing picture as it was and no part of a new one.
-class PictureFile {
+class ReplacingFile {
  public:
-  explicit PictureFile(const std::filesystem::path& target) : target_(target) {
+  explicit ReplacingFile(const std::filesystem::path& target) : target_(target) {
     temporary_ += ".~tmp";
   }
-  PictureFile(const PictureFile&) = delete;
-  PictureFile& operator=(const PictureFile&) = delete;
-  ~PictureFile() {
+  ReplacingFile(const ReplacingFile&) = delete;
+  ReplacingFile& operator=(const ReplacingFile&) = delete;
+  ~ReplacingFile() {
     if (committed_) return;
     file_.close();
     std::error_code ignored;
@@ -106,6 +148,7 @@ struct RenderArgs {
   std::filesystem::path in;
   std::optional<std::filesystem::path> out;
   RenderOptions options;
+  std::vector<LayerChoice> layers;
 };
 
 std::optional<RenderArgs> ParseRenderArgs(const std::vector<std::filesystem::path>& args) {
@@ -115,9 +158,28 @@ std::optional<RenderArgs> ParseRenderArgs(const std::vector<std::filesystem::pat
     const std::string arg = Text(args[i]);
     if (arg == "--dark") {
       parsed.options.dark = true;
-    } else if (arg == "--hide") {
-      if (++i == args.size() || !AddHidden(parsed.options.filter, Text(args[i])))
-        return std::nullopt;
+    } else if (arg == "--hairlines") {
+      parsed.options.hairlines = true;
+    } else if (arg == "--window") {
+      if (++i == args.size()) return std::nullopt;
+      parsed.options.window = Window(Text(args[i]));
+      if (!parsed.options.window) return std::nullopt;
+    } else if (arg == "--margin") {
+      const std::optional<double> percent =
+          ++i < args.size() ? Number(Text(args[i])) : std::nullopt;
+      if (!percent || *percent < 0 || *percent > 100) return std::nullopt;
+      parsed.options.marginShare = *percent / 100;
+    } else if (arg == "--background") {
+      if (++i == args.size() || !Background(Text(args[i]))) return std::nullopt;
+      parsed.options.background = Text(args[i]);
+    } else if (arg == "--size") {
+      if (++i == args.size()) return std::nullopt;
+      const std::optional<int> size = Pixels(Text(args[i]));
+      if (!size) return std::nullopt;
+      parsed.options.longSidePixels = *size;
+    } else if (arg == "--hide" || arg == "--only") {
+      if (++i == args.size() || Text(args[i]).empty()) return std::nullopt;
+      parsed.layers.push_back({arg == "--only", Text(args[i])});
     } else if (arg.size() > 1 && arg.starts_with("--")) {
       return std::nullopt;
     } else {
@@ -128,6 +190,50 @@ std::optional<RenderArgs> ParseRenderArgs(const std::vector<std::filesystem::pat
   parsed.in = files[0];
   if (files.size() == 2) parsed.out = files[1];
   return parsed;
+}
+
+// Streams the SVG picture into `target`, or to `out` for "-".
+std::optional<RenderCounts> WriteSvg(const JwwGaibu::TJGdata& d, const RenderOptions& options,
+                                     const std::filesystem::path& target, std::FILE* out,
+                                     const ProgressSink& progress) {
+  if (target == "-") {
+    const RenderCounts counts = RenderSvg(
+        d, options,
+        [out](std::string_view piece) { std::fwrite(piece.data(), 1, piece.size(), out); },
+        progress);
+    std::fflush(out);
+    return counts;
+  }
+  ReplacingFile file(target);
+  if (!file.Open()) return std::nullopt;
+  const RenderCounts counts = RenderSvg(
+      d, options, [&file](std::string_view piece) { file.Write(piece); }, progress);
+  if (!file.Commit()) return std::nullopt;
+  return counts;
+}
+
+// Draws the SVG picture in memory, then as PNG or PDF beside `target`, and
+// moves that over it once complete.
+std::optional<RenderCounts> WriteDrawnPicture(const JwwGaibu::TJGdata& d,
+                                              const RenderOptions& options, PictureFormat format,
+                                              const std::filesystem::path& target,
+                                              const ProgressSink& progress) {
+  std::string svg;
+  const RenderCounts counts = RenderSvg(
+      d, options, [&svg](std::string_view piece) { svg.append(piece); }, progress);
+  std::filesystem::path temporary = target;
+  temporary += ".~tmp";
+  std::error_code error;
+  if (WritePicture(svg, format, temporary)) {
+    std::filesystem::remove(temporary, error);
+    return std::nullopt;
+  }
+  std::filesystem::rename(temporary, target, error);
+  if (error) {
+    std::filesystem::remove(temporary, error);
+    return std::nullopt;
+  }
+  return counts;
 }
 
 }  // namespace
@@ -141,50 +247,51 @@ int RenderCommand(const std::vector<std::filesystem::path>& args, std::FILE* out
   const std::string name = Text(parsed->in);
 
   JwwGaibu::TJGdata d;
-  const bool read = d.OpenTempFile(parsed->in);
+  d.OpenTempFile(parsed->in);
   if (OutOfMemory(d, "jwc-render", name, err)) return kCommandOutOfMemory;
-  const bool large = d.EntN >= 100000;
-  if (!read) {
-    std::fprintf(err, "jwc-render: %s: cannot be read; the picture is empty\n", name.c_str());
+  RenderOptions options = parsed->options;
+  if (const auto unknown = ChooseLayers(d, parsed->layers, options.filter)) {
+    std::fprintf(err, "jwc-render: %s: no layer group or layer %s\n", name.c_str(),
+                 unknown->c_str());
+    return kCommandUsage;
+  }
+  const std::optional<std::string> problem = ReadProblem(d.TempFileRead);
+  if (problem) {
+    std::fprintf(err, "jwc-render: %s: %s; %s\n", name.c_str(), problem->c_str(),
+                 d.EntN > 0 ? "the picture shows what was read before it" : "the picture is empty");
   } else if (d.EntN == 0) {
     std::fprintf(err, "jwc-render: %s: holds no entity; the picture is empty\n", name.c_str());
-  } else if (large) {
+  } else if (d.EntN >= 100000) {
     std::fprintf(err, "jwc-render: %s: %d entities read\n", name.c_str(), d.EntN);
   }
 
   const std::filesystem::path target =
       parsed->out.value_or(std::filesystem::path(parsed->in).replace_extension(".svg"));
-  const bool toStdout = target == "-";
-  std::optional<PictureFile> file;
-  if (!toStdout) {
-    file.emplace(target);
-    if (!file->Open()) {
-      std::fprintf(err, "jwc-render: %s: cannot be written\n", Text(target).c_str());
-      return kCommandFailed;
-    }
+  const PictureFormat format = FormatOf(target);
+  if (!CanWrite(format)) {
+    std::fprintf(err, "jwc-render: %s: this build writes SVG pictures only\n",
+                 Text(target).c_str());
+    return kCommandFailed;
   }
-  const SvgSink sink = [&](std::string_view piece) {
-    if (toStdout) {
-      std::fwrite(piece.data(), 1, piece.size(), out);
-    } else {
-      file->Write(piece);
-    }
-  };
   const ProgressSink progress = [err](int percent) {
     std::fprintf(err, "jwc-render: drawing %d%%\n", percent);
   };
-  const RenderCounts counts = RenderSvg(d, parsed->options, sink, progress);
-  if (!toStdout) {
-    if (!file->Commit()) {
-      std::fprintf(err, "jwc-render: %s: cannot be written\n", Text(target).c_str());
-      return kCommandFailed;
-    }
-  } else {
-    std::fflush(out);
+  const std::optional<RenderCounts> drawn =
+      format == PictureFormat::Svg ? WriteSvg(d, options, target, out, progress)
+                                   : WriteDrawnPicture(d, options, format, target, progress);
+  if (!drawn) {
+    std::fprintf(err, "jwc-render: %s: cannot be written\n", Text(target).c_str());
+    return kCommandFailed;
   }
+  const RenderCounts counts = *drawn;
   if (counts.skipped > 0)
     std::fprintf(err, "jwc-render: %d entities could not be drawn\n", counts.skipped);
-  return read && d.EntN > 0 ? kCommandDone : kCommandFailed;
+  const bool allHidden = d.EntN > 0 && counts.drawn == 0 && counts.skipped == 0;
+  if (allHidden) {
+    std::fprintf(err, "jwc-render: %s: every entity is on a hidden layer; the picture is empty\n",
+                 name.c_str());
+  }
+  return !problem && d.EntN > 0 && !allHidden ? kCommandDone : kCommandFailed;
 }
 
 int InfoCommand(const std::vector<std::filesystem::path>& args, std::FILE* out, std::FILE* err) {
@@ -203,15 +310,21 @@ int InfoCommand(const std::vector<std::filesystem::path>& args, std::FILE* out, 
   }
   const std::string name = Text(files[0]);
   JwwGaibu::TJGdata d;
-  if (!d.OpenTempFile(files[0])) {
-    if (OutOfMemory(d, "jwc-info", name, err)) return kCommandOutOfMemory;
-    std::fprintf(err, "jwc-info: %s: cannot be read\n", name.c_str());
+  d.OpenTempFile(files[0]);
+  if (OutOfMemory(d, "jwc-info", name, err)) return kCommandOutOfMemory;
+  const std::optional<std::string> problem = ReadProblem(d.TempFileRead);
+  if (problem && !ReadSomething(d.TempFileRead)) {
+    std::fprintf(err, "jwc-info: %s: cannot be read: %s\n", name.c_str(), problem->c_str());
     return kCommandFailed;
   }
+  // A file read in part is summarised as far as it was read, and says so.
   const DrawingSummary summary = Summarise(d, EncodingOf(files[0]));
   const std::string text = json ? SummaryJson(d, summary, name) : SummaryText(d, summary, name);
   std::fwrite(text.data(), 1, text.size(), out);
-  return kCommandDone;
+  if (!problem) return kCommandDone;
+  std::fprintf(err, "jwc-info: %s: %s; the summary shows what was read before it\n", name.c_str(),
+               problem->c_str());
+  return kCommandFailed;
 }
 
 }  // namespace JwcRender

@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "ArcSolidConversion.h"
+
 namespace JwcRender {
 
 namespace {
@@ -73,6 +75,11 @@ EllipticArc OutlineOfSolid(const JwwGaibu::TJwwEntSldC& solid) {
   }
   SetSpan(arc, solid.sa, solid.da);
   return arc;
+}
+
+EllipticArc OutlineOfCircumferenceSolid(const JwwGaibu::TJwwEntSldC& solid) {
+  if (Se2arc::BecomesCircle(solid)) return StrokeOfCircle(Se2arc::CircleFromSolid(solid));
+  return StrokeOfArc(Se2arc::ArcFromSolid(solid));
 }
 
 EllipticArc OutlineOfRing(const JwwGaibu::TJwwEntSldD& ring, bool inner) {

@@ -44,10 +44,15 @@ EllipticArc StrokeOfCircle(const JwwGaibu::TJwwEntCircle& circle);
 // whole turn) draws the whole ellipse.
 EllipticArc StrokeOfArc(const JwwGaibu::TJwwEntArc& arc);
 
-// The curve along which a circular solid lies: code 100 is the whole
+// The curve along which an "sc" solid lies: code 100 is the whole
 // ellipse; otherwise angles in radians, from `sa` over `da`, a negative span
 // covering the same ground from sa + da back to sa.
 EllipticArc OutlineOfSolid(const JwwGaibu::TJwwEntSldC& solid);
+
+// The curve along which a circumference solid ("se") lies: the circle or the
+// arc the conversion makes of it, so that a picture before the conversion
+// and one after it agree.
+EllipticArc OutlineOfCircumferenceSolid(const JwwGaibu::TJwwEntSldC& solid);
 
 // The outer (radius `cr`) or inner (radius `ri`) curve of a ring solid.
 EllipticArc OutlineOfRing(const JwwGaibu::TJwwEntSldD& ring, bool inner);

@@ -5,7 +5,6 @@
 #include <initializer_list>
 
 #include "EntityVisit.h"
-#include "MyFunc.h"
 
 namespace JwcRender {
 
@@ -47,6 +46,10 @@ std::optional<Box> PointBox(double x, double y) {
 
 }  // namespace
 
+double LayerScale(const TJGdata& d, const TJwwEntAttr& att) {
+  return d.LGrpScale[static_cast<std::size_t>(std::clamp(att.LGrp, 0, 15))];
+}
+
 bool LayerFilter::Hides(const TJwwEntAttr& att) const {
   if (att.LGrp < 0 || att.LGrp > 15 || att.Lay < 0 || att.Lay > 15) return false;
   return hidden[static_cast<std::size_t>(att.LGrp * 16 + att.Lay)];
@@ -67,39 +70,17 @@ std::optional<Box> BoxOf(const TJwwEntArc& e) {
   return BoundsOf(StrokeOfArc(e));
 }
 
-double TextLength(const TJwwEntText& text) {
-  double length = 0;
-  int32_t characters = 0;
-  const std::u16string& s = text.st;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    const bool pair = i + 1 < s.size() && s[i] >= 0xD800 && s[i] <= 0xDBFF && s[i + 1] >= 0xDC00 &&
-                      s[i + 1] <= 0xDFFF;
-    length += !pair && MyFunc::IsHalfWidthChar(s[i]) ? text.mw / 2 : text.mw;
-    ++characters;
-    if (pair) ++i;
-  }
-  if (characters > 1) length += text.md * (characters - 1);
-  return length;
+Box BoxOf(const TextFrame& frame) {
+  const Point p0 = frame.origin;
+  const Point p1{p0.x + frame.along.x * frame.length, p0.y + frame.along.y * frame.length};
+  const Point up{frame.Up().x * frame.height, frame.Up().y * frame.height};
+  return BoxAround({p0, p1, {p0.x + up.x, p0.y + up.y}, {p1.x + up.x, p1.y + up.y}});
 }
 
-double TextAngle(const TJwwEntText& text) {
-  if (text.x2 == 0 && text.y2 == 0) return 0;
-  return std::atan2(text.y2, text.x2);
-}
-
-std::optional<Box> BoxOf(const TJwwEntText& e) {
-  if (!Placeable({e.x1, e.y1, e.x2, e.y2, e.mw, e.mh, e.md}) || e.mh <= kZero ||
-      MyFunc::RemoveSpaces(e.st).empty()) {
-    return std::nullopt;
-  }
-  const double angle = TextAngle(e);
-  const double length = TextLength(e);
-  const Point along{std::cos(angle), std::sin(angle)};
-  const Point up{-along.y, along.x};
-  const Point p0{e.x1, e.y1};
-  const Point p1{p0.x + along.x * length, p0.y + along.y * length};
-  return BoxAround(
-      {p0, p1, {p0.x + up.x * e.mh, p0.y + up.y * e.mh}, {p1.x + up.x * e.mh, p1.y + up.y * e.mh}});
+std::optional<Box> BoxOf(const TJwwEntText& e, double layerScale) {
+  const std::optional<TextFrame> frame = FrameOf(e, layerScale);
+  if (!frame) return std::nullopt;
+  return BoxOf(*frame);
 }
 
 std::optional<Box> BoxOf(const TJwwEntPnt& e) { return PointBox(e.px, e.py); }
@@ -109,9 +90,9 @@ std::optional<Box> BoxOf(const TJwwEntMark& e) {
   return PointBox(e.px, e.py);
 }
 
-std::optional<Box> BoxOf(const TJwwEntDim& e) {
+std::optional<Box> BoxOf(const TJwwEntDim& e, double layerScale) {
   const std::optional<Box> line = BoxOf(e.lin);
-  const std::optional<Box> text = BoxOf(e.txt);
+  const std::optional<Box> text = BoxOf(e.txt, layerScale);
   if (line && text) return Union(*line, *text);
   return line ? line : text;
 }
@@ -141,6 +122,11 @@ std::optional<Box> BoxOf(const TJwwEntSldC& e) {
   return outline.IsFull() ? curve : Union(curve, Box{e.cx, e.cy, e.cx, e.cy});
 }
 
+std::optional<Box> BoxOfCircumferenceSolid(const TJwwEntSldC& e) {
+  if (!CurveDrawable(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da)) return std::nullopt;
+  return BoundsOf(OutlineOfCircumferenceSolid(e));
+}
+
 std::optional<Box> BoxOf(const TJwwEntSldD& e) {
   if (!CurveDrawable(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da) || !Placeable({e.ri}) ||
       e.ri >= e.cr - kZero) {
@@ -154,9 +140,9 @@ std::optional<Box> BoxOf(const TJwwEntSldD& e) {
 
 std::optional<Box> ExtentOf(const TJGdata& d, const LayerFilter& filter) {
   std::optional<Box> extent;
-  VisitEntities(d, [&](TJwwKind, const auto& e) {
+  VisitEntities(d, [&](TJwwKind kind, const auto& e) {
     if (filter.Hides(e.att)) return;
-    const std::optional<Box> box = BoxOf(e);
+    const std::optional<Box> box = BoxInDrawing(d, kind, e);
     if (!box) return;
     extent = extent ? Union(*extent, *box) : *box;
   });

@@ -3,9 +3,11 @@
 
 #include <array>
 #include <optional>
+#include <type_traits>
 
 #include "CurveGeometry.h"
 #include "JwwGaibu.h"
+#include "TextGeometry.h"
 
 namespace JwcRender {
 
@@ -15,31 +17,44 @@ struct LayerFilter {
   bool Hides(const JwwGaibu::TJwwEntAttr& att) const;
 };
 
-// The box around an entity's geometry (a text's rectangle, a solid's curve
-// without its band width), or nothing when it cannot be drawn: a zero or
-// negative radius or flatness, a ring whose inner radius is not below its
-// outer, an empty text, or a value beyond ±1e100 (NaN included), which no
-// picture could place.
+// The box around an entity's geometry (a text's rectangle at its drawn size,
+// a solid's curve without its band width), or nothing when it cannot be
+// drawn: a zero or negative radius or flatness, a ring whose inner radius is
+// not below its outer, an empty text, or a value beyond ±1e100 (NaN
+// included), which no picture could place. Texts and dimensions take the
+// scale of their layer group (see TextGeometry.h).
 std::optional<Box> BoxOf(const JwwGaibu::TJwwEntLine& e);
 std::optional<Box> BoxOf(const JwwGaibu::TJwwEntCircle& e);
 std::optional<Box> BoxOf(const JwwGaibu::TJwwEntArc& e);
-std::optional<Box> BoxOf(const JwwGaibu::TJwwEntText& e);
+std::optional<Box> BoxOf(const JwwGaibu::TJwwEntText& e, double layerScale);
 std::optional<Box> BoxOf(const JwwGaibu::TJwwEntPnt& e);
 std::optional<Box> BoxOf(const JwwGaibu::TJwwEntMark& e);
-std::optional<Box> BoxOf(const JwwGaibu::TJwwEntDim& e);
+std::optional<Box> BoxOf(const JwwGaibu::TJwwEntDim& e, double layerScale);
 std::optional<Box> BoxOf(const JwwGaibu::TJwwEntBlk& e);
 std::optional<Box> BoxOf(const JwwGaibu::TJwwEntSld2& e);
 std::optional<Box> BoxOf(const JwwGaibu::TJwwEntSld3& e);
 std::optional<Box> BoxOf(const JwwGaibu::TJwwEntSld4& e);
-std::optional<Box> BoxOf(const JwwGaibu::TJwwEntSldC& e);
+std::optional<Box> BoxOf(const JwwGaibu::TJwwEntSldC& e);  // an "sc" solid
+std::optional<Box> BoxOfCircumferenceSolid(const JwwGaibu::TJwwEntSldC& e);
 std::optional<Box> BoxOf(const JwwGaibu::TJwwEntSldD& e);
 
-// A text's length along its direction: full-width characters are `mw` wide,
-// half-width ones half that, with `md` between characters.
-double TextLength(const JwwGaibu::TJwwEntText& text);
+Box BoxOf(const TextFrame& frame);
 
-// The direction of a text in radians, from its vector (0 for a zero vector).
-double TextAngle(const JwwGaibu::TJwwEntText& text);
+// The scale of the layer group an entity lies on (1:100 is 100).
+double LayerScale(const JwwGaibu::TJGdata& d, const JwwGaibu::TJwwEntAttr& att);
+
+// BoxOf for any entity of the store `d`, of the kind `kind`.
+template <typename Entity>
+std::optional<Box> BoxInDrawing(const JwwGaibu::TJGdata& d, JwwGaibu::TJwwKind kind,
+                                const Entity& e) {
+  if constexpr (std::is_same_v<Entity, JwwGaibu::TJwwEntSldC>) {
+    return kind == JwwGaibu::ykSolidE ? BoxOfCircumferenceSolid(e) : BoxOf(e);
+  } else if constexpr (requires { BoxOf(e, 1.0); }) {
+    return BoxOf(e, LayerScale(d, e.att));
+  } else {
+    return BoxOf(e);
+  }
+}
 
 // The union of the boxes of every drawable entity that the filter shows;
 // nothing when there is none.

@@ -7,6 +7,8 @@
 #include <unordered_map>
 
 #include "EntityVisit.h"
+#include "MyFunc.h"
+#include "PathGroups.h"
 
 namespace JwcRender {
 
@@ -14,7 +16,6 @@ using namespace JwwGaibu;
 
 namespace {
 
-constexpr double kMarginShare = 0.05;
 constexpr int32_t kSegmentCode = 5;
 constexpr double kPointRadiusPixels = 1.5;
 constexpr double kMarkArmPixels = 4;
@@ -22,6 +23,7 @@ constexpr double kBlockHalfPixels = 3;
 constexpr double kThinnestBandPixels = 5;
 constexpr std::size_t kFlushBytes = std::size_t{1} << 20;
 constexpr int kProgressEntities = 100000;
+constexpr double kSquareShare = 0.01;  // a width within 1 % of the height
 
 double Degrees(double radians) { return radians * 180.0 / std::numbers::pi; }
 
@@ -45,6 +47,12 @@ struct DashStyle {
   int type = 1;
   double stretch = 1;
 };
+// Whether an entity of the kind paints an area (or holds a text, as a
+// dimension does) rather than only strokes.
+bool PaintsArea(TJwwKind kind) {
+  return kind == ykText || kind == ykPoint || kind == ykDim || kind >= ykSolid2;
+}
+
 DashStyle DashOf(int32_t code) {
   if (code >= 1 && code <= 9) return {code, 1};
   if (code >= 11 && code <= 19) return {code - 10, 1};
@@ -81,6 +89,11 @@ class SvgWriter {
     if (out_.size() >= kFlushBytes) Flush();
   }
 
+  // Where the next entity's elements begin.
+  std::size_t Mark() const { return out_.size(); }
+  // Hands the elements written since `mark` to the style groups.
+  void Settle(std::size_t mark, const Box& box, bool area);
+
  private:
   void Flush() {
     sink_(out_);
@@ -107,14 +120,21 @@ class SvgWriter {
   }
   void ArcTo(const EllipticArc& arc, Point to, bool large, bool reverse);
   void ArcPath(const EllipticArc& arc, bool reverse, bool connect);
-  void Colour(int32_t colourRef);
+  void Colour(int32_t colourRef, bool own = false);
   void StrokeAttributes(const TJwwEntAttr& att);
   void LineElement(const TJwwEntAttr& att, Point a, Point b);
-  void TextElement(const TJwwEntText& e);
+  void TextElement(const TJwwEntText& e, const TextFrame& frame);
+  void FontAttributes(std::u16string_view font);
   int32_t LineColour(int32_t code) const { return TJGdata::GetColorDisp(code); }
-  int32_t SolidColour(const TJwwEntAttr& att, int32_t own) const {
-    return att.Col == kSolidOwnColour ? own : LineColour(att.Col);
+  void SolidColour(const TJwwEntAttr& att, int32_t own) {
+    if (att.Col == kSolidOwnColour) {
+      Colour(own, true);
+    } else {
+      Colour(LineColour(att.Col));
+    }
   }
+  double PaperWidth(const TJwwEntAttr& att) const;
+  double LineWidth(const TJwwEntAttr& att) const;  // 0 for a hairline
   double BandWidth(const TJwwEntAttr& att) const;
   const std::string& DashArray(int32_t code);
 
@@ -125,7 +145,23 @@ class SvgWriter {
   int decimals_ = 3;
   double pixel_ = 1;  // drawing units per pixel
   std::unordered_map<int32_t, std::string> dashes_;
+  std::string entity_;  // the elements of one entity on their way to the groups
+  PathGroups groups_{out_};
 };
+
+void SvgWriter::Settle(std::size_t mark, const Box& box, bool area) {
+  entity_.assign(out_, mark);
+  out_.resize(mark);
+  // Bands and marks reach a few pixels beyond the entity's geometry.
+  const double pad = kThinnestBandPixels * pixel_;
+  const Box padded{box.x1 - pad, box.y1 - pad, box.x2 + pad, box.y2 + pad};
+  std::string_view rest = entity_;
+  while (!rest.empty()) {
+    const std::size_t end = std::min(rest.find('\n'), rest.size() - 1) + 1;
+    groups_.Add(rest.substr(0, end), padded, area);
+    rest.remove_prefix(end);
+  }
+}
 
 void SvgWriter::Number(double v, int decimals) {
   char buffer[160];
@@ -147,9 +183,9 @@ void SvgWriter::Number(double v, int decimals) {
 
 void SvgWriter::Begin(const std::optional<Box>& extent) {
   // The picture's frame: the extent with a margin, or a unit square.
-  Box frame = extent.value_or(Box{0, 0, 0, 0});
+  Box frame = options_.window.value_or(extent.value_or(Box{0, 0, 0, 0}));
   const double longSide = std::max(frame.x2 - frame.x1, frame.y2 - frame.y1);
-  const double margin = longSide > 0 ? longSide * kMarginShare : 0.5;
+  const double margin = longSide > 0 ? longSide * options_.marginShare : 0.5;
   const double viewX = frame.x1 - margin;
   const double viewY = -frame.y2 - margin;
   const double viewW = frame.x2 - frame.x1 + 2 * margin;
@@ -173,28 +209,39 @@ void SvgWriter::Begin(const std::optional<Box>& extent) {
   Coord(viewW);
   Raw(" ");
   Coord(viewH);
-  Raw("\">\n<rect x=\"");
-  Coord(viewX);
-  Raw("\" y=\"");
-  Coord(viewY);
-  Raw("\" width=\"");
-  Coord(viewW);
-  Raw("\" height=\"");
-  Coord(viewH);
-  Raw(options_.dark ? "\" fill=\"#000000\"/>\n" : "\" fill=\"#ffffff\"/>\n");
+  Raw("\">\n");
+  if (options_.background != "none") {
+    Raw("<rect x=\"");
+    Coord(viewX);
+    Raw("\" y=\"");
+    Coord(viewY);
+    Raw("\" width=\"");
+    Coord(viewW);
+    Raw("\" height=\"");
+    Coord(viewH);
+    Raw("\" fill=\"");
+    if (!options_.background.empty()) {
+      Raw(options_.background);
+    } else {
+      Raw(options_.dark ? "#000000" : "#ffffff");
+    }
+    Raw("\"/>\n");
+  }
   Raw("<g fill=\"none\" stroke-width=\"");
   Number(pixel_, decimals_ + 1);
   Raw("\" stroke-linecap=\"round\" stroke-linejoin=\"round\" font-family=\"sans-serif\">\n");
 }
 
 void SvgWriter::End() {
+  groups_.FlushAll();
   Raw("</g>\n</svg>\n");
   Flush();
 }
 
-void SvgWriter::Colour(int32_t colourRef) {
-  // Colour values hold red in the low byte, then green, then blue.
-  if (options_.dark && (colourRef & 0xFFFFFF) == 0) colourRef = 0xFFFFFF;
+void SvgWriter::Colour(int32_t colourRef, bool own) {
+  // Colour values hold red in the low byte, then green, then blue. On black
+  // the black line colours turn white; a solid's own RGB stays what it is.
+  if (options_.dark && !own && (colourRef & 0xFFFFFF) == 0) colourRef = 0xFFFFFF;
   static constexpr char kHex[] = "0123456789abcdef";
   const std::array<int, 3> parts{colourRef & 0xFF, (colourRef >> 8) & 0xFF,
                                  (colourRef >> 16) & 0xFF};
@@ -224,6 +271,11 @@ const std::string& SvgWriter::DashArray(int32_t code) {
 void SvgWriter::StrokeAttributes(const TJwwEntAttr& att) {
   Raw("\" stroke=\"");
   Colour(LineColour(att.Col));
+  // A width that would not reach a pixel stays the hairline of the group.
+  if (const double width = LineWidth(att); width > pixel_) {
+    Raw("\" stroke-width=\"");
+    Coord(width);
+  }
   const std::string& dash = DashArray(att.Ltp);
   if (!dash.empty()) {
     Raw("\" stroke-dasharray=\"");
@@ -272,10 +324,17 @@ void SvgWriter::ArcPath(const EllipticArc& arc, bool reverse, bool connect) {
   ArcTo(arc, reverse ? arc.Start() : arc.End(), arc.sweep > std::numbers::pi, reverse);
 }
 
+// Widths are hundredths of a millimetre on paper, at the layer group's scale.
+double SvgWriter::PaperWidth(const TJwwEntAttr& att) const {
+  return att.Wid / 100.0 * std::fabs(LayerScale(d_, att));
+}
+
+double SvgWriter::LineWidth(const TJwwEntAttr& att) const {
+  return options_.hairlines ? 0 : PaperWidth(att);
+}
+
 double SvgWriter::BandWidth(const TJwwEntAttr& att) const {
-  // Widths are hundredths of a millimetre on paper, at the layer group's scale.
-  const double scale = d_.LGrpScale[static_cast<std::size_t>(std::clamp(att.LGrp, 0, 15))];
-  return std::max(att.Wid / 100.0 * std::fabs(scale), kThinnestBandPixels * pixel_);
+  return std::max(PaperWidth(att), kThinnestBandPixels * pixel_);
 }
 
 void SvgWriter::Draw(const TJwwEntLine& e) { LineElement(e.att, {e.x1, e.y1}, {e.x2, e.y2}); }
@@ -292,24 +351,29 @@ void SvgWriter::Draw(const TJwwEntArc& e) {
   StrokeAttributes(e.att);
 }
 
-void SvgWriter::TextElement(const TJwwEntText& e) {
-  Raw("<text x=\"");
-  X(e.x1);
-  Raw("\" y=\"");
-  Y(e.y1);
-  Raw("\" font-size=\"");
-  Coord(e.mh);
-  Raw("\" textLength=\"");
-  Coord(TextLength(e));
-  Raw("\" lengthAdjust=\"spacingAndGlyphs\"");
-  const double angle = TextAngle(e);
-  if (angle != 0) {
-    Raw(" transform=\"rotate(");
-    Number(-Degrees(angle), 6);
-    Raw(" ");
-    At({e.x1, e.y1});
-    Raw(")\"");
+// A text is placed by its transform and sized in pixels: a font size in
+// drawing units (thousands at 1:100) makes text engines build glyphs that
+// large and scale them down, which takes minutes over a large drawing.
+void SvgWriter::TextElement(const TJwwEntText& e, const TextFrame& frame) {
+  Raw("<text transform=\"translate(");
+  At(frame.origin);
+  Raw(")");
+  if (const double degrees = frame.Degrees(); degrees != 0) {
+    Raw(" rotate(");
+    Number(-degrees, 6);
+    Raw(")");
   }
+  Raw(" scale(");
+  Number(pixel_, decimals_ + 4);
+  Raw(")\" font-size=\"");
+  Number(frame.height / pixel_, 3);
+  Raw("\" textLength=\"");
+  Number(frame.length / pixel_, 3);
+  // The text fills its drawn length. Characters as wide as they are high
+  // keep their shape and the spacing takes up the rest (a browser draws
+  // stretched glyphs several times slower); other text kinds stretch them.
+  Raw(std::fabs(e.mw - e.mh) > kSquareShare * e.mh ? "\" lengthAdjust=\"spacingAndGlyphs\"" : "\"");
+  FontAttributes(e.fo);
   Raw(" fill=\"");
   Colour(LineColour(e.att.Col));
   Raw("\">");
@@ -317,16 +381,47 @@ void SvgWriter::TextElement(const TJwwEntText& e) {
   Raw("</text>\n");
 }
 
-void SvgWriter::Draw(const TJwwEntText& e) { TextElement(e); }
+// The file's font ("<ＭＳ ゴシック>", a trailing "/" for italic) where the
+// viewer's fonts have it, the generic sans-serif font otherwise.
+void SvgWriter::FontAttributes(std::u16string_view font) {
+  const bool italic = font.ends_with(u'/');
+  if (italic) font.remove_suffix(1);
+  if (font.starts_with(u'<') && font.ends_with(u'>') && font.size() >= 2)
+    font = font.substr(1, font.size() - 2);
+  std::u16string family;
+  for (char16_t c : font) {
+    if (c != u'"' && c != u'\'' && c != u'\\') family += c;  // they would end the name
+  }
+  if (!MyFunc::RemoveSpaces(family).empty()) {
+    Raw(" font-family=\"'");
+    AppendXmlText(out_, family);
+    Raw("', sans-serif\"");
+  }
+  if (italic) Raw(" font-style=\"italic\"");
+}
+
+void SvgWriter::Draw(const TJwwEntText& e) {
+  if (const auto frame = FrameOf(e, LayerScale(d_, e.att))) TextElement(e, *frame);
+}
 
 void SvgWriter::Draw(const TJwwEntPnt& e) {
-  Raw("<circle cx=\"");
-  X(e.px);
-  Raw("\" cy=\"");
-  Y(e.py);
-  Raw("\" r=\"");
-  Coord(kPointRadiusPixels * pixel_);
-  Raw("\" fill=\"");
+  // A dot: two half circles, so that points share their colour's path.
+  const double r = kPointRadiusPixels * pixel_;
+  Raw("<path d=\"");
+  MoveTo({e.px - r, e.py});
+  Raw("a");
+  Coord(r);
+  Raw(" ");
+  Coord(r);
+  Raw(" 0 1 0 ");
+  Coord(2 * r);
+  Raw(" 0a");
+  Coord(r);
+  Raw(" ");
+  Coord(r);
+  Raw(" 0 1 0 ");
+  Coord(-2 * r);
+  Raw(" 0Z\" fill=\"");
   Colour(LineColour(e.att.Col));
   Raw("\"/>\n");
 }
@@ -348,7 +443,7 @@ void SvgWriter::Draw(const TJwwEntMark& e) {
 
 void SvgWriter::Draw(const TJwwEntDim& e) {
   if (BoxOf(e.lin)) LineElement(e.lin.att, {e.lin.x1, e.lin.y1}, {e.lin.x2, e.lin.y2});
-  if (BoxOf(e.txt)) TextElement(e.txt);
+  Draw(e.txt);
 }
 
 void SvgWriter::Draw(const TJwwEntBlk& e) {
@@ -371,7 +466,7 @@ void SvgWriter::Draw(const TJwwEntSld2& e) {
   MoveTo({e.x1, e.y1});
   LineTo({e.x2, e.y2});
   Raw("\" stroke=\"");
-  Colour(SolidColour(e.att, e.Color));
+  SolidColour(e.att, e.Color);
   Raw("\" stroke-linecap=\"butt\" stroke-width=\"");
   Coord(BandWidth(e.att));
   Raw("\"/>\n");
@@ -383,7 +478,7 @@ void SvgWriter::Draw(const TJwwEntSld3& e) {
   LineTo({e.x2, e.y2});
   LineTo({e.x3, e.y3});
   Raw("Z\" fill=\"");
-  Colour(SolidColour(e.att, e.Color));
+  SolidColour(e.att, e.Color);
   Raw("\"/>\n");
 }
 
@@ -394,7 +489,7 @@ void SvgWriter::Draw(const TJwwEntSld4& e) {
   LineTo({e.x3, e.y3});
   LineTo({e.x4, e.y4});
   Raw("Z\" fill=\"");
-  Colour(SolidColour(e.att, e.Color));
+  SolidColour(e.att, e.Color);
   Raw("\"/>\n");
 }
 
@@ -410,18 +505,18 @@ void SvgWriter::DrawSector(const TJwwEntSldC& e) {
     ArcPath(arc, false, true);
   }
   Raw("Z\" fill=\"");
-  Colour(SolidColour(e.att, e.Color));
+  SolidColour(e.att, e.Color);
   Raw("\"/>\n");
 }
 
 void SvgWriter::DrawBand(const TJwwEntSldC& e) {
   // A circumference solid is a band of the line's width along its curve.
-  const EllipticArc arc = OutlineOfSolid(e);
+  const EllipticArc arc = OutlineOfCircumferenceSolid(e);
   Raw("<path d=\"");
   ArcPath(arc, false, false);
   if (arc.IsFull()) Raw("Z");
   Raw("\" stroke=\"");
-  Colour(SolidColour(e.att, e.Color));
+  SolidColour(e.att, e.Color);
   Raw("\" stroke-linecap=\"butt\" stroke-width=\"");
   Coord(BandWidth(e.att));
   Raw("\"/>\n");
@@ -451,54 +546,27 @@ void SvgWriter::Draw(const TJwwEntSldD& e) {
     Raw("Z");
   }
   Raw("\" fill=\"");
-  Colour(SolidColour(e.att, e.Color));
+  SolidColour(e.att, e.Color);
   Raw("\"/>\n");
 }
 
 }  // namespace
 
 void AppendXmlText(std::string& out, std::u16string_view text) {
-  constexpr char32_t kReplacement = 0xFFFD;
+  // Runs of characters that stay as they are go to the UTF-8 conversion
+  // whole; no character cut out here is a surrogate, so no pair is split.
+  std::size_t run = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    char32_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-      ++i;
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      c = kReplacement;  // a lone surrogate has no character
-    }
+    const char16_t c = text[i];
+    const char* escape = c == u'&' ? "&amp;" : c == u'<' ? "&lt;" : c == u'>' ? "&gt;" : nullptr;
     // XML 1.0 holds no control characters but tab, and not U+FFFE or U+FFFF.
-    if ((c < 0x20 && c != u'\t') || c == 0xFFFE || c == 0xFFFF) continue;
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        continue;
-      case '<':
-        out += "&lt;";
-        continue;
-      case '>':
-        out += "&gt;";
-        continue;
-      default:
-        break;
-    }
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    const bool dropped = (c < 0x20 && c != u'\t') || c == 0xFFFE || c == 0xFFFF;
+    if (escape == nullptr && !dropped) continue;
+    MyFunc::AppendUtf8(out, text.substr(run, i - run));
+    if (escape != nullptr) out += escape;
+    run = i + 1;
   }
+  MyFunc::AppendUtf8(out, text.substr(run));
 }
 
 RenderCounts RenderSvg(const TJGdata& d, const RenderOptions& options, const SvgSink& sink,
@@ -513,11 +581,13 @@ RenderCounts RenderSvg(const TJGdata& d, const RenderOptions& options, const Svg
     ++visited;
     if (report && visited * 10 / d.EntN > reported) progress(++reported * 10);
     if (options.filter.Hides(e.att)) return;
-    if (!BoxOf(e)) {
+    const std::optional<Box> box = BoxInDrawing(d, kind, e);
+    if (!box) {
       ++counts.skipped;
       return;
     }
     ++counts.drawn;
+    const std::size_t mark = svg.Mark();
     if constexpr (std::is_same_v<std::decay_t<decltype(e)>, TJwwEntSldC>) {
       if (kind == ykSolidE) {
         svg.DrawBand(e);
@@ -527,6 +597,7 @@ RenderCounts RenderSvg(const TJGdata& d, const RenderOptions& options, const Svg
     } else {
       svg.Draw(e);
     }
+    svg.Settle(mark, *box, PaintsArea(kind));
     svg.FlushIfFull();
   });
   svg.End();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,8 +17,17 @@ namespace JwcRender {
 struct RenderOptions {
   bool dark = false;  // black background; black colours drawn white
   LayerFilter filter;
-  // Size of the picture's longer side in pixels; strokes are one pixel wide.
+  // Size of the picture's longer side in pixels; hairlines are one pixel wide.
   double longSidePixels = 1024;
+  // The part of the drawing shown: its extent when not given.
+  std::optional<Box> window;
+  double marginShare = 0.05;  // around the shown part, a share of its longer side
+  // "#rrggbb", or "none" for a transparent picture; when empty, white (black
+  // with `dark`).
+  std::string background;
+  // Every line a hairline, whatever its width "lw" (hundredths of a
+  // millimetre on paper, drawn at the layer group's scale).
+  bool hairlines = false;
 };
 
 struct RenderCounts {
@@ -34,7 +44,8 @@ RenderCounts RenderSvg(const JwwGaibu::TJGdata& d, const RenderOptions& options,
                        const SvgSink& sink, const ProgressSink& progress = {});
 
 // Appends a text as XML character data in UTF-8: markup characters escaped,
-// characters XML cannot hold left out, a lone surrogate replaced by U+FFFD.
+// characters XML cannot hold left out, a lone surrogate replaced by U+FFFD
+// (MyFunc's conversion).
 void AppendXmlText(std::string& out, std::u16string_view text);
 
 // The whole picture as one text, for tests and small drawings.

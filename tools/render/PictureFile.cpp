@@ -1,0 +1,109 @@
+#include "PictureFile.h"
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+
+#ifdef SE2ARC_HAVE_CAIRO
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <librsvg/rsvg.h>
+#endif
+
+namespace JwcRender {
+
+PictureFormat FormatOf(const std::filesystem::path& out) {
+  std::string extension = out.extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (extension == ".png") return PictureFormat::Png;
+  if (extension == ".pdf") return PictureFormat::Pdf;
+  return PictureFormat::Svg;
+}
+
+#ifdef SE2ARC_HAVE_CAIRO
+
+bool CanWrite(PictureFormat) { return true; }
+
+namespace {
+
+constexpr double kPointsPerPixel = 72.0 / 96.0;
+
+struct ObjectFree {
+  void operator()(void* object) const { g_object_unref(object); }
+};
+struct SurfaceFree {
+  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+struct ContextFree {
+  void operator()(cairo_t* c) const { cairo_destroy(c); }
+};
+using Stream = std::unique_ptr<GInputStream, ObjectFree>;
+using Handle = std::unique_ptr<RsvgHandle, ObjectFree>;
+using Surface = std::unique_ptr<cairo_surface_t, SurfaceFree>;
+using Context = std::unique_ptr<cairo_t, ContextFree>;
+
+std::string TakeMessage(GError* error, std::string_view fallback) {
+  if (error == nullptr) return std::string(fallback);
+  std::string message = error->message;
+  g_error_free(error);
+  return message;
+}
+
+}  // namespace
+
+std::optional<std::string> WritePicture(std::string_view svg, PictureFormat format,
+                                        const std::filesystem::path& out) {
+  GError* error = nullptr;
+  // The picture is our own: its size is known and it holds no reference to
+  // other files, so librsvg's limits for untrusted input are lifted.
+  const Stream stream(
+      g_memory_input_stream_new_from_data(svg.data(), static_cast<gssize>(svg.size()), nullptr));
+  const Handle handle(rsvg_handle_new_from_stream_sync(
+      stream.get(), nullptr, RSVG_HANDLE_FLAG_UNLIMITED, nullptr, &error));
+  if (!handle) return TakeMessage(error, "the picture cannot be read back");
+  gdouble width = 0, height = 0;
+  if (!rsvg_handle_get_intrinsic_size_in_pixels(handle.get(), &width, &height)) {
+    return std::string("the picture has no size");
+  }
+
+  const std::string name = out.string();
+  Surface surface(format == PictureFormat::Pdf
+                      ? cairo_pdf_surface_create(name.c_str(), width * kPointsPerPixel,
+                                                 height * kPointsPerPixel)
+                      : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width),
+                                                   static_cast<int>(height)));
+  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
+    return std::string(cairo_status_to_string(cairo_surface_status(surface.get())));
+  }
+  {
+    const Context context(cairo_create(surface.get()));
+    if (format == PictureFormat::Pdf) cairo_scale(context.get(), kPointsPerPixel, kPointsPerPixel);
+    const RsvgRectangle viewport{0, 0, width, height};
+    if (!rsvg_handle_render_document(handle.get(), context.get(), &viewport, &error)) {
+      return TakeMessage(error, "the picture cannot be drawn");
+    }
+  }
+  cairo_status_t status = CAIRO_STATUS_SUCCESS;
+  if (format == PictureFormat::Png) {
+    status = cairo_surface_write_to_png(surface.get(), name.c_str());
+  } else {
+    cairo_surface_finish(surface.get());
+    status = cairo_surface_status(surface.get());
+  }
+  if (status != CAIRO_STATUS_SUCCESS) return std::string(cairo_status_to_string(status));
+  return std::nullopt;
+}
+
+#else
+
+bool CanWrite(PictureFormat format) { return format == PictureFormat::Svg; }
+
+std::optional<std::string> WritePicture(std::string_view, PictureFormat,
+                                        const std::filesystem::path&) {
+  return std::string("this build writes SVG pictures only");
+}
+
+#endif
+
+}  // namespace JwcRender
