@@ -31,6 +31,7 @@
 #include "LineTokens.h"
 #include "ListSizing.h"
 #include "MyFunc.h"
+#include "TempFileStreams.h"
 #include "TextFile.h"
 #include "TransferFormat.h"
 
@@ -406,28 +407,38 @@ void AddSolid(TJGdata& d, const SolidCorners& c, int32_t color) {
 // ---------------------------------------------------------------------------
 
 bool TJGdata::OpenTempFile(const std::filesystem::path& fn) {
-  MojiCode = false;
-  TempFileRead = {};
   if (fn.empty()) {
+    MojiCode = false;
+    TempFileRead = {};
     TempFileRead.fault = MyFunc::FileFault::NotFound;
     return false;
   }
-  // Line by line as the file streams in: the lines need no whole text. An
+  MyFunc::FileBlocks file(fn);
+  return TempFileStreams::Read(*this, file);
+}
+
+bool TempFileStreams::Read(TJGdata& d, MyFunc::InputBlocks& input, std::size_t blockBytes) {
+  d.MojiCode = false;
+  d.TempFileRead = {};
+  // Line by line as the input streams in: the lines need no whole text. An
   // all-ASCII line (nearly every line) comes as its bytes and is parsed as
   // they are; the encoding is known before the first line, but no rule reads it.
-  ListSizing sizing(MyFunc::FileBytes(fn).value_or(0));
-  TempFileRead = MyFunc::ForEachFileLine(fn, [this, &sizing](const MyFunc::FileLine& line) {
-    std::visit(
-        [this, &sizing](auto text) {
-          ParseTempLine(text);
-          // The line's bytes in the file, near enough: its units and a CR LF.
-          sizing.LineRead((text.size() + 2) * sizeof(text[0]), *this);
-        },
-        line);
-  });
-  if (TempFileRead.fault != MyFunc::FileFault::None) return false;
-  MojiCode = TempFileRead.encoding == MyFunc::TextEncoding::Utf8;
-  return TempFileRead.Whole();
+  ListSizing sizing(input.ExpectedBytes().value_or(0));
+  d.TempFileRead = MyFunc::ForEachLineOf(
+      input,
+      [&d, &sizing](const MyFunc::FileLine& line) {
+        std::visit(
+            [&d, &sizing](auto text) {
+              d.ParseTempLine(text);
+              // The line's bytes in the file, near enough: its units and a CR LF.
+              sizing.LineRead((text.size() + 2) * sizeof(text[0]), d);
+            },
+            line);
+      },
+      blockBytes);
+  if (d.TempFileRead.fault != MyFunc::FileFault::None) return false;
+  d.MojiCode = d.TempFileRead.encoding == MyFunc::TextEncoding::Utf8;
+  return d.TempFileRead.Whole();
 }
 
 // ---------------------------------------------------------------------------

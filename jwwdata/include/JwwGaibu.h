@@ -479,7 +479,8 @@ class TJGdata {
                 double ada, double ari);
 
  private:
-  friend class TJGdataProbe;  // white-box access for the unit tests
+  friend class TJGdataProbe;     // white-box access for the unit tests
+  friend class TempFileStreams;  // the read and the save in memory, for the fuzzers
 
   // Working attribute fields: current attributes while reading, the record of
   // the last written attributes while writing, the attributes of the next
