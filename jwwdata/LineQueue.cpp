@@ -57,14 +57,21 @@ Buffer& Scratch() {
 // ---------------------------------------------------------------------------
 
 void LineQueue::ByteBlocks::Release::operator()(char* block) const {
-  LargePages::DeleteBlock(block);
+  if constexpr (kBlockBytes >= 2 * LargePages::kPageBytes) {
+    LargePages::DeleteBlock(block);
+  } else {
+    delete[] block;
+  }
 }
 
 // A block is filled front to back right after it is made, so it is asked
 // for in large pages (jwc-convert on 1,000,000 entities: 20,000 page faults
 // instead of 33,000). A queue's first block does without: a short queue
-// would clear a whole large page for a few lines.
+// would clear a whole large page for a few lines. The fuzz build's small
+// blocks can hold no whole large page; they take neither the hint nor its
+// alignment.
 LineQueue::ByteBlocks::Block LineQueue::ByteBlocks::NewBlock() const {
+  if constexpr (kBlockBytes < 2 * LargePages::kPageBytes) return Block(new char[kBlockBytes]);
   Block block(LargePages::NewBlock(kBlockBytes));
   if (!blocks_.empty()) LargePages::Prefer(block.get(), kBlockBytes);
   return block;

@@ -82,7 +82,7 @@ class LineQueue {
   // The bytes of all lines, in blocks that never move.
   class ByteBlocks {
    public:
-    static constexpr std::size_t kBlockBytes = std::size_t{4} << 20;
+    static constexpr std::size_t kBlockBytes = MyFunc::BlockBytes(std::size_t{4} << 20);
 
     ByteBlocks() = default;
     ByteBlocks(const ByteBlocks& other);
