@@ -124,6 +124,19 @@ ConversionCounts ConvertCircumferenceSolids(TJGdata& jg) {
   return counts;
 }
 
+ConversionCounts QueueArcSolidConversion(TJGdata& jg, const StatusSink& status) {
+  Report(status, u"処理中です");
+  Report(status, u"円周ソリッドのチェック中です");
+  Report(status, u"円周ソリッド→円　変更中です");
+  const ConversionCounts counts = ConvertCircumferenceSolids(jg);
+
+  // "hd" makes the host delete what it handed over; everything that stays is
+  // in the re-emitted drawing that follows.
+  jg.SendMem(JwwGaibu::kDeleteSelection);
+  jg.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
+  return counts;
+}
+
 ConversionResult RunArcSolidConversion(TJGdata& jg, const std::filesystem::path& out,
                                        const StatusSink& status) {
   ConversionResult result;
@@ -133,16 +146,7 @@ ConversionResult RunArcSolidConversion(TJGdata& jg, const std::filesystem::path&
     result.readWhole = false;
     return result;
   }
-  Report(status, u"処理中です");
-  Report(status, u"円周ソリッドのチェック中です");
-  Report(status, u"円周ソリッド→円　変更中です");
-  result.counts = ConvertCircumferenceSolids(jg);
-
-  // "hd" makes the host delete what it handed over; everything that stays is
-  // in the re-emitted drawing that follows.
-  jg.SendMem(JwwGaibu::kDeleteSelection);
-  jg.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
-
+  result.counts = QueueArcSolidConversion(jg, status);
   Report(status, u"ファイル生成中です");
   result.saved = jg.SaveTempFile(out);
   return result;

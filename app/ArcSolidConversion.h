@@ -40,6 +40,11 @@ ConversionCounts CountCurves(const JwwGaibu::TJGdata& jg);
 // memory runs out it throws std::bad_alloc and the store is as it was.
 ConversionCounts ConvertCircumferenceSolids(JwwGaibu::TJGdata& jg);
 
+// The run up to its save: converts, and queues "hd" (the host deletes what
+// it handed over) and the re-emitted drawing. Reports its progress through
+// `status` when given.
+ConversionCounts QueueArcSolidConversion(JwwGaibu::TJGdata& jg, const StatusSink& status = {});
+
 // The whole run: converts, queues "hd" and the re-emitted drawing, and saves
 // the queue to `out`. Reports its progress through `status` when given.
 // Returns the counts and whether the file was written (jg.TempFileSave says

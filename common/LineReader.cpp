@@ -21,6 +21,7 @@
 #include <variant>
 
 #include "Encodings.h"
+#include "InputBlocks.h"
 #include "MyFunc.h"
 #include "Platform.h"
 #include "Simd.h"
@@ -380,15 +381,13 @@ class TextStream {
 
 }  // namespace
 
-LineReadResult ForEachFileLine(const std::filesystem::path& fn,
-                               const std::function<void(const FileLine&)>& onLine,
-                               std::size_t blockBytes) {
+LineReadResult ForEachLineOf(InputBlocks& input, const std::function<void(const FileLine&)>& onLine,
+                             std::size_t blockBytes) {
   LineReadResult result;
   try {
     TextStream text(onLine, result);
-    result.fault =
-        Platform::ReadFileInBlocks(fn, std::max<std::size_t>(blockBytes, 1),
-                                   [&text](std::string_view block) { return text.Add(block); });
+    result.fault = input.ForEachBlock(std::max<std::size_t>(blockBytes, 1),
+                                      [&text](std::string_view block) { return text.Add(block); });
     if (result.fault == FileFault::None) text.Finish();
   } catch (const std::exception&) {
     // Only an allocation can fail here, in the decoding or in `onLine`:
@@ -396,6 +395,13 @@ LineReadResult ForEachFileLine(const std::filesystem::path& fn,
     result.fault = FileFault::OutOfMemory;
   }
   return result;
+}
+
+LineReadResult ForEachFileLine(const std::filesystem::path& fn,
+                               const std::function<void(const FileLine&)>& onLine,
+                               std::size_t blockBytes) {
+  FileBlocks file(fn);
+  return ForEachLineOf(file, onLine, blockBytes);
 }
 
 LineReadResult ForEachLineInFile(const std::filesystem::path& fn,

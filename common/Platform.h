@@ -16,14 +16,27 @@
 
 namespace MyFunc::Platform {
 
-// Reads a file from its start a block at a time: `onBlock` receives every
-// block of `blockBytes` bytes (only the last is shorter; an empty file gives
-// none) and returns false to stop the read early. The fault says why the
-// file could not be opened or read to its end; a read that fails midway
-// comes after the blocks before it. The buffer is reused from block to
-// block. On Windows others are denied write access while the file is open.
-FileFault ReadFileInBlocks(const std::filesystem::path& fn, std::size_t blockBytes,
-                           const std::function<bool(std::string_view)>& onBlock);
+// A file open for reading from its start, closed when the object goes. A
+// folder, a device or a FIFO is refused at the open. On Windows others are
+// denied write access while the file is open. The loop that reads it a block
+// at a time is the same on every platform (FileBlocks, InputBlocks.h).
+class FileForReading {
+ public:
+  explicit FileForReading(const std::filesystem::path& fn);
+  FileForReading(const FileForReading&) = delete;
+  FileForReading& operator=(const FileForReading&) = delete;
+  ~FileForReading();
+
+  // Why the file did not open; None when it did.
+  FileFault OpenFault() const { return openFault_; }
+  // Reads the next bytes into `into`, at most `room` of them; `got` is their
+  // count, 0 at the end of the file.
+  FileFault Read(char* into, std::size_t room, std::size_t& got);
+
+ private:
+  std::intptr_t handle_ = -1;  // a file descriptor, or a Windows HANDLE
+  FileFault openFault_ = FileFault::None;
+};
 
 // The content of a file to be written, a block at a time: each call gives
 // the next block, valid until the next call; an empty block ends the file.

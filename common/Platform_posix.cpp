@@ -57,6 +57,8 @@ class FileDescriptor {
     fd_ = -1;
     return fd < 0 || ::close(fd) == 0;
   }
+  // Hands the descriptor over to the caller, who closes it.
+  int Release() { return std::exchange(fd_, -1); }
 
  private:
   int fd_;
@@ -366,32 +368,34 @@ void FlushFolder(const std::filesystem::path& folder) {
 // Files
 // ---------------------------------------------------------------------------
 
-FileFault ReadFileInBlocks(const std::filesystem::path& fn, std::size_t blockBytes,
-                           const std::function<bool(std::string_view)>& onBlock) {
+FileForReading::FileForReading(const std::filesystem::path& fn) {
   // Non-blocking, so that opening a FIFO does not wait for a writer.
   FileDescriptor file(::open(fn.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (!file.valid()) return FaultOf(errno);
-  struct stat info {};
-  if (::fstat(file.get(), &info) != 0) return FaultOf(errno);
-  if (const FileFault fault = FaultOfType(info.st_mode); fault != FileFault::None) return fault;
-  ::posix_fadvise(file.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
-
-  const auto block = std::make_unique_for_overwrite<char[]>(blockBytes);
-  for (bool end = false; !end;) {
-    std::size_t filled = 0;
-    while (filled < blockBytes) {
-      const ssize_t got = ::read(file.get(), block.get() + filled, blockBytes - filled);
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) return FaultOf(errno);
-      if (got == 0) {
-        end = true;
-        break;
-      }
-      filled += static_cast<std::size_t>(got);
-    }
-    if (filled > 0 && !onBlock({block.get(), filled})) break;
+  if (!file.valid()) {
+    openFault_ = FaultOf(errno);
+    return;
   }
-  return FileFault::None;
+  struct stat info {};
+  openFault_ = ::fstat(file.get(), &info) != 0 ? FaultOf(errno) : FaultOfType(info.st_mode);
+  if (openFault_ != FileFault::None) return;
+  ::posix_fadvise(file.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+  handle_ = file.Release();
+}
+
+FileForReading::~FileForReading() {
+  if (handle_ >= 0) ::close(static_cast<int>(handle_));
+}
+
+FileFault FileForReading::Read(char* into, std::size_t room, std::size_t& got) {
+  got = 0;
+  for (;;) {
+    const ssize_t read = ::read(static_cast<int>(handle_), into, room);
+    if (read >= 0) {
+      got = static_cast<std::size_t>(read);
+      return FileFault::None;
+    }
+    if (errno != EINTR) return FaultOf(errno);
+  }
 }
 
 std::filesystem::path FollowLinks(const std::filesystem::path& fn) {

@@ -41,6 +41,8 @@ class FileHandle {
     handle_ = INVALID_HANDLE_VALUE;
     return handle == INVALID_HANDLE_VALUE || CloseHandle(handle) != 0;
   }
+  // Hands the handle over to the caller, who closes it.
+  HANDLE Release() { return std::exchange(handle_, INVALID_HANDLE_VALUE); }
 
  private:
   HANDLE handle_;
@@ -202,8 +204,7 @@ SaveResult ReplaceInPlace(const std::filesystem::path& fn, const BlockSource& ne
 // Files
 // ---------------------------------------------------------------------------
 
-FileFault ReadFileInBlocks(const std::filesystem::path& fn, std::size_t blockBytes,
-                           const std::function<bool(std::string_view)>& onBlock) {
+FileForReading::FileForReading(const std::filesystem::path& fn) {
   // Others may read along but not write while the file is read.
   FileHandle file(CreateFileW(fn.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
@@ -212,28 +213,27 @@ FileFault ReadFileInBlocks(const std::filesystem::path& fn, std::size_t blockByt
     const DWORD attributes = GetFileAttributesW(fn.c_str());
     const bool folder =
         attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-    return folder ? FileFault::IsDirectory : FaultOf(error);
+    openFault_ = folder ? FileFault::IsDirectory : FaultOf(error);
+    return;
   }
-  if (GetFileType(file.get()) != FILE_TYPE_DISK) return FileFault::NotRegularFile;
+  if (GetFileType(file.get()) != FILE_TYPE_DISK) {
+    openFault_ = FileFault::NotRegularFile;
+    return;
+  }
+  handle_ = reinterpret_cast<std::intptr_t>(file.Release());
+}
 
-  const auto block = std::make_unique_for_overwrite<char[]>(blockBytes);
-  for (bool end = false; !end;) {
-    std::size_t filled = 0;
-    while (filled < blockBytes) {
-      const auto piece = static_cast<DWORD>(std::min(blockBytes - filled, kLargestPiece));
-      DWORD got = 0;
-      if (!ReadFile(file.get(), block.get() + filled, piece, &got, nullptr)) {
-        return FaultOf(GetLastError());
-      }
-      if (got == 0) {
-        end = true;
-        break;
-      }
-      filled += got;
-    }
-    if (filled > 0 && !onBlock({block.get(), filled})) break;
-  }
-  return FileFault::None;
+FileForReading::~FileForReading() {
+  const auto handle = reinterpret_cast<HANDLE>(handle_);
+  if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+}
+
+FileFault FileForReading::Read(char* into, std::size_t room, std::size_t& got) {
+  DWORD read = 0;
+  const auto piece = static_cast<DWORD>(std::min(room, kLargestPiece));
+  const bool ok = ReadFile(reinterpret_cast<HANDLE>(handle_), into, piece, &read, nullptr);
+  got = read;
+  return ok ? FileFault::None : FaultOf(GetLastError());
 }
 
 // Links on Windows need a privilege that a program started by the host

@@ -17,7 +17,9 @@
 #include <exception>
 #include <memory>
 
+#include "EncodedFile.h"
 #include "Encodings.h"
+#include "InputBlocks.h"
 #include "ListGrowth.h"
 #include "MyFunc.h"
 #include "Platform.h"
@@ -171,19 +173,18 @@ std::string_view FileFaultText(FileFault fault) {
   return "read or write error";
 }
 
-std::optional<TextFileContent> LoadTextFile(const std::filesystem::path& fn) {
+std::optional<TextFileContent> LoadText(InputBlocks& input) {
   try {
-    // Room for the whole file up front where its size is known (it may
-    // still change while it is read).
+    // Room for the whole input up front where its size is known (a file
+    // may still change while it is read).
     std::string bytes;
-    if (const auto size = FileBytes(fn); size && *size < bytes.max_size()) {
+    if (const auto size = input.ExpectedBytes(); size && *size < bytes.max_size()) {
       ListGrowth::Reserve(bytes, static_cast<std::size_t>(*size));
     }
-    const FileFault fault =
-        Platform::ReadFileInBlocks(fn, kLineBlockBytes, [&bytes](std::string_view block) {
-          bytes.append(block);
-          return true;
-        });
+    const FileFault fault = input.ForEachBlock(kLineBlockBytes, [&bytes](std::string_view block) {
+      bytes.append(block);
+      return true;
+    });
     if (fault != FileFault::None) return std::nullopt;
     std::string_view body = bytes;
     TextFileContent content;
@@ -191,9 +192,14 @@ std::optional<TextFileContent> LoadTextFile(const std::filesystem::path& fn) {
     content.text = Decode(body, content.encoding);
     return content;
   } catch (const std::exception&) {
-    // Only an allocation can fail here; the file then reads as unreadable.
+    // Only an allocation can fail here; the input then reads as unreadable.
     return std::nullopt;
   }
+}
+
+std::optional<TextFileContent> LoadTextFile(const std::filesystem::path& fn) {
+  FileBlocks file(fn);
+  return LoadText(file);
 }
 
 std::size_t FindLineEnd(std::u16string_view text, std::size_t from) {
@@ -307,6 +313,14 @@ SaveResult SaveTextFile(const std::filesystem::path& fn, const LineSource& lines
     // Out of memory while encoding, or a path that cannot be built.
     return {FileFault::OutOfMemory};
   }
+}
+
+std::string EncodeFile(const LineSource& lines, TextEncoding encoding) {
+  EncodedBlocks blocks(lines, encoding);
+  std::string bytes;
+  for (std::string_view block = blocks.Next(); !block.empty(); block = blocks.Next())
+    bytes.append(block);
+  return bytes;
 }
 
 SaveResult SaveTextFile(const std::filesystem::path& fn, std::span<const std::u16string> lines,

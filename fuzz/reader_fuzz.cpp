@@ -1,11 +1,13 @@
-// libFuzzer target for the transfer-file reader. Each input is read as a file
-// through OpenTempFile (byte-order mark, streaming, line splitting on bytes,
-// every line rule), and as UTF-16 code units straight through the line
-// parser, which then also sees units no decoder produces (NUL, lone
-// surrogates). After each read the store's invariants must hold. The file
-// read must also equal the plain way of reading: the whole file decoded,
-// split into lines, every line parsed as text; and the streaming line reader
-// must hand over the same lines in blocks of any size.
+// libFuzzer target for the transfer-file reader. Each input is read as the
+// bytes of a transfer file, in memory, the way OpenTempFile reads a file
+// (byte-order mark, streaming in blocks of a size the input picks, line
+// splitting on bytes, every line rule), and as UTF-16 code units straight
+// through the line parser, which then also sees units no decoder produces
+// (NUL, lone surrogates). After each read the store's invariants must hold.
+// The streamed read must also equal the plain way of reading: the whole text
+// decoded, split into lines, every line parsed as text; and the line reader
+// must hand over the same lines in blocks of any size. A share of the inputs
+// also goes through a real file, which must read as the bytes did.
 #include <unistd.h>
 
 #include <cstddef>
@@ -14,12 +16,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
+#include "InputBlocks.h"
 #include "JwwGaibu.h"
 #include "StoreDump.h"
 #include "TJGdataProbe.h"
+#include "TempFileStreams.h"
 #include "TextFile.h"
 
 namespace {
@@ -87,16 +92,18 @@ void CheckInvariants(const TJGdata& d) {
 
 // The whole text's lines, in blocks of `blockBytes`; an all-ASCII line of
 // an 8-bit file comes as bytes, and only such a line.
-void CheckStreamedLines(const std::vector<std::u16string_view>& expected, std::size_t blockBytes) {
+void CheckStreamedLines(std::string_view bytes, const std::vector<std::u16string_view>& expected,
+                        std::size_t blockBytes) {
   std::vector<std::u16string> lines;
-  const MyFunc::LineReadResult read = MyFunc::ForEachFileLine(
-      InputFile(),
+  MyFunc::MemoryBlocks input(bytes);
+  const MyFunc::LineReadResult read = MyFunc::ForEachLineOf(
+      input,
       [&lines](const MyFunc::FileLine& line) {
-        if (const auto* bytes = std::get_if<std::string_view>(&line)) {
-          for (const char c : *bytes) {
+        if (const auto* ascii = std::get_if<std::string_view>(&line)) {
+          for (const char c : *ascii) {
             if (static_cast<unsigned char>(c) >= 0x80) std::abort();
           }
-          lines.emplace_back(bytes->begin(), bytes->end());
+          lines.emplace_back(ascii->begin(), ascii->end());
         } else {
           lines.emplace_back(std::get<std::u16string_view>(line));
         }
@@ -108,33 +115,58 @@ void CheckStreamedLines(const std::vector<std::u16string_view>& expected, std::s
   }
 }
 
+std::string DumpWithWorkingFields(TJGdata& d) {
+  return JwwGaibu::StoreDump::Of(d) + JwwGaibu::StoreDump::WorkingFields(JwwGaibu::TJGdataProbe(d));
+}
+
 // The store that the whole decoded text gives, line by line as text.
-void CheckAgainstWholeText(TJGdata& fromFile, std::size_t blockBytes) {
-  const auto whole = MyFunc::LoadTextFile(InputFile());
+void CheckAgainstWholeText(std::string_view bytes, TJGdata& streamed, std::size_t blockBytes) {
+  MyFunc::MemoryBlocks input(bytes);
+  const auto whole = MyFunc::LoadText(input);
   if (!whole) std::abort();
   const std::vector<std::u16string_view> lines = MyFunc::SplitLines(whole->text);
-  CheckStreamedLines(lines, blockBytes);
+  CheckStreamedLines(bytes, lines, blockBytes);
 
   TJGdata asText;
   JwwGaibu::TJGdataProbe in(asText);
   for (const std::u16string_view line : lines) in.ParseTempLineAsText(line);
-  asText.MojiCode = fromFile.MojiCode;
-  if (JwwGaibu::StoreDump::Of(asText) != JwwGaibu::StoreDump::Of(fromFile) ||
-      JwwGaibu::StoreDump::WorkingFields(in) !=
-          JwwGaibu::StoreDump::WorkingFields(JwwGaibu::TJGdataProbe(fromFile))) {
+  asText.MojiCode = streamed.MojiCode;
+  if (DumpWithWorkingFields(asText) != DumpWithWorkingFields(streamed)) std::abort();
+}
+
+// The same bytes as a file read by OpenTempFile give the same store and the
+// same result.
+void CheckFileRead(std::string_view bytes, TJGdata& fromBytes) {
+  WriteInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  TJGdata fromFile;
+  fromFile.OpenTempFile(InputFile());
+  const MyFunc::LineReadResult& a = fromFile.TempFileRead;
+  const MyFunc::LineReadResult& b = fromBytes.TempFileRead;
+  if (a.fault != b.fault || a.encoding != b.encoding || a.cutByNul != b.cutByNul ||
+      DumpWithWorkingFields(fromFile) != DumpWithWorkingFields(fromBytes)) {
     std::abort();
   }
+}
+
+// One input in sixteen, picked by its content so that a run repeats.
+bool TakesFilePath(std::string_view bytes) {
+  uint32_t hash = 2166136261u;  // FNV-1a
+  for (const char b : bytes) hash = (hash ^ static_cast<unsigned char>(b)) * 16777619u;
+  return hash % 16 == 0;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  WriteInput(data, size);
-  TJGdata fromFile;
-  fromFile.OpenTempFile(InputFile());
-  CheckInvariants(fromFile);
-  CheckAgainstWholeText(fromFile, size > 0 ? 1 + data[size - 1] % 16 : 1);
-  fromFile.S_Init();
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  // Blocks of 1 to 32 bytes put every block edge somewhere in a short input.
+  const std::size_t blockBytes = size > 0 ? 1 + data[size - 1] % 32 : 1;
+  TJGdata fromBytes;
+  JwwGaibu::TempFileStreams::Read(fromBytes, bytes, blockBytes);
+  CheckInvariants(fromBytes);
+  CheckAgainstWholeText(bytes, fromBytes, blockBytes);
+  if (TakesFilePath(bytes)) CheckFileRead(bytes, fromBytes);
+  fromBytes.S_Init();
 
   std::u16string units(size / 2, u'\0');
   for (std::size_t i = 0; i < units.size(); ++i) {

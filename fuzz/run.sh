@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Runs the reader's and the writer's fuzzers, each for a bounded time, the
-# reader's on a copy of its seed corpus.
+# Runs the fuzzers, each for a bounded time, on a copy of its committed
+# corpus (fuzz/corpus/NAME for the target NAME_fuzz).
 #   fuzz/run.sh [BUILD_DIR] SECONDS [TARGET...]
 # BUILD_DIR is a build of the "fuzz" preset (default build/fuzz); TARGET is
-# reader_fuzz or writer_fuzz (default both). Exits non-zero when a fuzzer
-# reports a crash, a leak, a timeout or running out of memory; the input that
-# caused it is kept and its path printed.
+# reader_fuzz, writer_fuzz or conversion_fuzz (default all three). Exits
+# non-zero when a fuzzer reports a crash, a leak, a timeout or running out of
+# memory; the input that caused it is kept and its path printed.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,7 +20,7 @@ else
   exit 2
 fi
 targets=("$@")
-((${#targets[@]} > 0)) || targets=(reader_fuzz writer_fuzz)
+((${#targets[@]} > 0)) || targets=(reader_fuzz writer_fuzz conversion_fuzz)
 
 passed=0
 failed=0
@@ -33,7 +33,8 @@ for target in "${targets[@]}"; do
 
   work=$(mktemp -d)
   mkdir -p "$work/corpus" "$work/findings"
-  if [[ $target == reader_fuzz ]]; then cp fuzz/corpus/* "$work/corpus/"; fi
+  seeds=fuzz/corpus/${target%_fuzz}
+  if [[ -d $seeds ]]; then cp "$seeds"/* "$work/corpus/" 2>/dev/null; fi
 
   # A fixed seed makes a bounded run repeatable: what it finds in CI, it
   # finds again on a developer's machine.
@@ -43,7 +44,8 @@ for target in "${targets[@]}"; do
     -artifact_prefix="$work/findings/" -print_final_stats=1 2>"$work/log"
   code=$?
 
-  grep -E '^stat::number_of_executed_units|^#[0-9]+.*DONE' "$work/log" | tail -n 2
+  grep -E '^stat::number_of_executed_units|^stat::average_exec_per_sec|^#[0-9]+.*DONE' \
+    "$work/log" | tail -n 3
   if ((code != 0)) || [[ -n $(ls -A "$work/findings") ]]; then
     tail -n 60 "$work/log"
     echo "$target: finding(s) kept in $work/findings"

@@ -3,12 +3,14 @@
 // SendMem, with texts that hold CR, LF, NUL and lone surrogates or are taken
 // from the store itself, with NaN, infinities, huge and tiny numbers, counts
 // set outside their lists and overrides in and out of range. The drawing is
-// then re-emitted (plain or grouped) and saved, and the file read back.
+// then re-emitted (plain or grouped), its saved bytes made in memory and
+// read back.
 //
-// Checks: no crash or sanitizer report; the file holds no empty line and no
-// line break or NUL inside a line, one line per queued line; and reading the
-// file gives the same entities, kind for kind, as the queued lines give
-// when they are parsed one by one.
+// Checks: no crash or sanitizer report; the bytes hold no empty line and no
+// line break or NUL inside a line, one line per queued line; and reading
+// them gives the same entities, kind for kind, as the queued lines give when
+// they are parsed one by one. A share of the inputs is also saved to a real
+// file, which must hold exactly those bytes.
 #include <fuzzer/FuzzedDataProvider.h>
 #include <unistd.h>
 
@@ -28,6 +30,7 @@
 
 #include "JwwGaibu.h"
 #include "TJGdataProbe.h"
+#include "TempFileStreams.h"
 
 namespace {
 
@@ -409,6 +412,13 @@ std::u16string Kinds(const TJGdata& d) {
   return kinds;
 }
 
+// One input in sixteen, picked by its content so that a run repeats.
+bool TakesFilePath(const uint8_t* data, std::size_t size) {
+  uint32_t hash = 2166136261u;  // FNV-1a
+  for (std::size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 16777619u;
+  return hash % 16 == 0;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -420,19 +430,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   for (int i = 0; i < kMaxCalls && in.remaining_bytes() > 0; ++i) calls.One();
   calls.Reemit();
 
-  if (!d.SaveTempFile(OutputFile())) std::abort();
+  const std::string saved = JwwGaibu::TempFileStreams::SavedBytes(d);
   // Slots a wrong count took in without a line are not written.
   const std::size_t used =
       std::min(static_cast<std::size_t>(std::max(d.t_MemN, 0)), d.t_Mem.size());
   std::size_t queued = 0;
   for (std::size_t i = 0; i < used; ++i) queued += d.t_Mem[i].str().empty() ? 0 : 1;
-  CheckLines(ReadBytes(OutputFile()), queued);
+  CheckLines(saved, queued);
+  if (TakesFilePath(data, size)) {
+    if (!d.SaveTempFile(OutputFile()) || ReadBytes(OutputFile()) != saved) std::abort();
+  }
 
-  TJGdata fromFile;
-  fromFile.OpenTempFile(OutputFile());
+  TJGdata readBack;
+  JwwGaibu::TempFileStreams::Read(readBack, saved);
   TJGdata fromLines;
   JwwGaibu::TJGdataProbe parse(fromLines);
   for (std::size_t i = 0; i < used; ++i) parse.ParseTempLine(d.t_Mem[i]);
-  if (Kinds(fromFile) != Kinds(fromLines)) std::abort();
+  if (Kinds(readBack) != Kinds(fromLines)) std::abort();
   return 0;
 }

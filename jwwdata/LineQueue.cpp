@@ -89,7 +89,7 @@ class LineQueue::Storage {
   // The bytes of all lines, in blocks that never move.
   class ByteBlocks {
    public:
-    static constexpr std::size_t kBlockBytes = std::size_t{4} << 20;
+    static constexpr std::size_t kBlockBytes = MyFunc::BlockBytes(std::size_t{4} << 20);
 
     ByteBlocks() = default;
     ByteBlocks(const ByteBlocks& other);
@@ -153,14 +153,21 @@ inline LineQueue::Storage& LineQueue::Own() {
 // ---------------------------------------------------------------------------
 
 void LineQueue::Storage::ByteBlocks::Release::operator()(char* block) const {
-  LargePages::DeleteBlock(block);
+  if constexpr (kBlockBytes >= 2 * LargePages::kPageBytes) {
+    LargePages::DeleteBlock(block);
+  } else {
+    delete[] block;
+  }
 }
 
 // A block is filled front to back right after it is made, so it is asked
 // for in large pages (jwc-convert on 1,000,000 entities: 20,000 page faults
 // instead of 33,000). A queue's first block does without: a short queue
-// would clear a whole large page for a few lines.
+// would clear a whole large page for a few lines. The fuzz build's small
+// blocks can hold no whole large page; they take neither the hint nor its
+// alignment.
 LineQueue::Storage::ByteBlocks::Block LineQueue::Storage::ByteBlocks::NewBlock() const {
+  if constexpr (kBlockBytes < 2 * LargePages::kPageBytes) return Block(new char[kBlockBytes]);
   Block block(LargePages::NewBlock(kBlockBytes));
   if (!blocks_.empty()) LargePages::Prefer(block.get(), kBlockBytes);
   return block;

@@ -34,6 +34,7 @@
 #include "ListSizing.h"
 #include "MyFunc.h"
 #include "StoreAccess.h"
+#include "TempFileStreams.h"
 #include "TextFile.h"
 #include "TransferFormat.h"
 
@@ -399,35 +400,46 @@ bool IsHostFirstLine(std::basic_string_view<Char> line) {
 }  // namespace
 
 bool TJGdata::OpenTempFile(const std::filesystem::path& fn) {
-  MojiCode = false;
-  TempFileRead = {};
-  TempFileFromHost = false;
   if (fn.empty()) {
+    MojiCode = false;
+    TempFileRead = {};
+    TempFileFromHost = false;
     TempFileRead.fault = MyFunc::FileFault::NotFound;
     return false;
   }
-  // Line by line as the file streams in: the lines need no whole text. An
+  MyFunc::FileBlocks file(fn);
+  return TempFileStreams::Read(*this, file);
+}
+
+bool TempFileStreams::Read(TJGdata& d, MyFunc::InputBlocks& input, std::size_t blockBytes) {
+  d.MojiCode = false;
+  d.TempFileRead = {};
+  // Line by line as the input streams in: the lines need no whole text. An
   // all-ASCII line (nearly every line) comes as its bytes and is parsed as
   // they are; the encoding is known before the first line, but no rule reads it.
-  ListSizing sizing(MyFunc::FileBytes(fn).value_or(0));
-  StoreAccess store(*this);
+  d.TempFileFromHost = false;
+  ListSizing sizing(input.ExpectedBytes().value_or(0));
+  StoreAccess store(d);
   bool firstLine = true;
-  TempFileRead = MyFunc::ForEachFileLine(fn, [&](const MyFunc::FileLine& line) {
-    std::visit(
-        [&](auto text) {
-          if (firstLine) {
-            firstLine = false;
-            TempFileFromHost = IsHostFirstLine(text);
-          }
-          store.ParseLine(text);
-          // The line's bytes in the file, near enough: its units and a CR LF.
-          sizing.LineRead((text.size() + 2) * sizeof(text[0]), *this);
-        },
-        line);
-  });
-  if (TempFileRead.fault != MyFunc::FileFault::None) return false;
-  MojiCode = TempFileRead.encoding == MyFunc::TextEncoding::Utf8;
-  return TempFileRead.Whole();
+  d.TempFileRead = MyFunc::ForEachLineOf(
+      input,
+      [&](const MyFunc::FileLine& line) {
+        std::visit(
+            [&](auto text) {
+              if (firstLine) {
+                firstLine = false;
+                d.TempFileFromHost = IsHostFirstLine(text);
+              }
+              store.ParseLine(text);
+              // The line's bytes in the file, near enough: its units and a CR LF.
+              sizing.LineRead((text.size() + 2) * sizeof(text[0]), d);
+            },
+            line);
+      },
+      blockBytes);
+  if (d.TempFileRead.fault != MyFunc::FileFault::None) return false;
+  d.MojiCode = d.TempFileRead.encoding == MyFunc::TextEncoding::Utf8;
+  return d.TempFileRead.Whole();
 }
 
 // ---------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #endif
 
 #include "JwwGaibu.h"
+#include "TempFileStreams.h"
 #include "TestSupport.h"
 
 namespace JwwGaibu {
@@ -84,6 +85,7 @@ TEST(CommandQueue, SavedFileHoldsEveryLineWithCrLf) {
     for (const auto& line : c.lines) d.SendMem(line);
     EXPECT_TRUE(d.SaveTempFile(fn));
     EXPECT_EQ(ReadBytes(fn), c.bytes);
+    EXPECT_EQ(TempFileStreams::SavedBytes(d), c.bytes);
     EXPECT_EQ(QueuedLines(d), c.lines);  // saving keeps the queue
   }
 }
@@ -99,10 +101,12 @@ TEST(CommandQueue, EncodingFollowsTheTransferFile) {
   ASSERT_TRUE(d.SaveTempFile(fn));
   EXPECT_EQ(ReadBytes(fn),
             "\xEF\xBB\xBFhd\r\nch 0 0 1 0 \"\xE6\x97\xA5\xE6\x9C\xAC \xEF\xBD\xB1\r\n");
+  EXPECT_EQ(TempFileStreams::SavedBytes(d), ReadBytes(fn));
 
   d.MojiCode = false;
   ASSERT_TRUE(d.SaveTempFile(fn));
   EXPECT_EQ(ReadBytes(fn), "hd\r\nch 0 0 1 0 \"\x93\xFA\x96\x7B \xB1\r\n");
+  EXPECT_EQ(TempFileStreams::SavedBytes(d), ReadBytes(fn));
 }
 
 TEST(CommandQueue, SaveReplacesALongerFileWhole) {

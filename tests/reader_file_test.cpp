@@ -4,10 +4,13 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "JwwGaibu.h"
 #include "MyFunc.h"
+#include "StoreDump.h"
 #include "TJGdataProbe.h"
+#include "TempFileStreams.h"
 #include "TestSupport.h"
 
 namespace JwwGaibu {
@@ -36,6 +39,28 @@ TEST(ReaderFile, EveryEncodingGivesTheSameDrawing) {
     EXPECT_EQ(d.EntCircN, 1);
     EXPECT_EQ(d.EntN, 2);
   }
+}
+
+// The same bytes read from memory, in blocks of any size, give the store and
+// the result that the file gives.
+TEST(ReaderFile, BytesInMemoryReadAsTheFile) {
+  for (const char* name : {"encoding-cp932.txt", "encoding-utf8-bom.txt",
+                           "encoding-utf16le-bom.txt", "encoding-utf16be-bom.txt"}) {
+    TJGdata fromFile;
+    ASSERT_TRUE(fromFile.OpenTempFile(kData / name));
+    const std::string bytes = TestSupport::ReadBytes(kData / name);
+    for (const std::size_t blockBytes : {std::size_t{1}, std::size_t{7}, MyFunc::kLineBlockBytes}) {
+      SCOPED_TRACE(testing::Message() << name << ", blocks of " << blockBytes);
+      TJGdata fromBytes;
+      EXPECT_TRUE(TempFileStreams::Read(fromBytes, bytes, blockBytes));
+      EXPECT_EQ(StoreDump::Of(fromBytes), StoreDump::Of(fromFile));
+      EXPECT_EQ(fromBytes.TempFileRead.encoding, fromFile.TempFileRead.encoding);
+      EXPECT_EQ(fromBytes.MojiCode, fromFile.MojiCode);
+    }
+  }
+  TJGdata cut;
+  EXPECT_FALSE(TempFileStreams::Read(cut, std::string_view("hd\r\n\0lg1\r\n", 9)));
+  EXPECT_TRUE(cut.TempFileRead.cutByNul);
 }
 
 TEST(ReaderFile, AFileThatIsNotThereReadsNothing) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "FileFaults.h"
+#include "InputBlocks.h"
 #include "MyFunc.h"
 #include "Platform.h"
 #include "SaveSteps.h"
@@ -280,12 +281,12 @@ TEST_F(TextFileTest, LoadedTextSplitsIntoTheFilesLines) {
 // The lines of a file read a block at a time, as owned texts. A line that
 // comes as bytes must be one of ASCII in an 8-bit file; every other line
 // comes decoded.
-std::vector<std::u16string> LinesInBlocks(const fs::path& fn, std::size_t blockBytes,
+std::vector<std::u16string> LinesInBlocks(InputBlocks& input, std::size_t blockBytes,
                                           std::optional<TextEncoding>& encoding) {
   std::vector<std::u16string> lines;
   std::vector<bool> asBytes;
-  const LineReadResult read = ForEachFileLine(
-      fn,
+  const LineReadResult read = ForEachLineOf(
+      input,
       [&](const FileLine& line) {
         if (const auto* bytes = std::get_if<std::string_view>(&line)) {
           lines.emplace_back(bytes->begin(), bytes->end());
@@ -307,9 +308,16 @@ std::vector<std::u16string> LinesInBlocks(const fs::path& fn, std::size_t blockB
   return lines;
 }
 
+std::vector<std::u16string> LinesInBlocks(const fs::path& fn, std::size_t blockBytes,
+                                          std::optional<TextEncoding>& encoding) {
+  FileBlocks file(fn);
+  return LinesInBlocks(file, blockBytes, encoding);
+}
+
 // Reading a block at a time must give exactly the lines of the whole text,
 // wherever the block edges fall: between CR and LF, after a lead byte whose
-// trail byte is a LF, inside a long line, before a NUL.
+// trail byte is a LF, inside a long line, before a NUL; from a file and from
+// the same bytes in memory.
 TEST_F(TextFileTest, ReadingInBlocksGivesTheLinesOfTheWholeText) {
   const std::string utf8Mark = "\xEF\xBB\xBF", le = "\xFF\xFE", be = "\xFE\xFF";
   std::vector<std::string> files = {
@@ -341,6 +349,11 @@ TEST_F(TextFileTest, ReadingInBlocksGivesTheLinesOfTheWholeText) {
     WriteBytes(File("in.txt"), bytes);
     const auto whole = LoadTextFile(File("in.txt"));
     ASSERT_TRUE(whole);
+    MemoryBlocks memory(bytes);
+    const auto wholeInMemory = LoadText(memory);
+    ASSERT_TRUE(wholeInMemory);
+    EXPECT_EQ(wholeInMemory->text, whole->text);
+    EXPECT_EQ(wholeInMemory->encoding, whole->encoding);
     const std::vector<std::u16string_view> split = SplitLines(whole->text);
     const std::vector<std::u16string> expected(split.begin(), split.end());
     for (std::size_t blockBytes : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{5},
@@ -349,6 +362,8 @@ TEST_F(TextFileTest, ReadingInBlocksGivesTheLinesOfTheWholeText) {
                    << "file " << testing::PrintToString(bytes) << ", blocks of " << blockBytes);
       std::optional<TextEncoding> encoding;
       EXPECT_EQ(LinesInBlocks(File("in.txt"), blockBytes, encoding), expected);
+      EXPECT_EQ(encoding, whole->encoding);
+      EXPECT_EQ(LinesInBlocks(memory, blockBytes, encoding), expected);
       EXPECT_EQ(encoding, whole->encoding);
     }
   }

@@ -93,7 +93,7 @@ pad() { head -c "$1" /dev/zero | tr '\0' x; }
 { printf 'h#'; pad $((1048576 - 3)); printf '\r\n'; cat "$corpus/gen-5.txt"; } >"$corpus/edge-crlf-at-block.txt"
 { printf 'ch 0 0 1 0 "'; pad $((1048576 - 13)); printf '\x81\nx\r\n'; cat "$corpus/gen-5.txt"; } \
   >"$corpus/edge-trail-at-block.txt"
-cp fuzz/corpus/* tests/data/*.txt "$corpus/" 2>/dev/null
+cp fuzz/corpus/reader/* fuzz/corpus/conversion/* tests/data/*.txt "$corpus/" 2>/dev/null
 if [[ -d ../shared/samples ]]; then
   for sample in ../shared/samples/*; do
     [[ -f $sample ]] && cp "$sample" "$corpus/sample-$(basename "$sample")"

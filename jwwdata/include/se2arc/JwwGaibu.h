@@ -622,9 +622,10 @@ class TJGdata {
                 double ada, double ari);
 
  private:
-  // The library's own files reach the private parts through this; it is
+  // The library's own files reach the private parts through these; they are
   // declared in no installed header.
   friend class StoreAccess;
+  friend class TempFileStreams;  // the read and the save in memory
 
   // Working attribute fields: current attributes while reading, the record of
   // the last written attributes while writing, the attributes of the next
