@@ -288,14 +288,14 @@ TEST_F(RenderCommandTest, LayersAreChosenByNumberOrName) {
   };
   const std::vector<Row> rows{
       {{"--only", "1"}, {true, true, false}},
-      {{"--only", "外構:樹木"}, {true, false, false}},
+      {{"--only", u8"外構:樹木"}, {true, false, false}},
       {{"--only", "1", "--hide", "1:3"}, {true, false, false}},
-      {{"--hide", "外構"}, {false, false, true}},
+      {{"--hide", u8"外構"}, {false, false, true}},
       {{"--only", "2", "--only", "1:2"}, {true, false, true}},
   };
   const std::vector<std::string> lines{"M0 0L10 0", "M0 -5L10 -5", "M0 -10L10 -10"};
   for (const Row& row : rows) {
-    SCOPED_TRACE(row.options[1].string());
+    SCOPED_TRACE(testing::Message() << "row " << (&row - rows.data()));
     std::vector<fs::path> args{folder / "in.txt", "-"};
     args.insert(args.end(), row.options.begin(), row.options.end());
     ASSERT_EQ(Run(args), JwcRender::kCommandDone) << messages;
@@ -303,10 +303,13 @@ TEST_F(RenderCommandTest, LayersAreChosenByNumberOrName) {
       EXPECT_EQ(printed.find(lines[i]) != std::string::npos, row.shown[i]) << lines[i];
     }
   }
-  for (const char* unknown : {"g", "1:10", "12", "外構:草"}) {
-    EXPECT_EQ(Run({folder / "in.txt", "-", "--hide", unknown}), JwcRender::kCommandUsage);
-    EXPECT_EQ(messages, "jwc-render: " + (folder / "in.txt").string() +
-                            ": no layer group or layer " + unknown + "\n");
+  // Names go in as UTF-8 (a path from a narrow text would take the ANSI code
+  // page on Windows) and come back in the message as UTF-8.
+  for (const std::u8string_view unknown : {u8"g", u8"1:10", u8"12", u8"外構:草"}) {
+    EXPECT_EQ(Run({folder / "in.txt", "-", "--hide", fs::path(unknown)}), JwcRender::kCommandUsage);
+    const std::u8string expected = u8"jwc-render: " + (folder / "in.txt").u8string() +
+                                   u8": no layer group or layer " + std::u8string(unknown) + u8"\n";
+    EXPECT_EQ(messages, std::string(expected.begin(), expected.end()));
   }
 }
 
