@@ -15,8 +15,14 @@
 namespace ListGrowth {
 
 // The growth rule's step: a list's length goes to 1000 with its first entry,
-// to 2000 with its 1001st, and so on.
+// to 2000 with its 1001st, and so on. The fuzz build (SE2ARC_SMALL_LISTS)
+// steps by 4, so that its short inputs cross steps again and again and each
+// run does not build lists of a thousand entries that it never fills.
+#if defined(SE2ARC_SMALL_LISTS)
+inline constexpr std::size_t kStep = 4;
+#else
 inline constexpr std::size_t kStep = 1000;
+#endif
 
 // The length of a list of `length` entries once its count has become `count`
 // by one addition: count + 999 when `count` is one more than a multiple of
