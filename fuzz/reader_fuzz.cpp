@@ -115,8 +115,20 @@ void CheckStreamedLines(std::string_view bytes, const std::vector<std::u16string
   }
 }
 
-std::string DumpWithWorkingFields(TJGdata& d) {
-  return JwwGaibu::StoreDump::Of(d) + JwwGaibu::StoreDump::WorkingFields(JwwGaibu::TJGdataProbe(d));
+// Two stores must hold the same: compared as bytes, shown as text (on the
+// error stream, before the abort) when they differ.
+void CheckSameStore(TJGdata& a, TJGdata& b) {
+  using JwwGaibu::StoreDump;
+  const auto bytes = [](TJGdata& d) {
+    return StoreDump::BytesOf(d) + StoreDump::WorkingBytes(JwwGaibu::TJGdataProbe(d));
+  };
+  if (bytes(a) == bytes(b)) return;
+  for (TJGdata* d : {&a, &b}) {
+    const std::string text =
+        StoreDump::Of(*d) + StoreDump::WorkingFields(JwwGaibu::TJGdataProbe(*d));
+    std::fprintf(stderr, "%s\n", text.c_str());
+  }
+  std::abort();
 }
 
 // The store that the whole decoded text gives, line by line as text.
@@ -131,7 +143,7 @@ void CheckAgainstWholeText(std::string_view bytes, TJGdata& streamed, std::size_
   JwwGaibu::TJGdataProbe in(asText);
   for (const std::u16string_view line : lines) in.ParseTempLineAsText(line);
   asText.MojiCode = streamed.MojiCode;
-  if (DumpWithWorkingFields(asText) != DumpWithWorkingFields(streamed)) std::abort();
+  CheckSameStore(asText, streamed);
 }
 
 // The same bytes as a file read by OpenTempFile give the same store and the
@@ -142,10 +154,8 @@ void CheckFileRead(std::string_view bytes, TJGdata& fromBytes) {
   fromFile.OpenTempFile(InputFile());
   const MyFunc::LineReadResult& a = fromFile.TempFileRead;
   const MyFunc::LineReadResult& b = fromBytes.TempFileRead;
-  if (a.fault != b.fault || a.encoding != b.encoding || a.cutByNul != b.cutByNul ||
-      DumpWithWorkingFields(fromFile) != DumpWithWorkingFields(fromBytes)) {
-    std::abort();
-  }
+  if (a.fault != b.fault || a.encoding != b.encoding || a.cutByNul != b.cutByNul) std::abort();
+  CheckSameStore(fromFile, fromBytes);
 }
 
 // One input in sixteen, picked by its content so that a run repeats.

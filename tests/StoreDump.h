@@ -5,10 +5,17 @@
 // units in hexadecimal. Only the public interface is needed for the public
 // fields, so that the same dump can be built against another version of
 // the library.
+//
+// The same fields also come as bytes (BytesOf, WorkingBytes): equal exactly
+// when the texts are, and several times quicker to make, for the fuzzers,
+// which compare stores on every input and show the texts only when two
+// differ.
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,41 +26,75 @@ namespace JwwGaibu {
 
 class StoreDump {
  public:
-  static std::string Of(const TJGdata& d) {
-    StoreDump out;
-    out.Store(d);
-    return out.text_;
-  }
+  static std::string Of(const TJGdata& d) { return StoreIn(d, Form::Text); }
+  static std::string BytesOf(const TJGdata& d) { return StoreIn(d, Form::Bytes); }
 
   // The working fields, through a TJGdataProbe.
   template <typename Probe>
   static std::string WorkingFields(Probe&& w) {
-    StoreDump out;
+    return WorkingIn(w, Form::Text);
+  }
+  template <typename Probe>
+  static std::string WorkingBytes(Probe&& w) {
+    return WorkingIn(w, Form::Bytes);
+  }
+
+ private:
+  enum class Form { Text, Bytes };
+  explicit StoreDump(Form form) : form_(form) {}
+
+  static std::string StoreIn(const TJGdata& d, Form form) {
+    StoreDump out(form);
+    out.Store(d);
+    return out.text_;
+  }
+  template <typename Probe>
+  static std::string WorkingIn(Probe& w, Form form) {
+    StoreDump out(form);
     out.Working(w);
     return out.text_;
   }
 
- private:
+  template <typename T>
+  void Raw(const T& value) {
+    char bytes[sizeof value];
+    std::memcpy(bytes, &value, sizeof value);
+    text_.append(bytes, sizeof value);
+  }
+
   void Name(std::string_view name) {
+    if (form_ == Form::Bytes) return;
     text_ += ' ';
     text_ += name;
     text_ += '=';
   }
   void Put(std::string_view name, double v) {
+    if (form_ == Form::Bytes) {
+      // Every NaN alike, as "%a" writes them.
+      Raw(std::isnan(v) ? std::copysign(NAN, v) : v);
+      return;
+    }
     Name(name);
     char buffer[40];
     std::snprintf(buffer, sizeof buffer, "%a", v);
     text_ += buffer;
   }
   void Put(std::string_view name, int32_t v) {
+    if (form_ == Form::Bytes) return Raw(v);
     Name(name);
     text_ += std::to_string(v);
   }
   void Put(std::string_view name, bool v) {
+    if (form_ == Form::Bytes) return Raw(v);
     Name(name);
     text_ += v ? "true" : "false";
   }
   void Put(std::string_view name, std::u16string_view v) {
+    if (form_ == Form::Bytes) {
+      Raw(v.size());
+      text_.append(reinterpret_cast<const char*>(v.data()), v.size() * sizeof(char16_t));
+      return;
+    }
     Name(name);
     text_ += '[';
     for (const char16_t unit : v) {
@@ -66,6 +107,7 @@ class StoreDump {
   void Put(std::string_view name, const std::u16string& v) { Put(name, std::u16string_view(v)); }
   void Put(std::string_view name, const SharedText& v) { Put(name, std::u16string_view(v)); }
   void Line(std::string_view what) {
+    if (form_ == Form::Bytes) return;
     text_ += '\n';
     text_ += what;
   }
@@ -213,6 +255,7 @@ class StoreDump {
     text_ += '\n';
   }
 
+  Form form_;
   std::string text_;
 };
 

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <memory>
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "JwwGaibu.h"
@@ -576,6 +578,41 @@ TEST(ReaderLineForms, BytesAndTextLeaveTheSameStore) {
   std::set<int32_t> kinds;
   for (int32_t i = 0; i < asBytes.EntN; ++i) kinds.insert(asBytes.EntNo[i].yn);
   EXPECT_GE(kinds.size(), 10u);
+}
+
+// The fuzzers compare stores by their bytes: two stores whose texts differ in
+// one field must differ as bytes too, and equal stores must be equal.
+TEST(StoreDumpBytes, TellStoresApartAsTheTextDoes) {
+  const std::vector<std::u16string> base = {
+      u"lg1", u"ly2", u"cn0 5 5 0 2", u"0 0 10 0", u"ch 1 2 3 4 \"AB", u"ci 1 1 5"};
+  const std::vector<std::pair<std::size_t, std::u16string>> changes = {
+      {3, u"0 0 10 -0"},           // -0 against 0 in a line's end point
+      {4, u"ch 1 2 3 4 \"AC"},     // one text unit
+      {1, u"ly3"},                 // a layer, and so a working field
+      {5, u"ci 1 1 5.000000001"},  // the last bits of a radius
+      {2, u"cn0 5 5 0 3"},         // a text kind
+  };
+  const auto read = [](const std::vector<std::u16string>& lines) {
+    auto d = std::make_unique<TJGdata>();
+    TJGdataProbe in(*d);
+    for (const std::u16string& line : lines) in.ParseTempLine(line);
+    return d;
+  };
+  const auto bytes = [](TJGdata& d) {
+    return StoreDump::BytesOf(d) + StoreDump::WorkingBytes(TJGdataProbe(d));
+  };
+  const auto text = [](TJGdata& d) {
+    return StoreDump::Of(d) + StoreDump::WorkingFields(TJGdataProbe(d));
+  };
+  const auto original = read(base);
+  EXPECT_EQ(bytes(*original), bytes(*read(base)));
+  for (const auto& [line, replacement] : changes) {
+    std::vector<std::u16string> lines = base;
+    lines[line] = replacement;
+    const auto changed = read(lines);
+    ASSERT_NE(text(*original), text(*changed)) << "line " << line;
+    EXPECT_NE(bytes(*original), bytes(*changed)) << "line " << line;
+  }
 }
 
 }  // namespace
