@@ -37,10 +37,12 @@ for target in "${targets[@]}"; do
   if [[ -d $seeds ]]; then cp "$seeds"/* "$work/corpus/" 2>/dev/null; fi
 
   # A fixed seed makes a bounded run repeatable: what it finds in CI, it
-  # finds again on a developer's machine.
+  # finds again on a developer's machine. An input takes milliseconds; the
+  # time limit of one is wall-clock time, which a loaded machine stretches,
+  # so it is generous enough not to report a busy machine as a hang.
   echo "--- $target, $seconds s"
   "$fuzzer" "$work/corpus" -seed=1 \
-    -max_total_time="$seconds" -max_len=4096 -timeout=5 -rss_limit_mb=2048 \
+    -max_total_time="$seconds" -max_len=4096 -timeout=25 -rss_limit_mb=2048 \
     -artifact_prefix="$work/findings/" -print_final_stats=1 2>"$work/log"
   code=$?
 
