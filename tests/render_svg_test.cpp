@@ -264,15 +264,28 @@ TEST_F(RenderCommandTest, WrongArgumentsAreAUsageError) {
                                                  {"a", "--margin", "101"},
                                                  {"a", "--background", "red"},
                                                  {"a", "--size", "15"},
-                                                 {"a", "--size", "1e3"}};
+                                                 {"a", "--size", "1e3"},
+                                                 {"a", "--dpi"},
+                                                 {"a", "--dpi", "9"},
+                                                 {"a", "--dpi", "2401"},
+                                                 {"a", "--dpi", "300.5"},
+                                                 {"a", "--dpi", "300dpi"},
+                                                 {"a", "--dpi", "300", "--size", "500"},
+                                                 {"a", "--size", "500", "--dpi", "300"},
+                                                 {"a", "--paper", "--window", "0,0,1,1"},
+                                                 {"a", "--window", "0,0,1,1", "--paper"},
+                                                 {"a", "--paper=1"}};
   for (const auto& args : cases) {
-    SCOPED_TRACE(args.size());
+    std::string line;
+    for (const fs::path& arg : args) line += arg.string() + " ";
+    SCOPED_TRACE(line);
     EXPECT_EQ(Run(args), JwcRender::kCommandUsage);
     EXPECT_TRUE(messages.starts_with(
-        "usage: jwc-render IN [OUT.svg|OUT.png|OUT.pdf] [--size PIXELS] [--dark] [--hairlines]\n"
-        "                  [--hide G[:L]]... [--only G[:L]]... [--window X1,Y1,X2,Y2]\n"
-        "                  [--margin PERCENT] [--background #RRGGBB|none]\n"
-        "exit codes: 0 drawn,"))
+        "usage: jwc-render IN [OUT.svg|OUT.png|OUT.pdf] [--size PIXELS|--dpi N] [--dark]\n"
+        "                  [--hairlines] [--hide G[:L]]... [--only G[:L]]...\n"
+        "                  [--window X1,Y1,X2,Y2|--paper] [--margin PERCENT]\n"
+        "                  [--background #RRGGBB|none]\n"
+        "--paper "))
         << messages;
   }
 }

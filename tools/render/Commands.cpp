@@ -11,6 +11,7 @@
 #include "DrawingSummary.h"
 #include "JwwGaibu.h"
 #include "LayerChoice.h"
+#include "Paper.h"
 #include "PictureFile.h"
 #include "SvgRenderer.h"
 #include "TextFile.h"
@@ -20,11 +21,20 @@ namespace JwcRender {
 namespace {
 
 constexpr const char* kRenderUsage =
-    "usage: jwc-render IN [OUT.svg|OUT.png|OUT.pdf] [--size PIXELS] [--dark] [--hairlines]\n"
-    "                  [--hide G[:L]]... [--only G[:L]]... [--window X1,Y1,X2,Y2]\n"
-    "                  [--margin PERCENT] [--background #RRGGBB|none]\n"
+    "usage: jwc-render IN [OUT.svg|OUT.png|OUT.pdf] [--size PIXELS|--dpi N] [--dark]\n"
+    "                  [--hairlines] [--hide G[:L]]... [--only G[:L]]...\n"
+    "                  [--window X1,Y1,X2,Y2|--paper] [--margin PERCENT]\n"
+    "                  [--background #RRGGBB|none]\n"
+    "--paper  shows IN's sheet with its edge drawn: the width and height of its hzs line\n"
+    "         (the host writes it when the batch file says REM #zs) in millimetres,\n"
+    "         centred on the drawing's origin, at the scale of the shown layer groups\n"
+    "         (the current group's where theirs differ); IN without one is refused\n"
+    "--dpi N  sizes the picture at N pixels to the inch on paper, at that scale (10 to\n"
+    "         2400; the longer side must come to 16 to 30000 pixels); a PDF page is\n"
+    "         then as large as on paper\n"
     "exit codes: 0 drawn, 1 IN unreadable or without entities (an empty picture) or OUT\n"
-    "            not written, 2 usage, 4 out of memory (OUT as it was)\n";
+    "            not written, 2 usage, also IN without a sheet for --paper and a --dpi\n"
+    "            picture out of bounds (nothing written), 4 out of memory (OUT as it was)\n";
 constexpr const char* kInfoUsage =
     "usage: jwc-info IN [--json]\n"
     "exit codes: 0 summarised, 1 IN unreadable or read in part, 2 usage, 4 out of memory\n"
@@ -60,11 +70,17 @@ bool ReadSomething(const MyFunc::LineReadResult& read) {
          read.fault == MyFunc::FileFault::Failed;
 }
 
-// A picture's longer side: 16 to 30000 pixels.
-std::optional<int> Pixels(std::string_view text) {
+// A picture's longer side in pixels, and the resolution on paper.
+constexpr int kFewestPixels = 16;
+constexpr int kMostPixels = 30000;
+constexpr int kLowestDpi = 10;
+constexpr int kHighestDpi = 2400;
+
+// A whole number from `low` to `high`.
+std::optional<int> Whole(std::string_view text, int low, int high) {
   int value = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc{} || end != text.data() + text.size() || value < 16 || value > 30000)
+  if (ec != std::errc{} || end != text.data() + text.size() || value < low || value > high)
     return std::nullopt;
   return value;
 }
@@ -149,11 +165,13 @@ struct RenderArgs {
   std::optional<std::filesystem::path> out;
   RenderOptions options;
   std::vector<LayerChoice> layers;
+  bool paper = false;  // --paper: the sheet is known only once IN is read
 };
 
 std::optional<RenderArgs> ParseRenderArgs(const std::vector<std::filesystem::path>& args) {
   RenderArgs parsed;
   std::vector<std::filesystem::path> files;
+  bool sized = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string arg = Text(args[i]);
     if (arg == "--dark") {
@@ -174,9 +192,17 @@ std::optional<RenderArgs> ParseRenderArgs(const std::vector<std::filesystem::pat
       parsed.options.background = Text(args[i]);
     } else if (arg == "--size") {
       if (++i == args.size()) return std::nullopt;
-      const std::optional<int> size = Pixels(Text(args[i]));
+      const std::optional<int> size = Whole(Text(args[i]), kFewestPixels, kMostPixels);
       if (!size) return std::nullopt;
       parsed.options.longSidePixels = *size;
+      sized = true;
+    } else if (arg == "--dpi") {
+      if (++i == args.size()) return std::nullopt;
+      const std::optional<int> dpi = Whole(Text(args[i]), kLowestDpi, kHighestDpi);
+      if (!dpi) return std::nullopt;
+      parsed.options.dotsPerInch = *dpi;
+    } else if (arg == "--paper") {
+      parsed.paper = true;
     } else if (arg == "--hide" || arg == "--only") {
       if (++i == args.size() || Text(args[i]).empty()) return std::nullopt;
       parsed.layers.push_back({arg == "--only", Text(args[i])});
@@ -187,6 +213,10 @@ std::optional<RenderArgs> ParseRenderArgs(const std::vector<std::filesystem::pat
     }
   }
   if (files.empty() || files.size() > 2) return std::nullopt;
+  // Each pair names two answers to one question: what the picture shows,
+  // and how large it is.
+  if (parsed.paper && parsed.options.window) return std::nullopt;
+  if (sized && parsed.options.dotsPerInch) return std::nullopt;
   parsed.in = files[0];
   if (files.size() == 2) parsed.out = files[1];
   return parsed;
@@ -224,7 +254,7 @@ std::optional<RenderCounts> WriteDrawnPicture(const JwwGaibu::TJGdata& d,
   std::filesystem::path temporary = target;
   temporary += ".~tmp";
   std::error_code error;
-  if (WritePicture(svg, format, temporary)) {
+  if (WritePicture(svg, format, temporary, options.dotsPerInch.value_or(96))) {
     std::filesystem::remove(temporary, error);
     return std::nullopt;
   }
@@ -234,6 +264,84 @@ std::optional<RenderCounts> WriteDrawnPicture(const JwwGaibu::TJGdata& d,
     return std::nullopt;
   }
   return counts;
+}
+
+// A number as the file would give it: the shortest text that reads back.
+std::string Shortest(double v) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
+  return std::string(buffer, result.ptr);
+}
+
+// A count of pixels, rounded as the picture rounds it.
+std::string PixelCount(double pixels) {
+  return pixels < 1e9 ? Shortest(std::round(pixels)) : "more than 1e9";
+}
+
+// Lays the picture out on paper for --paper and --dpi: the scale that makes
+// paper millimetres drawing units, the sheet, and the picture's size. False,
+// with a message, when IN gives no paper to do that with or the picture
+// would be too small or too large.
+bool LayOutOnPaper(const JwwGaibu::TJGdata& d, bool paper, const std::string& name,
+                   RenderOptions& options, std::FILE* err) {
+  if (!paper && !options.dotsPerInch) return true;
+  const PaperScale scale = PaperScaleOf(d, options.filter);
+  if (!UsableScale(scale.scale)) {
+    std::fprintf(err,
+                 "jwc-render: %s: layer group %x is at the scale %s, which gives paper no size\n",
+                 name.c_str(), scale.layerGroup, Shortest(scale.scale).c_str());
+    return false;
+  }
+  options.unitsPerMillimetre = scale.scale;
+  if (paper) {
+    if (!SheetSizeGiven(d)) {
+      std::fprintf(err,
+                   "jwc-render: %s: gives no paper size (an hzs line, which the host writes when "
+                   "the batch file says REM #zs)\n",
+                   name.c_str());
+      return false;
+    }
+    options.paper = SheetInDrawing(d, scale.scale);
+    if (!options.paper) {
+      std::fprintf(err, "jwc-render: %s: hzs %s %s is not a paper size at 1:%s\n", name.c_str(),
+                   Shortest(d.ZumenXsize).c_str(), Shortest(d.ZumenYsize).c_str(),
+                   Shortest(scale.scale).c_str());
+      return false;
+    }
+  }
+  if (!scale.others.empty()) {
+    std::string groups;
+    for (const int32_t g : scale.others) {
+      if (!groups.empty()) groups += ", ";
+      groups += "0123456789abcdef"[g];
+    }
+    const bool one = scale.others.size() == 1;
+    std::fprintf(err,
+                 "jwc-render: %s: paper at 1:%s, the scale of the current layer group %x; layer "
+                 "group%s %s %s at other scales and do%s not lie on it as on paper\n",
+                 name.c_str(), Shortest(scale.scale).c_str(), scale.layerGroup, one ? "" : "s",
+                 groups.c_str(), one ? "is" : "are", one ? "es" : "");
+  }
+  if (!options.dotsPerInch) return true;
+  const std::optional<Box> extent =
+      options.paper || options.window ? std::nullopt : ExtentOf(d, options.filter);
+  if (!options.paper && !options.window && !extent) {
+    // Nothing to lay out: the empty picture takes its usual size.
+    options.dotsPerInch.reset();
+    return true;
+  }
+  const PictureView view = ViewOf(extent, options);
+  const double longer = std::max(view.WidthPixels(), view.HeightPixels());
+  if (!(std::round(longer) >= kFewestPixels && std::round(longer) <= kMostPixels)) {
+    std::fprintf(err,
+                 "jwc-render: %s: at %s dpi the picture would be %s x %s pixels; its longer side "
+                 "must come to %d to %d\n",
+                 name.c_str(), Shortest(*options.dotsPerInch).c_str(),
+                 PixelCount(view.WidthPixels()).c_str(), PixelCount(view.HeightPixels()).c_str(),
+                 kFewestPixels, kMostPixels);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -247,12 +355,20 @@ int RenderCommand(const std::vector<std::filesystem::path>& args, std::FILE* out
   const std::string name = Text(parsed->in);
 
   JwwGaibu::TJGdata d;
+  ForgetSheetSize(d);
   d.OpenTempFile(parsed->in);
   if (OutOfMemory(d, "jwc-render", name, err)) return kCommandOutOfMemory;
   RenderOptions options = parsed->options;
   if (const auto unknown = ChooseLayers(d, parsed->layers, options.filter)) {
     std::fprintf(err, "jwc-render: %s: no layer group or layer %s\n", name.c_str(),
                  unknown->c_str());
+    return kCommandUsage;
+  }
+  // A file that could not be opened gives its empty picture, as it does
+  // without --paper and --dpi.
+  if (!ReadSomething(d.TempFileRead)) {
+    options.dotsPerInch.reset();
+  } else if (!LayOutOnPaper(d, parsed->paper, name, options, err)) {
     return kCommandUsage;
   }
   const std::optional<std::string> problem = ReadProblem(d.TempFileRead);

@@ -1,19 +1,24 @@
 // The command lines of jwc-render and jwc-info as functions, so that tests
 // call them directly.
 //
-//   jwc-render IN [OUT.svg|OUT.png|OUT.pdf] [--size PIXELS] [--dark] [--hairlines]
-//              [--hide G[:L]]... [--only G[:L]]... [--window X1,Y1,X2,Y2]
-//              [--margin PERCENT] [--background #RRGGBB|none]
+//   jwc-render IN [OUT.svg|OUT.png|OUT.pdf] [--size PIXELS|--dpi N] [--dark]
+//              [--hairlines] [--hide G[:L]]... [--only G[:L]]...
+//              [--window X1,Y1,X2,Y2|--paper] [--margin PERCENT]
+//              [--background #RRGGBB|none]
 //     draws the transfer file IN as a picture into OUT (IN with the
 //     extension .svg when OUT is not given, the standard output for "-"), in
 //     the format OUT's extension names. --size sets the longer side in
-//     pixels (16 to 30000, 1024 when not given); --dark draws on black;
+//     pixels (16 to 30000, 1024 when not given); --dpi instead N pixels to
+//     the inch on paper (10 to 2400, the longer side again 16 to 30000; a
+//     PDF page then as large as on paper); --dark draws on black;
 //     --hairlines draws every line one pixel wide whatever its width; --hide
 //     leaves out layer group G or its layer L, --only all other layers (by
 //     number, 0 to f, or by the name the file gives it; both may be
 //     repeated); --window shows that box of the drawing instead of its
-//     extent; --margin is the space around it (a share of its longer side,
-//     5 % when not given); --background the picture's colour.
+//     extent, --paper the sheet of IN's "hzs" line with its edge (see
+//     Paper.h; IN without one is a usage error); --margin is the space
+//     around it (a share of its longer side, 5 % when not given);
+//     --background the picture's colour.
 //   jwc-info IN [--json]
 //     tells IN's encoding, header values, entities per kind and per layer and
 //     the drawing's extent, as text or as one JSON object.

@@ -27,7 +27,7 @@ bool CanWrite(PictureFormat) { return true; }
 
 namespace {
 
-constexpr double kPointsPerPixel = 72.0 / 96.0;
+constexpr double kPointsPerInch = 72;
 
 struct ObjectFree {
   void operator()(void* object) const { g_object_unref(object); }
@@ -53,7 +53,8 @@ std::string TakeMessage(GError* error, std::string_view fallback) {
 }  // namespace
 
 std::optional<std::string> WritePicture(std::string_view svg, PictureFormat format,
-                                        const std::filesystem::path& out) {
+                                        const std::filesystem::path& out, double pixelsPerInch) {
+  const double pointsPerPixel = kPointsPerInch / pixelsPerInch;
   GError* error = nullptr;
   // The picture is our own: its size is known and it holds no reference to
   // other files, so librsvg's limits for untrusted input are lifted.
@@ -68,17 +69,17 @@ std::optional<std::string> WritePicture(std::string_view svg, PictureFormat form
   }
 
   const std::string name = out.string();
-  Surface surface(format == PictureFormat::Pdf
-                      ? cairo_pdf_surface_create(name.c_str(), width * kPointsPerPixel,
-                                                 height * kPointsPerPixel)
-                      : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width),
-                                                   static_cast<int>(height)));
+  Surface surface(
+      format == PictureFormat::Pdf
+          ? cairo_pdf_surface_create(name.c_str(), width * pointsPerPixel, height * pointsPerPixel)
+          : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width),
+                                       static_cast<int>(height)));
   if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
     return std::string(cairo_status_to_string(cairo_surface_status(surface.get())));
   }
   {
     const Context context(cairo_create(surface.get()));
-    if (format == PictureFormat::Pdf) cairo_scale(context.get(), kPointsPerPixel, kPointsPerPixel);
+    if (format == PictureFormat::Pdf) cairo_scale(context.get(), pointsPerPixel, pointsPerPixel);
     const RsvgRectangle viewport{0, 0, width, height};
     if (!rsvg_handle_render_document(handle.get(), context.get(), &viewport, &error)) {
       return TakeMessage(error, "the picture cannot be drawn");
@@ -100,7 +101,7 @@ std::optional<std::string> WritePicture(std::string_view svg, PictureFormat form
 bool CanWrite(PictureFormat format) { return format == PictureFormat::Svg; }
 
 std::optional<std::string> WritePicture(std::string_view, PictureFormat,
-                                        const std::filesystem::path&) {
+                                        const std::filesystem::path&, double) {
   return std::string("this build writes SVG pictures only");
 }
 

@@ -21,8 +21,10 @@ bool CanWrite(PictureFormat format);
 
 // Draws the SVG picture `svg` into the file `out` as PNG (one pixel per SVG
 // pixel, on the picture's own background) or PDF (a page of the picture's
-// size, 96 pixels to the inch). Returns why it failed, nothing on success.
+// size, `pixelsPerInch` pixels to the inch). Returns why it failed, nothing
+// on success.
 std::optional<std::string> WritePicture(std::string_view svg, PictureFormat format,
-                                        const std::filesystem::path& out);
+                                        const std::filesystem::path& out,
+                                        double pixelsPerInch = 96);
 
 }  // namespace JwcRender

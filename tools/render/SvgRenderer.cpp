@@ -24,6 +24,8 @@ constexpr double kThinnestBandPixels = 5;
 constexpr std::size_t kFlushBytes = std::size_t{1} << 20;
 constexpr int kProgressEntities = 100000;
 constexpr double kSquareShare = 0.01;  // a width within 1 % of the height
+constexpr std::string_view kPaperFrameColour = "#808080";
+constexpr double kMillimetresPerInch = 25.4;
 
 double Degrees(double radians) { return radians * 180.0 / std::numbers::pi; }
 
@@ -69,6 +71,7 @@ class SvgWriter {
 
   void Begin(const std::optional<Box>& extent);
   void End();
+  void PaperFrame(const Box& sheet);
 
   void Draw(const TJwwEntLine& e);
   void Draw(const TJwwEntCircle& e);
@@ -182,15 +185,8 @@ void SvgWriter::Number(double v, int decimals) {
 }
 
 void SvgWriter::Begin(const std::optional<Box>& extent) {
-  // The picture's frame: the extent with a margin, or a unit square.
-  Box frame = options_.window.value_or(extent.value_or(Box{0, 0, 0, 0}));
-  const double longSide = std::max(frame.x2 - frame.x1, frame.y2 - frame.y1);
-  const double margin = longSide > 0 ? longSide * options_.marginShare : 0.5;
-  const double viewX = frame.x1 - margin;
-  const double viewY = -frame.y2 - margin;
-  const double viewW = frame.x2 - frame.x1 + 2 * margin;
-  const double viewH = frame.y2 - frame.y1 + 2 * margin;
-  pixel_ = std::max(viewW, viewH) / options_.longSidePixels;
+  const PictureView view = ViewOf(extent, options_);
+  pixel_ = view.pixel;
   // Two digits below a pixel; a frame too small for a double's digits (a
   // pixel that rounds to nothing) gets the most.
   const double digits = std::ceil(-std::log10(pixel_)) + 2;
@@ -198,27 +194,27 @@ void SvgWriter::Begin(const std::optional<Box>& extent) {
 
   Raw("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"");
   Raw(" width=\"");
-  Number(viewW / pixel_, 0);
+  Number(view.WidthPixels(), 0);
   Raw("\" height=\"");
-  Number(viewH / pixel_, 0);
+  Number(view.HeightPixels(), 0);
   Raw("\" viewBox=\"");
-  Coord(viewX);
+  Coord(view.x);
   Raw(" ");
-  Coord(viewY);
+  Coord(view.y);
   Raw(" ");
-  Coord(viewW);
+  Coord(view.width);
   Raw(" ");
-  Coord(viewH);
+  Coord(view.height);
   Raw("\">\n");
   if (options_.background != "none") {
     Raw("<rect x=\"");
-    Coord(viewX);
+    Coord(view.x);
     Raw("\" y=\"");
-    Coord(viewY);
+    Coord(view.y);
     Raw("\" width=\"");
-    Coord(viewW);
+    Coord(view.width);
     Raw("\" height=\"");
-    Coord(viewH);
+    Coord(view.height);
     Raw("\" fill=\"");
     if (!options_.background.empty()) {
       Raw(options_.background);
@@ -227,9 +223,28 @@ void SvgWriter::Begin(const std::optional<Box>& extent) {
     }
     Raw("\"/>\n");
   }
+  if (options_.paper) PaperFrame(*options_.paper);
   Raw("<g fill=\"none\" stroke-width=\"");
   Number(pixel_, decimals_ + 1);
   Raw("\" stroke-linecap=\"round\" stroke-linejoin=\"round\" font-family=\"sans-serif\">\n");
+}
+
+// The sheet's edge as a grey hairline, under the drawing and apart from its
+// style groups.
+void SvgWriter::PaperFrame(const Box& sheet) {
+  Raw("<rect x=\"");
+  X(sheet.x1);
+  Raw("\" y=\"");
+  Y(sheet.y2);
+  Raw("\" width=\"");
+  Coord(sheet.x2 - sheet.x1);
+  Raw("\" height=\"");
+  Coord(sheet.y2 - sheet.y1);
+  Raw("\" fill=\"none\" stroke=\"");
+  Raw(kPaperFrameColour);
+  Raw("\" stroke-width=\"");
+  Number(pixel_, decimals_ + 1);
+  Raw("\"/>\n");
 }
 
 void SvgWriter::End() {
@@ -551,6 +566,25 @@ void SvgWriter::Draw(const TJwwEntSldD& e) {
 }
 
 }  // namespace
+
+PictureView ViewOf(const std::optional<Box>& extent, const RenderOptions& options) {
+  // The frame: the shown part with a margin, or a unit square.
+  const Box frame =
+      options.window.value_or(options.paper.value_or(extent.value_or(Box{0, 0, 0, 0})));
+  const double longSide = std::max(frame.x2 - frame.x1, frame.y2 - frame.y1);
+  const double margin = longSide > 0 ? longSide * options.marginShare : 0.5;
+  PictureView view;
+  view.x = frame.x1 - margin;
+  view.y = -frame.y2 - margin;
+  view.width = frame.x2 - frame.x1 + 2 * margin;
+  view.height = frame.y2 - frame.y1 + 2 * margin;
+  // A paper millimetre is `unitsPerMillimetre` drawing units and 1/25.4 of
+  // an inch, so a pixel at N to the inch is that times 25.4 / N.
+  view.pixel = options.dotsPerInch
+                   ? options.unitsPerMillimetre * kMillimetresPerInch / *options.dotsPerInch
+                   : std::max(view.width, view.height) / options.longSidePixels;
+  return view;
+}
 
 void AppendXmlText(std::string& out, std::u16string_view text) {
   // Runs of characters that stay as they are go to the UTF-8 conversion
