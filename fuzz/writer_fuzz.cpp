@@ -29,6 +29,7 @@
 #include <string_view>
 
 #include "JwwGaibu.h"
+#include "ListGrowth.h"
 #include "TJGdataProbe.h"
 #include "TempFileStreams.h"
 
@@ -353,10 +354,13 @@ class Calls {
         break;
       // Crosses a growth step of the text list and the queue, where a text
       // taken from the store would move under a call that reads it late.
+      // The step is the build's own: a few entries in the fuzz build, so
+      // that such an input costs no more than another.
       case 44:
         if (!grown_) {
           grown_ = true;
-          while (d.EntTextN >= 0 && d.EntTextN < 1000) d.A_Text(0, 0, 0, 1, 0, u"t");
+          const auto step = static_cast<int32_t>(ListGrowth::kStep);
+          while (d.EntTextN >= 0 && d.EntTextN < step) d.A_Text(0, 0, 0, 1, 0, u"t");
         }
         break;
     }
