@@ -27,6 +27,20 @@ constexpr double kSquareShare = 0.01;  // a width within 1 % of the height
 
 double Degrees(double radians) { return radians * 180.0 / std::numbers::pi; }
 
+// A text's font size on a ladder of 32 steps to each doubling, a step at
+// least a quarter pixel: a size moves by at most a 64th of itself or an eighth
+// of a pixel, whichever is more. Every distinct size is a font that a text engine looks up and
+// prepares anew: librsvg, which draws our PNG and PDF pictures, takes tens of
+// milliseconds for each size of a text with Japanese characters, and 10,000
+// texts of as many sizes took it twenty minutes. The length stays exact.
+double FontPixels(double pixels) {
+  if (!std::isfinite(pixels) || pixels <= 0) return pixels;
+  int exponent = 0;
+  std::frexp(pixels, &exponent);  // 2^(exponent - 1) <= pixels
+  const double step = std::max(std::ldexp(1.0, exponent - 6), 0.25);
+  return std::round(pixels / step) * step;
+}
+
 // Dash patterns of the line types 1 to 9, in pixels (empty: solid).
 constexpr std::array<std::array<double, 6>, 10> kDashPixels{{
     {},                   // unused
@@ -366,7 +380,7 @@ void SvgWriter::TextElement(const TJwwEntText& e, const TextFrame& frame) {
   Raw(" scale(");
   Number(pixel_, decimals_ + 4);
   Raw(")\" font-size=\"");
-  Number(frame.height / pixel_, 3);
+  Number(FontPixels(frame.height / pixel_), 2);
   Raw("\" textLength=\"");
   Number(frame.length / pixel_, 3);
   // The text fills its drawn length. Characters as wide as they are high
