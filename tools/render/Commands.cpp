@@ -23,6 +23,11 @@ constexpr const char* kRenderUsage =
     "usage: jwc-render IN [OUT.svg|OUT.png|OUT.pdf] [--size PIXELS] [--dark] [--hairlines]\n"
     "                  [--hide G[:L]]... [--only G[:L]]... [--window X1,Y1,X2,Y2]\n"
     "                  [--margin PERCENT] [--background #RRGGBB|none]\n"
+    "                  [--layers]\n"
+    "--layers: each layer a group of its own that a viewer can show or hide (an Inkscape\n"
+    "          layer named as the file names it); the layers in the order they first\n"
+    "          appear, each in drawing order, so the drawing order holds within a layer\n"
+    "          but not across layers\n"
     "exit codes: 0 drawn, 1 IN unreadable or without entities (an empty picture) or OUT\n"
     "            not written, 2 usage, 4 out of memory (OUT as it was)\n";
 constexpr const char* kInfoUsage =
@@ -160,6 +165,8 @@ std::optional<RenderArgs> ParseRenderArgs(const std::vector<std::filesystem::pat
       parsed.options.dark = true;
     } else if (arg == "--hairlines") {
       parsed.options.hairlines = true;
+    } else if (arg == "--layers") {
+      parsed.options.layers = true;
     } else if (arg == "--window") {
       if (++i == args.size()) return std::nullopt;
       parsed.options.window = Window(Text(args[i]));

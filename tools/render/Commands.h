@@ -3,7 +3,7 @@
 //
 //   jwc-render IN [OUT.svg|OUT.png|OUT.pdf] [--size PIXELS] [--dark] [--hairlines]
 //              [--hide G[:L]]... [--only G[:L]]... [--window X1,Y1,X2,Y2]
-//              [--margin PERCENT] [--background #RRGGBB|none]
+//              [--margin PERCENT] [--background #RRGGBB|none] [--layers]
 //     draws the transfer file IN as a picture into OUT (IN with the
 //     extension .svg when OUT is not given, the standard output for "-"), in
 //     the format OUT's extension names. --size sets the longer side in
@@ -13,7 +13,9 @@
 //     number, 0 to f, or by the name the file gives it; both may be
 //     repeated); --window shows that box of the drawing instead of its
 //     extent; --margin is the space around it (a share of its longer side,
-//     5 % when not given); --background the picture's colour.
+//     5 % when not given); --background the picture's colour; --layers
+//     writes each layer as an Inkscape layer, a group that a viewer can show
+//     or hide, in the order the layers first appear (see RenderOptions).
 //   jwc-info IN [--json]
 //     tells IN's encoding, header values, entities per kind and per layer and
 //     the drawing's extent, as text or as one JSON object.
