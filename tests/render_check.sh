@@ -4,7 +4,7 @@
 # rendered solids picture the pixels inside known filled solids have the
 # solids' colours while a ring's hole and the gaps between solids stay white.
 # A generated file with every line kind and random texts must give a picture
-# that parses and renders as well. The solids picture written as PDF shows the
+# that parses and renders as well, and so must pictures drawn layer by layer. The solids picture written as PDF shows the
 # same pixels once poppler rasterises it. In the picture of a host's coordinate file
 # drawn at 1:200 (when ../shared/samples is there), its three large texts
 # cover their boxes, worked out by hand from the file: 20 mm characters at
@@ -39,6 +39,21 @@ else
   echo "FAIL: the picture of a generated file does not parse or render"
   failed=1
 fi
+
+# Layers as Inkscape layers: the namespace declared, names with markup
+# characters escaped, so that an XML parser and librsvg take the picture.
+printf 'lg1\r\nlgn A&B\r\nly2\r\nlyn <x> "y" '"'"'z'"'"'&\r\n 0 0 10 0\r\nlg0\r\nly0\r\nci 5 5 2\r\n' \
+  >"$work/named.txt"
+"$render" "$work/named.txt" "$work/named.svg" --layers
+"$render" "$work/generated.txt" "$work/generated-layers.svg" --layers 2>/dev/null
+for svg in named generated-layers; do
+  if xmllint --noout "$work/$svg.svg" && rsvg-convert "$work/$svg.svg" -o "$work/$svg.png"; then
+    echo "ok: the picture $svg drawn with --layers parses and renders"
+  else
+    echo "FAIL: the picture $svg drawn with --layers does not parse or render"
+    failed=1
+  fi
+done
 
 # The frame of a picture, to place drawing coordinates on pixels.
 frame_of() {  # svg

@@ -2,9 +2,11 @@
 // for byte, and what the options, bad input and odd text do to a picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Commands.h"
@@ -174,6 +176,101 @@ TEST(RenderGroups, OnePathPerStyleWithAreasOverWhatTheyCover) {
   EXPECT_NE(after, std::string::npos);
 }
 
+// Entities on three layers, interleaved: lines at y 0 and 20 and a solid
+// between them on layer 1:2, lines at y 5 and 15 on 0:0, a line at y 10 on
+// 2:f. The lines span x 0 to 10; the solid covers the lines of 1:2.
+constexpr const char* kThreeLayers =
+    "\xEF\xBB\xBFlg1\r\nlgn 外構\r\nly2\r\nlyn 樹木\r\n 0 0 10 0\r\n"
+    "lg0\r\nly0\r\n 0 5 10 5\r\n"
+    "lg1\r\nly2\r\nlc10 255\r\nsl -1 -1 11 -1 11 21 -1 21\r\nlc1\r\n"
+    "lg2\r\nlyf\r\n 0 10 10 10\r\n"
+    "lg0\r\nly0\r\n 0 15 10 15\r\n"
+    "lg1\r\nly2\r\n 0 20 10 20\r\n";
+
+// The layer groups of a picture drawn with `layers`, in their order: the
+// group's id and label and what it holds.
+struct LayerGroup {
+  std::string id, label, body;
+};
+
+std::vector<LayerGroup> LayerGroupsOf(const std::string& svg) {
+  std::vector<LayerGroup> groups;
+  const std::string start = "<g id=\"";
+  for (auto at = svg.find(start); at != std::string::npos; at = svg.find(start, at + 1)) {
+    const std::size_t idEnd = svg.find('"', at + start.size());
+    const std::size_t label = svg.find("inkscape:label=\"", at) + 16;
+    const std::size_t bodyStart = svg.find(">\n", at) + 2;
+    const std::size_t end = svg.find("</g>", at);
+    groups.push_back({svg.substr(at + start.size(), idEnd - at - start.size()),
+                      svg.substr(label, svg.find('"', label) - label),
+                      svg.substr(bodyStart, end - bodyStart)});
+  }
+  return groups;
+}
+
+// Which of the lines at y 0, 5, 10, 15 and 20 (and the solid) a text holds,
+// in the order it holds them.
+std::string LinesIn(const std::string& body) {
+  std::vector<std::pair<std::size_t, std::string>> found;
+  for (const char* y : {"0", "5", "10", "15", "20"}) {
+    const std::string data =
+        std::string(y) == "0" ? "M0 0L10 0" : "M0 -" + std::string(y) + "L10 -" + y;
+    if (const auto at = body.find(data); at != std::string::npos) found.emplace_back(at, y);
+  }
+  if (const auto at = body.find("fill=\"#ff0000\""); at != std::string::npos)
+    found.emplace_back(at, "solid");
+  std::sort(found.begin(), found.end());
+  std::string lines;
+  for (const auto& [at, what] : found) lines += (lines.empty() ? "" : " ") + what;
+  return lines;
+}
+
+// Each layer is a group of exactly its entities, in drawing order; the groups
+// stand in the order their layers first appear, labelled with the layers'
+// names as XML attribute text, and every element is in one of them.
+TEST(RenderLayers, EachLayerIsAGroupOfExactlyItsEntities) {
+  TestSupport::TempFolder folder;
+  WriteBytes(folder / "in.txt", kThreeLayers);
+  JwwGaibu::TJGdata d;
+  ASSERT_TRUE(d.OpenTempFile(folder / "in.txt"));
+  ASSERT_EQ(d.LayName[0x12], u" 樹木");  // the name as read, after its space
+  // Names a file could hold, set here so that each markup character is in
+  // one whatever the reader makes of quotes.
+  d.LayName[0x12] = u"樹木 & <花> \"A\" 'B'";
+  d.LayName[0x00] = u"  外";
+  RenderOptions options;
+  options.layers = true;
+  const std::string svg = JwcRender::RenderSvgText(d, options);
+
+  const std::vector<LayerGroup> groups = LayerGroupsOf(svg);
+  ASSERT_EQ(groups.size(), 3u) << svg;
+  EXPECT_EQ(groups[0].id, "layer-1-2");
+  EXPECT_EQ(groups[0].label, "樹木 &amp; &lt;花&gt; &quot;A&quot; 'B'");
+  EXPECT_EQ(LinesIn(groups[0].body), "0 solid 20");
+  EXPECT_EQ(groups[1].id, "layer-0-0");
+  EXPECT_EQ(groups[1].label, "外");
+  EXPECT_EQ(LinesIn(groups[1].body), "5 15");
+  EXPECT_EQ(groups[2].id, "layer-2-f");
+  EXPECT_EQ(groups[2].label, "2-f");
+  EXPECT_EQ(LinesIn(groups[2].body), "10");
+  // Layers at the top of the picture, so that editors take them as layers.
+  EXPECT_EQ(Count(svg, "<g"), 3u);
+  EXPECT_EQ(Count(svg, "</g>"), 3u);
+  EXPECT_EQ(Count(svg, " inkscape:groupmode=\"layer\""), 3u);
+  EXPECT_NE(svg.find("<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                     "xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\""),
+            std::string::npos);
+  std::size_t inGroups = 0;
+  for (const LayerGroup& group : groups) inGroups += Count(group.body, "<path");
+  EXPECT_EQ(inGroups, Count(svg, "<path"));
+  EXPECT_EQ(svg.substr(svg.size() - 12), "</g>\n</svg>\n");
+
+  // Without the option the picture has no layers and no namespace for them.
+  const std::string plain = JwcRender::RenderSvgText(d);
+  EXPECT_EQ(plain.find("inkscape"), std::string::npos);
+  EXPECT_EQ(Count(plain, "<g"), 1u);
+}
+
 TEST(RenderFrame, ExtremeCoordinatesStillGiveAPicture) {
   const fs::path in = fs::temp_directory_path() / "se2arc_render_frame_test.txt";
   const std::vector<std::string> files{
@@ -234,21 +331,27 @@ TEST(RenderProgress, LargeDrawingsReportEveryTenthAndEveryEntityIsAccounted) {
   }
   ASSERT_GT(hidden, 0);
 
-  std::vector<int> reported;
-  std::size_t bytes = 0;
-  std::string tail;
-  const JwcRender::RenderCounts counts = JwcRender::RenderSvg(
-      d, options,
-      [&](std::string_view piece) {
-        bytes += piece.size();
-        tail = std::string(piece.substr(piece.size() > 16 ? piece.size() - 16 : 0));
-      },
-      [&](int percent) { reported.push_back(percent); });
-  EXPECT_EQ(reported, (std::vector<int>{10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
-  EXPECT_EQ(counts.drawn + counts.skipped + hidden, d.EntN);
-  EXPECT_GT(counts.drawn, d.EntN / 2);
-  EXPECT_GT(bytes, std::size_t{1} << 20);  // handed over in pieces
-  EXPECT_EQ(tail.substr(tail.size() - 12), "</g>\n</svg>\n");
+  // Layer by layer the hidden entries are left out before drawing; the
+  // progress still runs to the end and every entity is accounted for.
+  for (const bool layers : {false, true}) {
+    SCOPED_TRACE(layers ? "layers" : "drawing order");
+    options.layers = layers;
+    std::vector<int> reported;
+    std::size_t bytes = 0;
+    std::string tail;
+    const JwcRender::RenderCounts counts = JwcRender::RenderSvg(
+        d, options,
+        [&](std::string_view piece) {
+          bytes += piece.size();
+          tail = std::string(piece.substr(piece.size() > 16 ? piece.size() - 16 : 0));
+        },
+        [&](int percent) { reported.push_back(percent); });
+    EXPECT_EQ(reported, (std::vector<int>{10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
+    EXPECT_EQ(counts.drawn + counts.skipped + hidden, d.EntN);
+    EXPECT_GT(counts.drawn, d.EntN / 2);
+    EXPECT_GT(bytes, std::size_t{1} << 20);  // handed over in pieces
+    EXPECT_EQ(tail.substr(tail.size() - 12), "</g>\n</svg>\n");
+  }
 }
 
 using RenderCommandTest = ToolCommandTest<JwcRender::RenderCommand>;
@@ -274,7 +377,8 @@ TEST_F(RenderCommandTest, WrongArgumentsAreAUsageError) {
                                                  {"a", "--size", "500", "--dpi", "300"},
                                                  {"a", "--paper", "--window", "0,0,1,1"},
                                                  {"a", "--window", "0,0,1,1", "--paper"},
-                                                 {"a", "--paper=1"}};
+                                                 {"a", "--paper=1"},
+                                                 {"a", "b", "--layers", "c"}};
   for (const auto& args : cases) {
     std::string line;
     for (const fs::path& arg : args) line += arg.string() + " ";
@@ -284,7 +388,7 @@ TEST_F(RenderCommandTest, WrongArgumentsAreAUsageError) {
         "usage: jwc-render IN [OUT.svg|OUT.png|OUT.pdf] [--size PIXELS|--dpi N] [--dark]\n"
         "                  [--hairlines] [--hide G[:L]]... [--only G[:L]]...\n"
         "                  [--window X1,Y1,X2,Y2|--paper] [--margin PERCENT]\n"
-        "                  [--background #RRGGBB|none]\n"
+        "                  [--background #RRGGBB|none] [--layers]\n"
         "--paper "))
         << messages;
   }
@@ -323,6 +427,35 @@ TEST_F(RenderCommandTest, LayersAreChosenByNumberOrName) {
     const std::u8string expected = u8"jwc-render: " + (folder / "in.txt").u8string() +
                                    u8": no layer group or layer " + std::u8string(unknown) + u8"\n";
     EXPECT_EQ(messages, std::string(expected.begin(), expected.end()));
+  }
+}
+
+// --layers with --hide and --only: the layers left out have no group, the
+// others keep theirs with all their entities.
+TEST_F(RenderCommandTest, LayersLeaveOutWhatHideAndOnlyLeaveOut) {
+  WriteBytes(folder / "in.txt", kThreeLayers);
+  struct Row {
+    std::vector<fs::path> options;
+    std::vector<std::string> groups;  // "id: lines"
+  };
+  const std::vector<Row> rows{
+      {{}, {"layer-1-2: 0 solid 20", "layer-0-0: 5 15", "layer-2-f: 10"}},
+      {{"--hide", "0"}, {"layer-1-2: 0 solid 20", "layer-2-f: 10"}},
+      {{"--only", u8"外構:樹木"}, {"layer-1-2: 0 solid 20"}},
+      {{"--only", "2", "--only", "0:0"}, {"layer-0-0: 5 15", "layer-2-f: 10"}},
+      {{"--only", "1", "--hide", "1:2"}, {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << "row " << (&row - rows.data()));
+    std::vector<fs::path> args{folder / "in.txt", "-", "--layers"};
+    args.insert(args.end(), row.options.begin(), row.options.end());
+    const int expected = row.groups.empty() ? JwcRender::kCommandFailed : JwcRender::kCommandDone;
+    ASSERT_EQ(Run(args), expected) << messages;
+    std::vector<std::string> groups;
+    for (const LayerGroup& group : LayerGroupsOf(printed))
+      groups.push_back(group.id + ": " + LinesIn(group.body));
+    EXPECT_EQ(groups, row.groups);
+    EXPECT_EQ(Count(printed, "<g"), row.groups.size());
   }
 }
 

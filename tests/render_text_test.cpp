@@ -4,9 +4,11 @@
 // here is worked out from the file's numbers, not taken from the renderer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -74,6 +76,13 @@ void ExpectClose(double got, double expected, const char* what, double pixel = 1
   EXPECT_NEAR(got, expected, pixel / 100 + std::fabs(expected) * 1e-9) << what;
 }
 
+// Font sizes stand on a ladder of 32 steps to each doubling, a step at least
+// a quarter pixel: within a 64th of the height or an eighth of a pixel.
+void ExpectHeight(double got, double expected, double pixel = 1) {
+  EXPECT_NEAR(got, expected, std::max(std::fabs(expected) / 64, pixel / 8) + pixel / 100)
+      << "height";
+}
+
 TEST(TextSize, HandMadeTextsAreDrawnAtTheirScale) {
   struct Row {
     const char* name;
@@ -118,7 +127,7 @@ TEST(TextSize, HandMadeTextsAreDrawnAtTheirScale) {
     const JwwGaibu::TJGdata d = ReadText(row.file);
     const std::vector<DrawnText> texts = TextsOf(JwcRender::RenderSvgText(d));
     ASSERT_EQ(texts.size(), 1u);
-    ExpectClose(texts[0].fontSize, row.height, "height");
+    ExpectHeight(texts[0].fontSize, row.height);
     ExpectClose(texts[0].length, row.length, "length");
     const std::optional<Box> extent = JwcRender::ExtentOf(d);
     ASSERT_TRUE(extent);
@@ -127,6 +136,35 @@ TEST(TextSize, HandMadeTextsAreDrawnAtTheirScale) {
     ExpectClose(extent->x2, row.box.x2, "right");
     ExpectClose(extent->y2, row.box.y2, "top");
   }
+}
+
+// A text engine prepares a font for every distinct size (librsvg took twenty
+// minutes over 10,000 texts of as many sizes), so that texts of nearby
+// heights share a few sizes; each still stands at its height.
+TEST(TextSize, NearbyHeightsShareAFewFontSizes) {
+  // A line 10,000 long frames the picture: 11,000 units on 1024 pixels. The
+  // texts, drawn at 1:1 without a vector, run from about 10 to 20 pixels.
+  const double pixel = 11000.0 / 1024;
+  std::string file = " 0 0 10000 0\r\n";
+  std::vector<double> heights;
+  for (int i = 0; i <= 200; ++i) {
+    const double height = pixel * (10 + i * 0.05);
+    heights.push_back(height);
+    file += "cn0 " + std::to_string(height) + " " + std::to_string(height) + " 0 1\r\n";
+    file += "ch " + std::to_string(i * 40) + " 0 0 0 \"A\r\n";
+  }
+  const JwwGaibu::TJGdata d = ReadText(file);
+  const std::string svg = JwcRender::RenderSvgText(d);
+  ASSERT_NE(svg.find("viewBox=\"-500 "), std::string::npos) << svg.substr(0, 300);
+  const std::vector<DrawnText> texts = TextsOf(svg);
+  ASSERT_EQ(texts.size(), heights.size());
+  std::set<double> sizes;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    SCOPED_TRACE(i);
+    ExpectHeight(texts[i].fontSize, std::stod(std::to_string(heights[i])), pixel);
+    sizes.insert(texts[i].fontSize);
+  }
+  EXPECT_LE(sizes.size(), 40u);
 }
 
 class HostSampleTexts : public TestSupport::HostSamplesTest {};
@@ -150,7 +188,7 @@ TEST_F(HostSampleTexts, StandAtTheHostsSize) {
     ExpectClose(drawn.x, t.x1, "x", pixel);
     ExpectClose(drawn.y, t.y1, "y", pixel);
     if (t.cn == 0) {
-      ExpectClose(drawn.fontSize, 200 * t.mh, "height", pixel);
+      ExpectHeight(drawn.fontSize, 200 * t.mh, pixel);
       ++freeSize;
     }
   }

@@ -1,71 +1,94 @@
 #!/usr/bin/env bash
-# jwc-render on a generated transfer file of 1,000,000 entities (10 %
-# circumference solids): wall time, CPU time and peak memory (GNU time), the
-# size of the picture, and jwc-info on the same file. Each figure is the
-# median of RUNS runs (default 7). Then the time a browser takes to show the
-# picture: headless Chromium's screenshot of the pictures of 100,000 and
-# 1,000,000 entities (the median of BROWSER_RUNS runs, default 3; skipped
-# with a message where Chromium is missing), beside rsvg-convert on the
-# smaller one. Give the build folder of another version to compare.
-# Usage: tools/bench/render_bench.sh [BUILD_DIR]   (default build/native)
+# jwc-render on generated transfer files of 100,000 and 1,000,000 entities
+# (10 % circumference solids), and what a viewer then takes to show the
+# picture: for this build and, when given, an older one beside it. For each
+# build and size: jwc-render's wall time, CPU time and peak memory (GNU time;
+# the median of RUNS runs, default 7), the picture's size and elements,
+# rsvg-convert's time to draw it as PNG, and the time from starting a
+# headless Chromium to its screenshot of it (the median of BROWSER_RUNS runs,
+# default 3). A viewer that takes longer than LIMIT seconds (default 600) is
+# stopped and reported as not finished. Then jwc-info on the larger file.
+# Both builds draw the same input, made by this build's generator.
+# Usage: tools/bench/render_bench.sh [OLDER_BUILD_DIR]
+#   (this build: build/native, or BUILD; sizes: ENTITIES="100000 1000000")
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source tools/bench/runs.sh
 
-build=${1:-build/native}
-entities=${ENTITIES:-1000000}
+build=${BUILD:-build/native}
+older=${1:-}
+sizes=${ENTITIES:-100000 1000000}
+limit=${LIMIT:-600}
 generate="$build/tools/generate/jwc-generate"
-render="$build/tools/render/jwc-render"
 info="$build/tools/render/jwc-info"
-bench_setup render_bench "$generate" "$render" "$info"
+builds=()
+[[ -n $older ]] && builds+=("$older")
+builds+=("$build")
+renders=()
+for b in "${builds[@]}"; do renders+=("$b/tools/render/jwc-render"); done
+bench_setup render_bench "$generate" "$info" "${renders[@]}"
 
-input="$work/JWC_TEMP.TXT"
-generate_input "$generate" "$entities" "$input"
-bytes=$(stat -c %s "$input")
-
-read -r rs rk rc < <(median_of_runs "$render" "$input" "$work/out.svg")
-read -r is ik ic < <(median_of_runs "$info" "$input")
-svg_bytes=$(stat -c %s "$work/out.svg")
-
-awk -v bytes="$bytes" -v svg="$svg_bytes" -v e="$entities" \
-    -v rs="$rs" -v rk="$rk" -v rc="$rc" -v is="$is" -v ik="$ik" -v ic="$ic" 'BEGIN {
-  printf "input: %d entities, %.1f MB\n", e, bytes / 1e6
-  printf "jwc-render: %6.3f s wall  %6.2f s cpu  peak %7.1f MB  picture %.1f MB\n",
-         rs, rc, rk / 1024, svg / 1e6
-  printf "jwc-info:   %6.3f s wall  %6.2f s cpu  peak %7.1f MB\n", is, ic, ik / 1024
-}'
-
+rsvg=$(command -v rsvg-convert || true)
 browser=$(command -v chromium || command -v chromium-browser || true)
-if [[ -z $browser ]]; then
-  echo "browser: skipped, no chromium (Debian's package chromium)"
-  exit 0
-fi
+[[ -n $rsvg ]] || echo "rsvg-convert: skipped, missing (Debian's package librsvg2-bin)"
+[[ -n $browser ]] || echo "chromium: skipped, missing (Debian's package chromium)"
+
+# Seconds a command takes, or why there is no figure.
+timed() {
+  local start=$EPOCHREALTIME status=0
+  timeout "$limit" "$@" >/dev/null 2>&1 || status=$?
+  case $status in
+    0) awk -v s="$start" -v e="$EPOCHREALTIME" 'BEGIN { printf "%.2f s\n", e - s }' ;;
+    124) echo "did not finish in $limit s" ;;
+    *) echo "failed (exit code $status)" ;;
+  esac
+}
+
 # Seconds from starting a headless Chromium to its screenshot of the picture,
-# the median of BROWSER_RUNS runs; "timeout" when one run takes over 600 s.
+# the median of BROWSER_RUNS runs; the runs stop at the first that does not
+# finish.
 browser_seconds() {  # svg
-  local runs=${BROWSER_RUNS:-3} run start end
+  local runs=${BROWSER_RUNS:-3} run result
   : >"$work/browser"
   for ((run = 0; run < runs; run++)); do
-    start=$EPOCHREALTIME
-    if ! timeout 600 "$browser" --headless --no-sandbox --disable-gpu --hide-scrollbars \
+    result=$(timed "$browser" --headless --no-sandbox --disable-gpu --hide-scrollbars \
       --user-data-dir="$work/profile" --window-size=1024,1024 \
-      --screenshot="$work/screenshot.png" "file://$1" >/dev/null 2>&1; then
-      echo timeout
+      --screenshot="$work/screenshot.png" "file://$1")
+    if [[ $result != [0-9]* ]]; then
+      echo "$result"
       return
     fi
-    end=$EPOCHREALTIME
-    awk -v s="$start" -v e="$end" 'BEGIN { printf "%.2f\n", e - s }' >>"$work/browser"
+    echo "${result% s}" >>"$work/browser"
   done
-  sort -g "$work/browser" | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
+  sort -g "$work/browser" | awk '{ v[NR] = $1 } END { printf "%s s\n", v[int((NR + 1) / 2)] }'
 }
-for count in 100000 1000000; do
-  generate_input "$generate" "$count" "$work/browser.txt"
-  "$render" "$work/browser.txt" "$work/browser.svg" 2>/dev/null
-  printf "chromium, %d entities (picture %.1f MB): %s s\n" "$count" \
-    "$(($(stat -c %s "$work/browser.svg") / 100000))e-1" "$(browser_seconds "$work/browser.svg")"
-  if ((count == 100000)) && command -v rsvg-convert >/dev/null; then
-    start=$EPOCHREALTIME
-    rsvg-convert "$work/browser.svg" -o "$work/browser.png"
-    awk -v s="$start" -v e="$EPOCHREALTIME" 'BEGIN { printf "rsvg-convert, 100000 entities: %.2f s\n", e - s }'
-  fi
+
+input="$work/JWC_TEMP.TXT"
+for entities in $sizes; do
+  generate_input "$generate" "$entities" "$input"
+  printf '\n%d entities, input %.1f MB\n' "$entities" "$(stat -c %s "$input")e-6"
+  for b in "${builds[@]}"; do
+    render="$b/tools/render/jwc-render"
+    svg="$work/picture.svg"
+    read -r rs rk rc < <(median_of_runs "$render" "$input" "$svg")
+    printf '  %s\n' "$b"
+    awk -v rs="$rs" -v rk="$rk" -v rc="$rc" -v bytes="$(stat -c %s "$svg")" \
+      -v paths="$(grep -o '<path' "$svg" | wc -l)" -v texts="$(grep -o '<text' "$svg" | wc -l)" \
+      'BEGIN {
+        printf "    jwc-render:   %6.3f s wall  %6.2f s cpu  peak %7.1f MB\n", rs, rc, rk / 1024
+        printf "    picture:      %.1f MB, %d <path>, %d <text>\n", bytes / 1e6, paths, texts
+      }'
+    if [[ -n $rsvg ]]; then
+      printf '    rsvg-convert: %s\n' "$(timed "$rsvg" "$svg" -o "$work/picture.png")"
+    fi
+    if [[ -n $browser ]]; then
+      printf '    chromium:     %s\n' "$(browser_seconds "$svg")"
+    fi
+  done
 done
+
+read -r is ik ic < <(median_of_runs "$info" "$input")
+awk -v is="$is" -v ik="$ik" -v ic="$ic" 'BEGIN {
+  printf "\njwc-info (this build, the larger file): %6.3f s wall  %6.2f s cpu  peak %7.1f MB\n",
+         is, ic, ik / 1024
+}'

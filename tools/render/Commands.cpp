@@ -24,7 +24,7 @@ constexpr const char* kRenderUsage =
     "usage: jwc-render IN [OUT.svg|OUT.png|OUT.pdf] [--size PIXELS|--dpi N] [--dark]\n"
     "                  [--hairlines] [--hide G[:L]]... [--only G[:L]]...\n"
     "                  [--window X1,Y1,X2,Y2|--paper] [--margin PERCENT]\n"
-    "                  [--background #RRGGBB|none]\n"
+    "                  [--background #RRGGBB|none] [--layers]\n"
     "--paper  shows IN's sheet with its edge drawn: the width and height of its hzs line\n"
     "         (the host writes it when the batch file says REM #zs) in millimetres,\n"
     "         centred on the drawing's origin, at the scale of the shown layer groups\n"
@@ -32,6 +32,10 @@ constexpr const char* kRenderUsage =
     "--dpi N  sizes the picture at N pixels to the inch on paper, at that scale (10 to\n"
     "         2400; the longer side must come to 16 to 30000 pixels); a PDF page is\n"
     "         then as large as on paper\n"
+    "--layers each layer a group of its own that a viewer can show or hide (an Inkscape\n"
+    "         layer named as the file names it); the layers in the order they first\n"
+    "         appear, each in drawing order, so the drawing order holds within a layer\n"
+    "         but not across layers\n"
     "exit codes: 0 drawn, 1 IN unreadable or without entities (an empty picture) or OUT\n"
     "            not written, 2 usage, also IN without a sheet for --paper and a --dpi\n"
     "            picture out of bounds (nothing written), 4 out of memory (OUT as it was)\n";
@@ -178,6 +182,8 @@ std::optional<RenderArgs> ParseRenderArgs(const std::vector<std::filesystem::pat
       parsed.options.dark = true;
     } else if (arg == "--hairlines") {
       parsed.options.hairlines = true;
+    } else if (arg == "--layers") {
+      parsed.options.layers = true;
     } else if (arg == "--window") {
       if (++i == args.size()) return std::nullopt;
       parsed.options.window = Window(Text(args[i]));

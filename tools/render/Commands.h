@@ -4,7 +4,7 @@
 //   jwc-render IN [OUT.svg|OUT.png|OUT.pdf] [--size PIXELS|--dpi N] [--dark]
 //              [--hairlines] [--hide G[:L]]... [--only G[:L]]...
 //              [--window X1,Y1,X2,Y2|--paper] [--margin PERCENT]
-//              [--background #RRGGBB|none]
+//              [--background #RRGGBB|none] [--layers]
 //     draws the transfer file IN as a picture into OUT (IN with the
 //     extension .svg when OUT is not given, the standard output for "-"), in
 //     the format OUT's extension names. --size sets the longer side in
@@ -18,7 +18,9 @@
 //     extent, --paper the sheet of IN's "hzs" line with its edge (see
 //     Paper.h; IN without one is a usage error); --margin is the space
 //     around it (a share of its longer side, 5 % when not given);
-//     --background the picture's colour.
+//     --background the picture's colour; --layers writes each layer as an
+//     Inkscape layer, a group that a viewer can show or hide, in the order
+//     the layers first appear (see RenderOptions).
 //   jwc-info IN [--json]
 //     tells IN's encoding, header values, entities per kind and per layer and
 //     the drawing's extent, as text or as one JSON object.

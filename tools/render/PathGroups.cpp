@@ -29,10 +29,16 @@ void PathGroups::Flush(const std::string& style, Group& group) {
 }
 
 void PathGroups::FlushBeneath(std::string_view style, const Box& box, bool area) {
-  for (auto& [key, group] : groups_) {
-    if (group.data.empty() || key == style || !(area || group.area)) continue;
-    if (Overlap(group.box, box)) Flush(key, group);
+  std::size_t kept = 0;
+  for (const std::size_t at : pending_) {
+    auto& [key, group] = groups_[at];
+    if (key != style && (area || group.area) && Overlap(group.box, box)) {
+      Flush(key, group);
+    } else {
+      pending_[kept++] = at;
+    }
   }
+  pending_.resize(kept);
 }
 
 void PathGroups::Add(std::string_view element, const Box& box, bool area) {
@@ -50,17 +56,25 @@ void PathGroups::Add(std::string_view element, const Box& box, bool area) {
   FlushBeneath(style, box, area);
   const auto [found, added] = index_.try_emplace(std::string(style), groups_.size());
   if (added) groups_.emplace_back(std::string(style), Group{});
-  Group& group = groups_[found->second].second;
-  group.box = group.data.empty() ? box : Union(group.box, box);
+  const std::size_t at = found->second;
+  Group& group = groups_[at].second;
+  if (group.data.empty()) {
+    pending_.insert(std::lower_bound(pending_.begin(), pending_.end(), at), at);
+    group.box = box;
+  } else {
+    group.box = Union(group.box, box);
+  }
   group.area = group.area || area;
   group.data.append(element.substr(kPathStart.size(), dataEnd - kPathStart.size()));
-  if (group.data.size() >= kGroupBytes) Flush(found->first, group);
+  if (group.data.size() >= kGroupBytes) {
+    Flush(found->first, group);
+    pending_.erase(std::lower_bound(pending_.begin(), pending_.end(), at));
+  }
 }
 
 void PathGroups::FlushAll() {
-  for (auto& [style, group] : groups_) {
-    if (!group.data.empty()) Flush(style, group);
-  }
+  for (const std::size_t at : pending_) Flush(groups_[at].first, groups_[at].second);
+  pending_.clear();
 }
 
 }  // namespace JwcRender

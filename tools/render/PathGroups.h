@@ -43,6 +43,10 @@ class PathGroups {
   // styles first appeared, so that the picture is the same on every platform.
   std::vector<std::pair<std::string, Group>> groups_;
   std::unordered_map<std::string, std::size_t> index_;
+  // The places in groups_ of the groups that hold data, in ascending order:
+  // a drawing of many styles (every solid its own colour) has thousands of
+  // groups, of which few wait to be written at any time.
+  std::vector<std::size_t> pending_;
 };
 
 }  // namespace JwcRender

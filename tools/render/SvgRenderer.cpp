@@ -26,8 +26,24 @@ constexpr int kProgressEntities = 100000;
 constexpr double kSquareShare = 0.01;  // a width within 1 % of the height
 constexpr std::string_view kPaperFrameColour = "#808080";
 constexpr double kMillimetresPerInch = 25.4;
+constexpr std::size_t kLayers = 256;          // 16 groups of 16 layers
+constexpr std::size_t kOtherLayer = kLayers;  // a layer outside them (a store changed by hand)
 
 double Degrees(double radians) { return radians * 180.0 / std::numbers::pi; }
+
+// A text's font size on a ladder of 32 steps to each doubling, a step at
+// least a quarter pixel: a size moves by at most a 64th of itself or an eighth
+// of a pixel, whichever is more. Every distinct size is a font that a text engine looks up and
+// prepares anew: librsvg, which draws our PNG and PDF pictures, takes tens of
+// milliseconds for each size of a text with Japanese characters, and 10,000
+// texts of as many sizes took it twenty minutes. The length stays exact.
+double FontPixels(double pixels) {
+  if (!std::isfinite(pixels) || pixels <= 0) return pixels;
+  int exponent = 0;
+  std::frexp(pixels, &exponent);  // 2^(exponent - 1) <= pixels
+  const double step = std::max(std::ldexp(1.0, exponent - 6), 0.25);
+  return std::round(pixels / step) * step;
+}
 
 // Dash patterns of the line types 1 to 9, in pixels (empty: solid).
 constexpr std::array<std::array<double, 6>, 10> kDashPixels{{
@@ -55,6 +71,16 @@ bool PaintsArea(TJwwKind kind) {
   return kind == ykText || kind == ykPoint || kind == ykDim || kind >= ykSolid2;
 }
 
+// A text as an attribute value between double quotes.
+void AppendXmlAttribute(std::string& out, std::u16string_view text) {
+  const std::size_t start = out.size();
+  AppendXmlText(out, text);
+  // A quote byte is never part of a longer UTF-8 sequence.
+  for (std::size_t at = out.find('"', start); at != std::string::npos; at = out.find('"', at)) {
+    out.replace(at, 1, "&quot;");
+  }
+}
+
 DashStyle DashOf(int32_t code) {
   if (code >= 1 && code <= 9) return {code, 1};
   if (code >= 11 && code <= 19) return {code - 10, 1};
@@ -72,6 +98,10 @@ class SvgWriter {
   void Begin(const std::optional<Box>& extent);
   void End();
   void PaperFrame(const Box& sheet);
+  // A layer's group (index group * 16 + layer, kOtherLayer for the rest);
+  // with `layers`, every entity is drawn between BeginLayer and EndLayer.
+  void BeginLayer(std::size_t layer);
+  void EndLayer();
 
   void Draw(const TJwwEntLine& e);
   void Draw(const TJwwEntCircle& e);
@@ -104,6 +134,7 @@ class SvgWriter {
   }
 
   void Raw(std::string_view s) { out_.append(s); }
+  void GroupStyle();
   void Number(double v, int decimals);
   void Coord(double v) { Number(v, decimals_); }
   void X(double x) { Coord(x); }
@@ -193,6 +224,7 @@ void SvgWriter::Begin(const std::optional<Box>& extent) {
   decimals_ = std::isfinite(digits) ? static_cast<int>(std::clamp(digits, 0.0, 12.0)) : 12;
 
   Raw("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"");
+  if (options_.layers) Raw(" xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\"");
   Raw(" width=\"");
   Number(view.WidthPixels(), 0);
   Raw("\" height=\"");
@@ -224,9 +256,19 @@ void SvgWriter::Begin(const std::optional<Box>& extent) {
     Raw("\"/>\n");
   }
   if (options_.paper) PaperFrame(*options_.paper);
-  Raw("<g fill=\"none\" stroke-width=\"");
+  // Layers stand at the top of the picture, where editors look for them,
+  // and each holds the styles the one group holds otherwise.
+  if (!options_.layers) {
+    Raw("<g");
+    GroupStyle();
+    Raw(">\n");
+  }
+}
+
+void SvgWriter::GroupStyle() {
+  Raw(" fill=\"none\" stroke-width=\"");
   Number(pixel_, decimals_ + 1);
-  Raw("\" stroke-linecap=\"round\" stroke-linejoin=\"round\" font-family=\"sans-serif\">\n");
+  Raw("\" stroke-linecap=\"round\" stroke-linejoin=\"round\" font-family=\"sans-serif\"");
 }
 
 // The sheet's edge as a grey hairline, under the drawing and apart from its
@@ -249,8 +291,36 @@ void SvgWriter::PaperFrame(const Box& sheet) {
 
 void SvgWriter::End() {
   groups_.FlushAll();
-  Raw("</g>\n</svg>\n");
+  Raw(options_.layers ? "</svg>\n" : "</g>\n</svg>\n");
   Flush();
+}
+
+// The layer's name as the file gives it (the reader keeps the space a name
+// line may have before it), "G-L" in hexadecimal digits when it has none.
+void SvgWriter::BeginLayer(std::size_t layer) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  const std::string number = layer == kOtherLayer
+                                 ? std::string("other")
+                                 : std::string{kHex[layer / 16], '-', kHex[layer % 16]};
+  Raw("<g id=\"layer-");
+  Raw(number);
+  Raw("\" inkscape:groupmode=\"layer\" inkscape:label=\"");
+  std::u16string_view name;
+  if (layer < d_.LayName.size()) name = d_.LayName[layer];
+  while (name.starts_with(u' ')) name.remove_prefix(1);
+  if (name.empty()) {
+    Raw(layer == kOtherLayer ? "other layers" : number);
+  } else {
+    AppendXmlAttribute(out_, name);
+  }
+  Raw("\"");
+  GroupStyle();
+  Raw(">\n");
+}
+
+void SvgWriter::EndLayer() {
+  groups_.FlushAll();
+  Raw("</g>\n");
 }
 
 void SvgWriter::Colour(int32_t colourRef, bool own) {
@@ -381,7 +451,7 @@ void SvgWriter::TextElement(const TJwwEntText& e, const TextFrame& frame) {
   Raw(" scale(");
   Number(pixel_, decimals_ + 4);
   Raw(")\" font-size=\"");
-  Number(frame.height / pixel_, 3);
+  Number(FontPixels(frame.height / pixel_), 2);
   Raw("\" textLength=\"");
   Number(frame.length / pixel_, 3);
   // The text fills its drawn length. Characters as wide as they are high
@@ -565,6 +635,48 @@ void SvgWriter::Draw(const TJwwEntSldD& e) {
   Raw("\"/>\n");
 }
 
+// The entries of the drawing-order list that the filter shows, layer by
+// layer: the layers in the order they first appear, each in drawing order.
+struct LayerOrder {
+  std::vector<std::size_t> layers;  // group * 16 + layer, kOtherLayer
+  std::vector<int32_t> starts;      // where each layer's entries begin; one more at the end
+  std::vector<int32_t> entries;
+};
+
+std::size_t LayerOf(const TJwwEntAttr& att) {
+  if (att.LGrp < 0 || att.LGrp > 15 || att.Lay < 0 || att.Lay > 15) return kOtherLayer;
+  return static_cast<std::size_t>(att.LGrp * 16 + att.Lay);
+}
+
+LayerOrder LayerOrderOf(const TJGdata& d, const LayerFilter& filter) {
+  // The layer of every entry (kNotShown for one not drawn), then a counting
+  // sort by the layers' places.
+  constexpr uint16_t kNotShown = kLayers + 1;
+  std::vector<uint16_t> layerOf(static_cast<std::size_t>(d.EntN), kNotShown);
+  std::array<int32_t, kLayers + 1> count{};
+  LayerOrder order;
+  for (int32_t i = 0; i < d.EntN; ++i) {
+    VisitEntity(d, i, [&](TJwwKind, const auto& e) {
+      if (filter.Hides(e.att)) return;
+      const std::size_t layer = LayerOf(e.att);
+      if (count[layer]++ == 0) order.layers.push_back(layer);
+      layerOf[static_cast<std::size_t>(i)] = static_cast<uint16_t>(layer);
+    });
+  }
+  std::array<int32_t, kLayers + 1> next{};
+  order.starts.push_back(0);
+  for (const std::size_t layer : order.layers) {
+    next[layer] = order.starts.back();
+    order.starts.push_back(order.starts.back() + count[layer]);
+  }
+  order.entries.resize(static_cast<std::size_t>(order.starts.back()));
+  for (int32_t i = 0; i < d.EntN; ++i) {
+    const std::size_t layer = layerOf[static_cast<std::size_t>(i)];
+    if (layer != kNotShown) order.entries[static_cast<std::size_t>(next[layer]++)] = i;
+  }
+  return order;
+}
+
 }  // namespace
 
 PictureView ViewOf(const std::optional<Box>& extent, const RenderOptions& options) {
@@ -610,10 +722,11 @@ RenderCounts RenderSvg(const TJGdata& d, const RenderOptions& options, const Svg
   RenderCounts counts;
   const bool report = progress && d.EntN >= kProgressEntities;
   int64_t visited = 0;
+  int64_t total = d.EntN;
   int reported = 0;
-  VisitEntities(d, [&](TJwwKind kind, const auto& e) {
+  const auto draw = [&](TJwwKind kind, const auto& e) {
     ++visited;
-    if (report && visited * 10 / d.EntN > reported) progress(++reported * 10);
+    if (report && visited * 10 / total > reported) progress(++reported * 10);
     if (options.filter.Hides(e.att)) return;
     const std::optional<Box> box = BoxInDrawing(d, kind, e);
     if (!box) {
@@ -633,7 +746,21 @@ RenderCounts RenderSvg(const TJGdata& d, const RenderOptions& options, const Svg
     }
     svg.Settle(mark, *box, PaintsArea(kind));
     svg.FlushIfFull();
-  });
+  };
+  if (options.layers) {
+    // Hidden entries are left out of the order; progress counts the others.
+    const LayerOrder order = LayerOrderOf(d, options.filter);
+    total = static_cast<int64_t>(order.entries.size());
+    for (std::size_t n = 0; n < order.layers.size(); ++n) {
+      svg.BeginLayer(order.layers[n]);
+      for (int32_t at = order.starts[n]; at < order.starts[n + 1]; ++at) {
+        VisitEntity(d, order.entries[static_cast<std::size_t>(at)], draw);
+      }
+      svg.EndLayer();
+    }
+  } else {
+    VisitEntities(d, draw);
+  }
   svg.End();
   if (report && reported < 10) progress(100);
   return counts;

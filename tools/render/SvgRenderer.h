@@ -1,6 +1,6 @@
 // Draws a store as one standalone SVG picture: the drawing's y axis up, a
 // margin around its extent, every entity in the order of the drawing-order
-// list with its display colour and line type.
+// list (or layer by layer) with its display colour and line type.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +36,13 @@ struct RenderOptions {
   // Every line a hairline, whatever its width "lw" (hundredths of a
   // millimetre on paper, drawn at the layer group's scale).
   bool hairlines = false;
+  // Each layer its own group that a viewer can show or hide, an Inkscape
+  // layer `<g id="layer-G-L">` labelled with the layer's name. The layers
+  // stand in the order they first appear in the drawing, each holding its
+  // entities in drawing order; so the drawing order holds within a layer
+  // but not across layers (a layer's later entities stay beneath the
+  // layers that appear after its first one).
+  bool layers = false;
 };
 
 struct RenderCounts {
