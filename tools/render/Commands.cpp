@@ -250,10 +250,11 @@ std::optional<RenderCounts> WriteSvg(const JwwGaibu::TJGdata& d, const RenderOpt
 
 // Draws the SVG picture in memory, then as PNG or PDF beside `target`, and
 // moves that over it once complete.
-std::optional<RenderCounts> WriteDrawnPicture(const JwwGaibu::TJGdata& d,
-                                              const RenderOptions& options, PictureFormat format,
+std::optional<RenderCounts> WriteDrawnPicture(const JwwGaibu::TJGdata& d, RenderOptions options,
+                                              PictureFormat format,
                                               const std::filesystem::path& target,
                                               const ProgressSink& progress) {
+  options.measureText = LibrsvgTextMeasure();
   std::string svg;
   const RenderCounts counts = RenderSvg(
       d, options, [&svg](std::string_view piece) { svg.append(piece); }, progress);

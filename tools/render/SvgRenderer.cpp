@@ -157,8 +157,14 @@ class SvgWriter {
   void Colour(int32_t colourRef, bool own = false);
   void StrokeAttributes(const TJwwEntAttr& att);
   void LineElement(const TJwwEntAttr& att, Point a, Point b);
+  struct FontChoice {
+    std::u16string family;  // empty: the generic font
+    bool italic = false;
+    std::string Families() const;  // as a CSS family list, for measuring
+  };
+  static FontChoice FontOf(std::u16string_view font);
   void TextElement(const TJwwEntText& e, const TextFrame& frame);
-  void FontAttributes(std::u16string_view font);
+  void FontAttributes(const FontChoice& font);
   int32_t LineColour(int32_t code) const { return TJGdata::GetColorDisp(code); }
   void SolidColour(const TJwwEntAttr& att, int32_t own) {
     if (att.Col == kSolidOwnColour) {
@@ -237,7 +243,8 @@ void SvgWriter::Begin(const std::optional<Box>& extent) {
   Coord(view.width);
   Raw(" ");
   Coord(view.height);
-  Raw("\">\n");
+  // A text's spaces are characters the host draws, not layout to collapse.
+  Raw("\" xml:space=\"preserve\">\n");
   if (options_.background != "none") {
     Raw("<rect x=\"");
     Coord(view.x);
@@ -439,7 +446,23 @@ void SvgWriter::Draw(const TJwwEntArc& e) {
 // A text is placed by its transform and sized in pixels: a font size in
 // drawing units (thousands at 1:100) makes text engines build glyphs that
 // large and scale them down, which takes minutes over a large drawing.
+// The text fills its drawn length. Characters as wide as they are high keep
+// their shape and the spacing takes up the rest (a browser draws stretched
+// glyphs several times slower); other text kinds stretch them.
 void SvgWriter::TextElement(const TJwwEntText& e, const TextFrame& frame) {
+  const FontChoice font = FontOf(e.fo);
+  const double fontPixels = FontPixels(frame.height / pixel_);
+  const double lengthPixels = frame.length / pixel_;
+  const bool stretch = std::fabs(e.mw - e.mh) > kSquareShare * e.mh;
+  // For a viewer that ignores textLength, the stretch goes into the
+  // transform and the spacing into letter-spacing, from the text's own width.
+  TextAdvance natural;
+  if (options_.measureText) {
+    natural =
+        options_.measureText(MyFunc::ToUtf8(e.st), {font.Families(), font.italic, fontPixels});
+  }
+  const bool measured = natural.width > 0 && std::isfinite(natural.width);
+
   Raw("<text transform=\"translate(");
   At(frame.origin);
   Raw(")");
@@ -449,16 +472,25 @@ void SvgWriter::TextElement(const TJwwEntText& e, const TextFrame& frame) {
     Raw(")");
   }
   Raw(" scale(");
+  if (measured && stretch) {
+    Number(pixel_ * lengthPixels / natural.width, decimals_ + 4);
+    Raw(" ");
+  }
   Number(pixel_, decimals_ + 4);
   Raw(")\" font-size=\"");
-  Number(FontPixels(frame.height / pixel_), 2);
-  Raw("\" textLength=\"");
-  Number(frame.length / pixel_, 3);
-  // The text fills its drawn length. Characters as wide as they are high
-  // keep their shape and the spacing takes up the rest (a browser draws
-  // stretched glyphs several times slower); other text kinds stretch them.
-  Raw(std::fabs(e.mw - e.mh) > kSquareShare * e.mh ? "\" lengthAdjust=\"spacingAndGlyphs\"" : "\"");
-  FontAttributes(e.fo);
+  Number(fontPixels, 2);
+  if (!measured) {
+    Raw("\" textLength=\"");
+    Number(lengthPixels, 3);
+    Raw(stretch ? "\" lengthAdjust=\"spacingAndGlyphs\"" : "\"");
+  } else if (!stretch && natural.spacings > 0) {
+    Raw("\" letter-spacing=\"");
+    Number((lengthPixels - natural.width) / natural.spacings, 3);
+    Raw("\"");
+  } else {
+    Raw("\"");
+  }
+  FontAttributes(font);
   Raw(" fill=\"");
   Colour(LineColour(e.att.Col));
   Raw("\">");
@@ -466,23 +498,33 @@ void SvgWriter::TextElement(const TJwwEntText& e, const TextFrame& frame) {
   Raw("</text>\n");
 }
 
-// The file's font ("<ＭＳ ゴシック>", a trailing "/" for italic) where the
-// viewer's fonts have it, the generic sans-serif font otherwise.
-void SvgWriter::FontAttributes(std::u16string_view font) {
-  const bool italic = font.ends_with(u'/');
-  if (italic) font.remove_suffix(1);
+// The file's font ("<ＭＳ ゴシック>", a trailing "/" for italic), to be used
+// where the viewer's fonts have it, the generic sans-serif font otherwise.
+SvgWriter::FontChoice SvgWriter::FontOf(std::u16string_view font) {
+  FontChoice choice;
+  choice.italic = font.ends_with(u'/');
+  if (choice.italic) font.remove_suffix(1);
   if (font.starts_with(u'<') && font.ends_with(u'>') && font.size() >= 2)
     font = font.substr(1, font.size() - 2);
-  std::u16string family;
   for (char16_t c : font) {
-    if (c != u'"' && c != u'\'' && c != u'\\') family += c;  // they would end the name
+    if (c != u'"' && c != u'\'' && c != u'\\') choice.family += c;  // they would end the name
   }
-  if (!MyFunc::RemoveSpaces(family).empty()) {
+  if (MyFunc::RemoveSpaces(choice.family).empty()) choice.family.clear();
+  return choice;
+}
+
+std::string SvgWriter::FontChoice::Families() const {
+  if (family.empty()) return "sans-serif";
+  return MyFunc::ToUtf8(family) + ",sans-serif";
+}
+
+void SvgWriter::FontAttributes(const FontChoice& font) {
+  if (!font.family.empty()) {
     Raw(" font-family=\"'");
-    AppendXmlText(out_, family);
+    AppendXmlText(out_, font.family);
     Raw("', sans-serif\"");
   }
-  if (italic) Raw(" font-style=\"italic\"");
+  if (font.italic) Raw(" font-style=\"italic\"");
 }
 
 void SvgWriter::Draw(const TJwwEntText& e) {

@@ -11,6 +11,7 @@
 
 #include "DrawingExtent.h"
 #include "JwwGaibu.h"
+#include "TextMeasure.h"
 
 namespace JwcRender {
 
@@ -43,6 +44,10 @@ struct RenderOptions {
   // but not across layers (a layer's later entities stay beneath the
   // layers that appear after its first one).
   bool layers = false;
+  // For a viewer that ignores textLength (librsvg): how it lays texts out.
+  // Each text then carries its stretch in its transform, or its spacing in
+  // letter-spacing, to fill its drawn length in that viewer.
+  TextMeasure measureText;
 };
 
 struct RenderCounts {
