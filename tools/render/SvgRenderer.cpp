@@ -31,6 +31,17 @@ constexpr std::size_t kOtherLayer = kLayers;  // a layer outside them (a store c
 
 double Degrees(double radians) { return radians * 180.0 / std::numbers::pi; }
 
+// Whether a viewer would drop or join some of the text's spaces: a space or
+// tab at either end, or two of them side by side.
+bool SpacesToKeep(std::u16string_view text) {
+  const auto space = [](char16_t c) { return c == u' ' || c == u'\t'; };
+  if (text.empty()) return false;
+  if (space(text.front()) || space(text.back())) return true;
+  return std::adjacent_find(text.begin(), text.end(), [&](char16_t a, char16_t b) {
+           return space(a) && space(b);
+         }) != text.end();
+}
+
 // A text's font size on a ladder of 32 steps to each doubling, a step at
 // least a quarter pixel: a size moves by at most a 64th of itself or an eighth
 // of a pixel, whichever is more. Every distinct size is a font that a text engine looks up and
@@ -243,8 +254,7 @@ void SvgWriter::Begin(const std::optional<Box>& extent) {
   Coord(view.width);
   Raw(" ");
   Coord(view.height);
-  // A text's spaces are characters the host draws, not layout to collapse.
-  Raw("\" xml:space=\"preserve\">\n");
+  Raw("\">\n");
   if (options_.background != "none") {
     Raw("<rect x=\"");
     Coord(view.x);
@@ -491,6 +501,11 @@ void SvgWriter::TextElement(const TJwwEntText& e, const TextFrame& frame) {
     Raw("\"");
   }
   FontAttributes(font);
+  // A text's spaces are characters the host draws; a viewer drops them at
+  // either end and joins runs of them unless told to keep them. Only texts
+  // that need it say so: librsvg draws a picture that says it on its root
+  // element sixteen times slower.
+  if (SpacesToKeep(e.st)) Raw(" xml:space=\"preserve\"");
   Raw(" fill=\"");
   Colour(LineColour(e.att.Col));
   Raw("\">");
