@@ -96,6 +96,15 @@ TEST_F(InfoCommandTest, JsonHoldsTheSameForScripts) {
           "\"x2\": 10, \"y2\": 24}}\n");
 }
 
+// A file without an hzs line names no sheet; the store's A0 is not the file's.
+TEST_F(InfoCommandTest, TellsAPaperOnlyWhereTheFileNamesOne) {
+  const fs::path in = Write("in.txt", "ci 0 0 1\r\n");
+  ASSERT_EQ(Run({in}), JwcRender::kCommandDone);
+  EXPECT_NE(printed.find("\npaper       none\n"), std::string::npos) << printed;
+  ASSERT_EQ(Run({"--json", in}), JwcRender::kCommandDone);
+  EXPECT_NE(printed.find(", \"paper\": null, "), std::string::npos) << printed;
+}
+
 TEST_F(InfoCommandTest, NamesTheEncodingTheFileAnnounces) {
   struct Row {
     const char* file;

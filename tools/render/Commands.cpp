@@ -433,6 +433,7 @@ int InfoCommand(const std::vector<std::filesystem::path>& args, std::FILE* out, 
   }
   const std::string name = Text(files[0]);
   JwwGaibu::TJGdata d;
+  ForgetSheetSize(d);
   d.OpenTempFile(files[0]);
   if (OutOfMemory(d, "jwc-info", name, err)) return kCommandOutOfMemory;
   const std::optional<std::string> problem = ReadProblem(d.TempFileRead);

@@ -7,6 +7,7 @@
 #include "DrawingExtent.h"
 #include "EntityVisit.h"
 #include "MyFunc.h"
+#include "Paper.h"
 
 namespace JwcRender {
 
@@ -108,7 +109,11 @@ std::string SummaryText(const TJGdata& d, const DrawingSummary& s, const std::st
   if (!d.ZumenFile.empty()) Put(out, "drawing     ", Utf8(d.ZumenFile), "\n");
   Put(out, "scales     ");
   for (double scale : d.LGrpScale) Put(out, " ", Num(scale));
-  Put(out, "\npaper       ", Num(d.ZumenXsize), " x ", Num(d.ZumenYsize), "\n");
+  if (SheetSizeGiven(d)) {
+    Put(out, "\npaper       ", Num(d.ZumenXsize), " x ", Num(d.ZumenYsize), "\n");
+  } else {
+    Put(out, "\npaper       none\n");
+  }
   Put(out, "current     layer group ", Hex(d.CurLGrp), ", layer ", Hex(d.CurLay), "\n");
   for (std::size_t i = 1; i < d.IPoints.size(); ++i) {
     const TJwwIndPoint& p = d.IPoints[i];
@@ -147,8 +152,13 @@ std::string SummaryJson(const TJGdata& d, const DrawingSummary& s, const std::st
     if (i > 0) Put(out, ", ");
     Put(out, Num(d.LGrpScale[i]));
   }
-  Put(out, "], \"paper\": {\"width\": ", Num(d.ZumenXsize), ", \"height\": ", Num(d.ZumenYsize),
-      "}, \"currentLayerGroup\": ", std::to_string(d.CurLGrp),
+  Put(out, "], \"paper\": ");
+  if (SheetSizeGiven(d)) {
+    Put(out, "{\"width\": ", Num(d.ZumenXsize), ", \"height\": ", Num(d.ZumenYsize), "}");
+  } else {
+    Put(out, "null");
+  }
+  Put(out, ", \"currentLayerGroup\": ", std::to_string(d.CurLGrp),
       ", \"currentLayer\": ", std::to_string(d.CurLay), ", \"indicatedPoints\": [");
   const char* separator = "";
   for (std::size_t i = 1; i < d.IPoints.size(); ++i) {

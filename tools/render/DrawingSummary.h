@@ -30,7 +30,8 @@ struct DrawingSummary {
 DrawingSummary Summarise(const JwwGaibu::TJGdata& d, MyFunc::TextEncoding encoding);
 
 // The summary and the store's header values as lines of text, or as one JSON
-// object; both end with a line end.
+// object; both end with a line end. The paper is "none" (JSON null) unless
+// the file gave its size: read the store after ForgetSheetSize.
 std::string SummaryText(const JwwGaibu::TJGdata& d, const DrawingSummary& s,
                         const std::string& fileName);
 std::string SummaryJson(const JwwGaibu::TJGdata& d, const DrawingSummary& s,
