@@ -5,11 +5,14 @@
 // numbers, not taken from the renderer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Commands.h"
@@ -384,6 +387,20 @@ TEST_F(PaperCommandTest, DpiSizesTheSvgPicture) {
 }
 
 #ifdef SE2ARC_HAVE_CAIRO
+// The resolution a PNG file gives in its pHYs chunk, in pixels to the metre
+// across and down; -1, -1 when it gives none in metres.
+std::pair<long, long> PixelsPerMetre(const std::string& png) {
+  const std::size_t at = png.find("pHYs");
+  if (at == std::string::npos || at < 4 || png.size() < at + 4 + 9) return {-1, -1};
+  const auto word = [&png](std::size_t i) {
+    long value = 0;
+    for (std::size_t k = 0; k < 4; ++k) value = value * 256 + static_cast<unsigned char>(png[i + k]);
+    return value;
+  };
+  if (word(at - 4) != 9 || png[at + 12] != 1) return {-1, -1};
+  return {word(at + 4), word(at + 8)};
+}
+
 TEST_F(PaperCommandTest, DpiSizesThePng) {
   for (const DpiRow& row : DpiRows()) {
     SCOPED_TRACE(row.what);
@@ -396,6 +413,11 @@ TEST_F(PaperCommandTest, DpiSizesThePng) {
     EXPECT_EQ(cairo_image_surface_get_width(png), row.width);
     EXPECT_EQ(cairo_image_surface_get_height(png), row.height);
     cairo_surface_destroy(png);
+    // The file says its resolution (pHYs: pixels to the metre), so that a
+    // program that places or prints it gives it its size on paper.
+    const double dpi = std::stod(std::next(std::ranges::find(row.options, "--dpi"))->string());
+    EXPECT_EQ(PixelsPerMetre(ReadBytes(folder / "out.png")),
+              std::pair(std::lround(dpi / 0.0254), std::lround(dpi / 0.0254)));
   }
 }
 #endif

@@ -31,7 +31,7 @@ constexpr const char* kRenderUsage =
     "         (the current group's where theirs differ); IN without one is refused\n"
     "--dpi N  sizes the picture at N pixels to the inch on paper, at that scale (10 to\n"
     "         2400; the longer side must come to 16 to 30000 pixels); a PDF page is\n"
-    "         then as large as on paper\n"
+    "         then as large as on paper, and a PNG says its resolution\n"
     "--layers each layer a group of its own that a viewer can show or hide (an Inkscape\n"
     "         layer named as the file names it); the layers in the order they first\n"
     "         appear, each in drawing order, so the drawing order holds within a layer\n"
@@ -261,7 +261,7 @@ std::optional<RenderCounts> WriteDrawnPicture(const JwwGaibu::TJGdata& d, Render
   std::filesystem::path temporary = target;
   temporary += ".~tmp";
   std::error_code error;
-  if (WritePicture(svg, format, temporary, options.dotsPerInch.value_or(96))) {
+  if (WritePicture(svg, format, temporary, options.dotsPerInch)) {
     std::filesystem::remove(temporary, error);
     return std::nullopt;
   }

@@ -1,13 +1,18 @@
 #include "PictureFile.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
 #include <memory>
 
 #ifdef SE2ARC_HAVE_CAIRO
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <librsvg/rsvg.h>
+#include <zlib.h>
 #endif
 
 namespace JwcRender {
@@ -28,6 +33,8 @@ bool CanWrite(PictureFormat) { return true; }
 namespace {
 
 constexpr double kPointsPerInch = 72;
+constexpr double kScreenPixelsPerInch = 96;
+constexpr double kMetresPerInch = 0.0254;
 
 struct ObjectFree {
   void operator()(void* object) const { g_object_unref(object); }
@@ -50,11 +57,55 @@ std::string TakeMessage(GError* error, std::string_view fallback) {
   return message;
 }
 
+void AppendWord(std::string& out, uint32_t word) {
+  for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((word >> shift) & 0xFF);
+}
+
+// A PNG file with a pHYs chunk after its header: its resolution in pixels to
+// the metre, the same across and down. cairo writes none.
+std::string WithResolution(const std::string& png, double dotsPerInch) {
+  constexpr std::size_t kHeaderEnd = 8 + 4 + 4 + 13 + 4;  // signature, then IHDR
+  if (png.size() < kHeaderEnd || png.compare(12, 4, "IHDR") != 0) return png;
+  const auto perMetre = static_cast<uint32_t>(std::lround(dotsPerInch / kMetresPerInch));
+  std::string chunk = "pHYs";
+  AppendWord(chunk, perMetre);
+  AppendWord(chunk, perMetre);
+  chunk += '\1';  // the unit: the metre
+  const auto* bytes = reinterpret_cast<const Bytef*>(chunk.data());
+  const auto crc = static_cast<uint32_t>(crc32(0, bytes, static_cast<uInt>(chunk.size())));
+  std::string out = png.substr(0, kHeaderEnd);
+  AppendWord(out, static_cast<uint32_t>(chunk.size() - 4));
+  out += chunk;
+  AppendWord(out, crc);
+  out.append(png, kHeaderEnd);
+  return out;
+}
+
+cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+// The image as a PNG file, with its resolution when it has one.
+std::optional<std::string> WritePng(cairo_surface_t* image, const std::filesystem::path& out,
+                                    std::optional<double> dotsPerInch) {
+  std::string png;
+  const cairo_status_t status = cairo_surface_write_to_png_stream(image, AppendToString, &png);
+  if (status != CAIRO_STATUS_SUCCESS) return std::string(cairo_status_to_string(status));
+  if (dotsPerInch) png = WithResolution(png, *dotsPerInch);
+  std::ofstream file(out, std::ios::binary);
+  file.write(png.data(), static_cast<std::streamsize>(png.size()));
+  file.close();
+  if (!file) return std::string("the file cannot be written");
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> WritePicture(std::string_view svg, PictureFormat format,
-                                        const std::filesystem::path& out, double pixelsPerInch) {
-  const double pointsPerPixel = kPointsPerInch / pixelsPerInch;
+                                        const std::filesystem::path& out,
+                                        std::optional<double> dotsPerInch) {
+  const double pointsPerPixel = kPointsPerInch / dotsPerInch.value_or(kScreenPixelsPerInch);
   GError* error = nullptr;
   // The picture is our own: its size is known and it holds no reference to
   // other files, so librsvg's limits for untrusted input are lifted.
@@ -85,13 +136,9 @@ std::optional<std::string> WritePicture(std::string_view svg, PictureFormat form
       return TakeMessage(error, "the picture cannot be drawn");
     }
   }
-  cairo_status_t status = CAIRO_STATUS_SUCCESS;
-  if (format == PictureFormat::Png) {
-    status = cairo_surface_write_to_png(surface.get(), name.c_str());
-  } else {
-    cairo_surface_finish(surface.get());
-    status = cairo_surface_status(surface.get());
-  }
+  if (format == PictureFormat::Png) return WritePng(surface.get(), out, dotsPerInch);
+  cairo_surface_finish(surface.get());
+  const cairo_status_t status = cairo_surface_status(surface.get());
   if (status != CAIRO_STATUS_SUCCESS) return std::string(cairo_status_to_string(status));
   return std::nullopt;
 }
@@ -101,7 +148,7 @@ std::optional<std::string> WritePicture(std::string_view svg, PictureFormat form
 bool CanWrite(PictureFormat format) { return format == PictureFormat::Svg; }
 
 std::optional<std::string> WritePicture(std::string_view, PictureFormat,
-                                        const std::filesystem::path&, double) {
+                                        const std::filesystem::path&, std::optional<double>) {
   return std::string("this build writes SVG pictures only");
 }
 

@@ -20,11 +20,12 @@ PictureFormat FormatOf(const std::filesystem::path& out);
 bool CanWrite(PictureFormat format);
 
 // Draws the SVG picture `svg` into the file `out` as PNG (one pixel per SVG
-// pixel, on the picture's own background) or PDF (a page of the picture's
-// size, `pixelsPerInch` pixels to the inch). Returns why it failed, nothing
-// on success.
+// pixel, on the picture's own background) or PDF. `dotsPerInch`, when the
+// picture has a size on paper, is its resolution there: a PNG says so (its
+// pHYs chunk), and a PDF page takes that many pixels to the inch (96
+// otherwise). Returns why it failed, nothing on success.
 std::optional<std::string> WritePicture(std::string_view svg, PictureFormat format,
                                         const std::filesystem::path& out,
-                                        double pixelsPerInch = 96);
+                                        std::optional<double> dotsPerInch = std::nullopt);
 
 }  // namespace JwcRender
