@@ -4,7 +4,8 @@
 # picture: for this build and, when given, an older one beside it. For each
 # build and size: jwc-render's wall time, CPU time and peak memory (GNU time;
 # the median of RUNS runs, default 7), the picture's size and elements,
-# rsvg-convert's time to draw it as PNG, and the time from starting a
+# rsvg-convert's time to draw it as PNG, jwc-render's own time to write the
+# PNG (the same drawing, with its texts measured), and the time from starting a
 # headless Chromium to its screenshot of it (the median of BROWSER_RUNS runs,
 # default 3). A viewer that takes longer than LIMIT seconds (default 600) is
 # stopped and reported as not finished. Then jwc-info on the larger file.
@@ -81,6 +82,7 @@ for entities in $sizes; do
     if [[ -n $rsvg ]]; then
       printf '    rsvg-convert: %s\n' "$(timed "$rsvg" "$svg" -o "$work/picture.png")"
     fi
+    printf '    as PNG:       %s\n' "$(timed "$render" "$input" "$work/drawn.png")"
     if [[ -n $browser ]]; then
       printf '    chromium:     %s\n' "$(browser_seconds "$svg")"
     fi
