@@ -2,7 +2,8 @@
 # Every tool under a ladder of memory limits (ulimit -v), from too little to
 # start, through every step of its run, to enough: jwc-convert (in place, as
 # the host's file is converted), jwc-render, jwc-info and jwc-generate, on a
-# generated file of 300,000 entities. No run may end by a signal or print
+# generated file of 300,000 entities, and jwc-render's PNG of the demo plan
+# (see png_at for the end it may have besides). No run may end by a signal or print
 # "terminate"; each ends with exit 0 and the complete output, or with exit 4,
 # one line that says memory ran out, and the target as it was (jwc-info: no
 # summary at all). A limit too small for the loader to map the program's
@@ -20,6 +21,7 @@ convert=$tools/convert/jwc-convert
 render=$tools/render/jwc-render
 info=$tools/render/jwc-info
 generate=$tools/generate/jwc-generate
+plan=$(realpath "$(dirname "$0")/../../demo/plan-1-100.txt")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -40,6 +42,8 @@ cp "$input" converted.txt
 "$convert" converted.txt 2>/dev/null
 "$render" "$input" reference.svg 2>/dev/null
 "$info" "$input" >reference.info 2>/dev/null
+png=0
+"$render" "$plan" reference.png 2>/dev/null && png=1
 cp "$input" generated.txt
 
 # One run of a tool under `limit` KB of virtual memory; sets $code and
@@ -49,7 +53,7 @@ run_limited() {  # limit, command...
   shift
   (
     ulimit -v "$limit"
-    exec timeout 300 "$@"
+    exec timeout "${seconds:-300}" "$@"
   ) >stdout.txt 2>stderr.txt
   code=$?
   message=$(grep -v 'drawing [0-9]*%' stderr.txt | paste -sd '|' | sed 's/|/ | /g')
@@ -60,7 +64,8 @@ run_limited() {  # limit, command...
 judge() {  # tool, limit, target state ("untouched", "complete" or "other")
   local tool=$1 limit=$2 state=$3 ok=1 why=""
   local oom_lines
-  oom_lines=$(grep -c 'out of memory' stderr.txt)
+  # Our own lines: the libraries under a PNG print theirs as well.
+  oom_lines=$(grep -c '^jwc-[a-z]*: .*out of memory' stderr.txt)
   if ((code > 128)) || grep -q 'terminate' stderr.txt; then
     ok=0 why="ended by a signal or an abort"
   elif ((code == 127)) && grep -q 'error while loading shared libraries' stderr.txt; then
@@ -68,6 +73,12 @@ judge() {  # tool, limit, target state ("untouched", "complete" or "other")
     message="(the loader cannot map the program)"
   elif ((code == 0)); then
     [[ $state == complete ]] || { ok=0 why="exit 0 without the complete output"; }
+  elif ((code == 1)) && [[ $tool == png ]]; then
+    [[ $state == untouched ]] || { ok=0 why="exit 1 but the target changed"; }
+    [[ $message == *"out.png: cannot be written"* ]] || { ok=0 why="exit 1 without saying so"; }
+  elif ((code == 124)) && [[ $tool == png ]]; then
+    [[ $state == untouched ]] || { ok=0 why="stopped but the target changed"; }
+    message="(stopped after $seconds s: pango waits for ever for a thread that memory stopped)"
   elif ((code == 4)); then
     [[ $state == untouched ]] || { ok=0 why="exit 4 but the target changed"; }
     ((oom_lines == 1)) || { ok=0 why="not one line saying out of memory"; }
@@ -128,6 +139,28 @@ render_at() {
   judge jwc-render "$1" "$state"
 }
 
+# A PNG drawn by librsvg, pango and fontconfig, which end their process when
+# memory runs out: jwc-render draws it in a process of its own, so that such
+# an end is exit 1, a line saying that the picture cannot be written, and the
+# target as it was. Now and then pango instead waits for ever for a font thread that
+# could not start: such a run is stopped after 20 s (the picture takes less
+# than one) and must have left the target as it was. The plan drawing with
+# its texts: a PNG of the large file takes minutes.
+png_at() {
+  local target=out.png
+  cp old.txt "$target"
+  local seconds=20
+  run_limited "$1" "$render" "$plan" "$target"
+  local state=other
+  if cmp -s "$target" old.txt; then
+    state=untouched
+  elif cmp -s "$target" reference.png; then
+    state=complete
+  fi
+  [[ -e $target.~tmp ]] && { state="$state+tmp"; rm -f "$target.~tmp"; }
+  judge png "$1" "$state"
+}
+
 info_at() {
   run_limited "$1" "$info" "$input"
   local state=other
@@ -155,6 +188,11 @@ generate_at() {
 echo "limits of virtual memory on a file of $entities entities ($(($(stat -c %s "$input") / 1024)) KB)"
 ladder jwc-convert convert_at
 ladder jwc-render render_at
+if ((png)); then
+  ladder png png_at
+else
+  echo "=== png: skipped, this build writes SVG only"
+fi
 ladder jwc-info info_at
 ladder jwc-generate generate_at
 

@@ -13,6 +13,7 @@
 #include "LayerChoice.h"
 #include "Paper.h"
 #include "PictureFile.h"
+#include "Platform.h"
 #include "SvgRenderer.h"
 #include "TextFile.h"
 
@@ -228,49 +229,60 @@ std::optional<RenderArgs> ParseRenderArgs(const std::vector<std::filesystem::pat
   return parsed;
 }
 
+// What writing a picture came to: what was drawn, or why nothing was written
+// (empty where no reason is known).
+struct Written {
+  std::optional<RenderCounts> counts;
+  std::string why;
+};
+
 // Streams the SVG picture into `target`, or to `out` for "-".
-std::optional<RenderCounts> WriteSvg(const JwwGaibu::TJGdata& d, const RenderOptions& options,
-                                     const std::filesystem::path& target, std::FILE* out,
-                                     const ProgressSink& progress) {
+Written WriteSvg(const JwwGaibu::TJGdata& d, const RenderOptions& options,
+                 const std::filesystem::path& target, std::FILE* out,
+                 const ProgressSink& progress) {
   if (target == "-") {
     const RenderCounts counts = RenderSvg(
         d, options,
         [out](std::string_view piece) { std::fwrite(piece.data(), 1, piece.size(), out); },
         progress);
     std::fflush(out);
-    return counts;
+    return {counts, {}};
   }
   ReplacingFile file(target);
-  if (!file.Open()) return std::nullopt;
+  if (!file.Open()) return {};
   const RenderCounts counts = RenderSvg(
       d, options, [&file](std::string_view piece) { file.Write(piece); }, progress);
-  if (!file.Commit()) return std::nullopt;
-  return counts;
+  if (!file.Commit()) return {};
+  return {counts, {}};
+}
+
+// Where a PNG or PDF picture is drawn before it takes its target's place.
+std::filesystem::path TemporaryFor(std::filesystem::path target) {
+  target += ".~tmp";
+  return target;
 }
 
 // Draws the SVG picture in memory, then as PNG or PDF beside `target`, and
 // moves that over it once complete.
-std::optional<RenderCounts> WriteDrawnPicture(const JwwGaibu::TJGdata& d, RenderOptions options,
-                                              PictureFormat format,
-                                              const std::filesystem::path& target,
-                                              const ProgressSink& progress) {
+Written WriteDrawnPicture(const JwwGaibu::TJGdata& d, RenderOptions options, PictureFormat format,
+                          const std::filesystem::path& target, const ProgressSink& progress) {
   options.measureText = LibrsvgTextMeasure();
   std::string svg;
   const RenderCounts counts = RenderSvg(
       d, options, [&svg](std::string_view piece) { svg.append(piece); }, progress);
-  std::filesystem::path temporary = target;
-  temporary += ".~tmp";
+  const std::filesystem::path temporary = TemporaryFor(target);
   std::error_code error;
-  if (WritePicture(svg, format, temporary, options.dotsPerInch)) {
+  if (auto why = WritePicture(svg, format, temporary, options.dotsPerInch)) {
     std::filesystem::remove(temporary, error);
-    return std::nullopt;
+    return {std::nullopt, std::move(*why)};
   }
   std::filesystem::rename(temporary, target, error);
   if (error) {
+    std::string why = error.message();
     std::filesystem::remove(temporary, error);
-    return std::nullopt;
+    return {std::nullopt, std::move(why)};
   }
-  return counts;
+  return {counts, {}};
 }
 
 // A number as the file would give it: the shortest text that reads back.
@@ -351,6 +363,25 @@ bool LayOutOnPaper(const JwwGaibu::TJGdata& d, bool paper, const std::string& na
   return true;
 }
 
+// The messages once the picture is written (or not), and the exit code.
+int Finish(const Written& written, const JwwGaibu::TJGdata& d, const std::string& name,
+           const std::filesystem::path& target, bool problem, std::FILE* err) {
+  const std::optional<RenderCounts>& drawn = written.counts;
+  if (!drawn) {
+    std::fprintf(err, "jwc-render: %s: cannot be written%s%s\n", Text(target).c_str(),
+                 written.why.empty() ? "" : ": ", written.why.c_str());
+    return kCommandFailed;
+  }
+  if (drawn->skipped > 0)
+    std::fprintf(err, "jwc-render: %d entities could not be drawn\n", drawn->skipped);
+  const bool allHidden = d.EntN > 0 && drawn->drawn == 0 && drawn->skipped == 0;
+  if (allHidden) {
+    std::fprintf(err, "jwc-render: %s: every entity is on a hidden layer; the picture is empty\n",
+                 name.c_str());
+  }
+  return !problem && d.EntN > 0 && !allHidden ? kCommandDone : kCommandFailed;
+}
+
 }  // namespace
 
 int RenderCommand(const std::vector<std::filesystem::path>& args, std::FILE* out, std::FILE* err) {
@@ -399,22 +430,29 @@ int RenderCommand(const std::vector<std::filesystem::path>& args, std::FILE* out
   const ProgressSink progress = [err](int percent) {
     std::fprintf(err, "jwc-render: drawing %d%%\n", percent);
   };
-  const std::optional<RenderCounts> drawn =
-      format == PictureFormat::Svg ? WriteSvg(d, options, target, out, progress)
-                                   : WriteDrawnPicture(d, options, format, target, progress);
-  if (!drawn) {
-    std::fprintf(err, "jwc-render: %s: cannot be written\n", Text(target).c_str());
-    return kCommandFailed;
-  }
-  const RenderCounts counts = *drawn;
-  if (counts.skipped > 0)
-    std::fprintf(err, "jwc-render: %d entities could not be drawn\n", counts.skipped);
-  const bool allHidden = d.EntN > 0 && counts.drawn == 0 && counts.skipped == 0;
-  if (allHidden) {
-    std::fprintf(err, "jwc-render: %s: every entity is on a hidden layer; the picture is empty\n",
-                 name.c_str());
-  }
-  return !problem && d.EntN > 0 && !allHidden ? kCommandDone : kCommandFailed;
+  const auto finish = [&](const Written& written) {
+    return Finish(written, d, name, target, problem.has_value(), err);
+  };
+  if (format == PictureFormat::Svg) return finish(WriteSvg(d, options, target, out, progress));
+
+  // librsvg, pango and fontconfig end their process when memory runs out,
+  // so that they draw in a process of their own.
+  const MyFunc::Platform::ApartEnd end = MyFunc::Platform::RunApart([&]() -> int {
+    try {
+      return finish(WriteDrawnPicture(d, options, format, target, progress));
+    } catch (const std::bad_alloc&) {
+      std::fprintf(err, "jwc-render: %s: out of memory; nothing written\n", name.c_str());
+      return kCommandOutOfMemory;
+    }
+  });
+  if (end.code) return *end.code;
+  std::error_code error;
+  std::filesystem::remove(TemporaryFor(target), error);
+  std::fprintf(err,
+               "jwc-render: %s: cannot be written: the drawing libraries stopped (signal %d), as "
+               "they do when memory runs out; nothing written\n",
+               Text(target).c_str(), end.signal);
+  return kCommandFailed;
 }
 
 int InfoCommand(const std::vector<std::filesystem::path>& args, std::FILE* out, std::FILE* err) {
