@@ -394,7 +394,8 @@ std::pair<long, long> PixelsPerMetre(const std::string& png) {
   if (at == std::string::npos || at < 4 || png.size() < at + 4 + 9) return {-1, -1};
   const auto word = [&png](std::size_t i) {
     long value = 0;
-    for (std::size_t k = 0; k < 4; ++k) value = value * 256 + static_cast<unsigned char>(png[i + k]);
+    for (std::size_t k = 0; k < 4; ++k)
+      value = value * 256 + static_cast<unsigned char>(png[i + k]);
     return value;
   };
   if (word(at - 4) != 9 || png[at + 12] != 1) return {-1, -1};
