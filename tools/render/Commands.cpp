@@ -435,19 +435,23 @@ int RenderCommand(const std::vector<std::filesystem::path>& args, std::FILE* out
   };
   if (format == PictureFormat::Svg) return finish(WriteSvg(d, options, target, out, progress));
 
-  // librsvg, pango and fontconfig end their process when memory runs out,
-  // so that they draw in a process of their own.
+  // librsvg, pango and fontconfig end their process when memory runs out;
+  // they draw in a process of their own, so that such an end is not ours.
+  const auto removeTemporary = [&target] {
+    std::error_code error;
+    std::filesystem::remove(TemporaryFor(target), error);
+  };
   const MyFunc::Platform::ApartEnd end = MyFunc::Platform::RunApart([&]() -> int {
     try {
       return finish(WriteDrawnPicture(d, options, format, target, progress));
     } catch (const std::bad_alloc&) {
+      removeTemporary();
       std::fprintf(err, "jwc-render: %s: out of memory; nothing written\n", name.c_str());
       return kCommandOutOfMemory;
     }
   });
   if (end.code) return *end.code;
-  std::error_code error;
-  std::filesystem::remove(TemporaryFor(target), error);
+  removeTemporary();
   std::fprintf(err,
                "jwc-render: %s: cannot be written: the drawing libraries stopped (signal %d), as "
                "they do when memory runs out; nothing written\n",
