@@ -126,38 +126,36 @@ convert_at() {
   judge jwc-convert "$1" "$state"
 }
 
-render_at() {
-  local target=out.svg
-  cp old.txt "$target"
-  run_limited "$1" "$render" "$input" "$target"
-  local state=other
-  if cmp -s "$target" old.txt; then
-    state=untouched
-  elif cmp -s "$target" reference.svg; then
-    state=complete
+# The target after a run: as it was (old.txt), the complete output, or other.
+target_state() {  # target, complete output
+  if cmp -s "$1" old.txt; then
+    echo untouched
+  elif cmp -s "$1" "$2"; then
+    echo complete
+  else
+    echo other
   fi
-  judge jwc-render "$1" "$state"
+}
+
+render_at() {
+  cp old.txt out.svg
+  run_limited "$1" "$render" "$input" out.svg
+  judge jwc-render "$1" "$(target_state out.svg reference.svg)"
 }
 
 # A PNG drawn by librsvg, pango and fontconfig, which end their process when
 # memory runs out: jwc-render draws it in a process of its own, so that such
 # an end is exit 1, a line saying that the picture cannot be written, and the
-# target as it was. Now and then pango instead waits for ever for a font thread that
-# could not start: such a run is stopped after 20 s (the picture takes less
-# than one) and must have left the target as it was. The plan drawing with
-# its texts: a PNG of the large file takes minutes.
+# target as it was. Now and then pango instead waits for ever for a font
+# thread that could not start: such a run is stopped after 20 s (the picture
+# takes less than one) and must have left the target as it was. The plan
+# drawing with its texts: a PNG of the large file takes minutes.
 png_at() {
-  local target=out.png
-  cp old.txt "$target"
-  local seconds=20
-  run_limited "$1" "$render" "$plan" "$target"
-  local state=other
-  if cmp -s "$target" old.txt; then
-    state=untouched
-  elif cmp -s "$target" reference.png; then
-    state=complete
-  fi
-  [[ -e $target.~tmp ]] && { state="$state+tmp"; rm -f "$target.~tmp"; }
+  local seconds=20 state
+  cp old.txt out.png
+  run_limited "$1" "$render" "$plan" out.png
+  state=$(target_state out.png reference.png)
+  [[ -e out.png.~tmp ]] && { state="$state+tmp"; rm -f out.png.~tmp; }
   judge png "$1" "$state"
 }
 
@@ -173,16 +171,9 @@ info_at() {
 }
 
 generate_at() {
-  local target=generated-out.txt
-  cp old.txt "$target"
-  run_limited "$1" "$generate" "${generate_args[@]}" "$target"
-  local state=other
-  if cmp -s "$target" old.txt; then
-    state=untouched
-  elif cmp -s "$target" generated.txt; then
-    state=complete
-  fi
-  judge jwc-generate "$1" "$state"
+  cp old.txt generated-out.txt
+  run_limited "$1" "$generate" "${generate_args[@]}" generated-out.txt
+  judge jwc-generate "$1" "$(target_state generated-out.txt generated.txt)"
 }
 
 echo "limits of virtual memory on a file of $entities entities ($(($(stat -c %s "$input") / 1024)) KB)"

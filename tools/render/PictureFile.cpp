@@ -1,7 +1,6 @@
 #include "PictureFile.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -13,6 +12,8 @@
 #include <cairo.h>
 #include <librsvg/rsvg.h>
 #include <zlib.h>
+
+#include "GObjectPtr.h"
 #endif
 
 namespace JwcRender {
@@ -36,17 +37,14 @@ constexpr double kPointsPerInch = 72;
 constexpr double kScreenPixelsPerInch = 96;
 constexpr double kMetresPerInch = 0.0254;
 
-struct ObjectFree {
-  void operator()(void* object) const { g_object_unref(object); }
-};
 struct SurfaceFree {
   void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
 };
 struct ContextFree {
   void operator()(cairo_t* c) const { cairo_destroy(c); }
 };
-using Stream = std::unique_ptr<GInputStream, ObjectFree>;
-using Handle = std::unique_ptr<RsvgHandle, ObjectFree>;
+using Stream = ObjectPtr<GInputStream>;
+using Handle = ObjectPtr<RsvgHandle>;
 using Surface = std::unique_ptr<cairo_surface_t, SurfaceFree>;
 using Context = std::unique_ptr<cairo_t, ContextFree>;
 

@@ -43,11 +43,12 @@ bool SpacesToKeep(std::u16string_view text) {
 }
 
 // A text's font size on a ladder of 32 steps to each doubling, a step at
-// least a quarter pixel: a size moves by at most a 64th of itself or an eighth
-// of a pixel, whichever is more. Every distinct size is a font that a text engine looks up and
-// prepares anew: librsvg, which draws our PNG and PDF pictures, takes tens of
-// milliseconds for each size of a text with Japanese characters, and 10,000
-// texts of as many sizes took it twenty minutes. The length stays exact.
+// least a quarter pixel: a size moves by at most a 64th of itself or an
+// eighth of a pixel, whichever is more. Every distinct size is a font that a
+// text engine looks up and prepares anew: librsvg, which draws our PNG and
+// PDF pictures, takes tens of milliseconds for each size of a text with
+// Japanese characters, and 10,000 texts of as many sizes took it twenty
+// minutes. The length stays exact.
 double FontPixels(double pixels) {
   if (!std::isfinite(pixels) || pixels <= 0) return pixels;
   int exponent = 0;

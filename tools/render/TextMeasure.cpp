@@ -4,6 +4,8 @@
 #include <pango/pangocairo.h>
 
 #include <memory>
+
+#include "GObjectPtr.h"
 #endif
 
 namespace JwcRender {
@@ -12,9 +14,6 @@ namespace JwcRender {
 
 namespace {
 
-struct ObjectFree {
-  void operator()(void* object) const { g_object_unref(object); }
-};
 struct FontFree {
   void operator()(PangoFontDescription* font) const { pango_font_description_free(font); }
 };
@@ -68,8 +67,8 @@ class PangoMeasure {
     return static_cast<double>(logical.width) / PANGO_SCALE;
   }
 
-  std::unique_ptr<PangoContext, ObjectFree> context_;
-  std::unique_ptr<PangoLayout, ObjectFree> layout_;
+  ObjectPtr<PangoContext> context_;
+  ObjectPtr<PangoLayout> layout_;
 };
 
 }  // namespace
