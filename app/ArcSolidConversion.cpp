@@ -5,6 +5,8 @@
 #include <numbers>
 #include <vector>
 
+#include "StoreGrowth.h"
+
 namespace Se2arc {
 
 using JwwGaibu::CountInList;

@@ -10,6 +10,7 @@
 // also goes through a real file, which must read as the bytes did.
 #include <unistd.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -20,6 +21,7 @@
 #include <variant>
 #include <vector>
 
+#include "EntityKinds.h"
 #include "InputBlocks.h"
 #include "JwwGaibu.h"
 #include "StoreDump.h"
@@ -29,6 +31,8 @@
 
 namespace {
 
+using JwwGaibu::ForEachKind;
+using JwwGaibu::kEntityKindCount;
 using JwwGaibu::TJGdata;
 
 // One file per fuzzing process, on a memory file system where there is one.
@@ -65,28 +69,24 @@ bool ListHolds(const std::vector<T>& list, int32_t count) {
 
 // Every count fits its list and every order entry points at a stored entity.
 void CheckInvariants(const TJGdata& d) {
-  const int32_t counts[16] = {0,          d.EntLineN, d.EntCircN, d.EntArcN,
-                              d.EntTextN, d.EntPntN,  d.EntMarkN, d.EntDimN,
-                              d.EntBlkN,  d.EntSld2N, d.EntSld3N, d.EntSld4N,
-                              d.EntSldCN, d.EntSldEN, d.EntSldON, d.EntSldGN};
-  bool ok = ListHolds(d.EntNo, d.EntN) && ListHolds(d.EntLine, d.EntLineN) &&
-            ListHolds(d.EntCirc, d.EntCircN) && ListHolds(d.EntArc, d.EntArcN) &&
-            ListHolds(d.EntText, d.EntTextN) && ListHolds(d.EntPnt, d.EntPntN) &&
-            ListHolds(d.EntMark, d.EntMarkN) && ListHolds(d.EntDim, d.EntDimN) &&
-            ListHolds(d.EntBlk, d.EntBlkN) && ListHolds(d.EntSld2, d.EntSld2N) &&
-            ListHolds(d.EntSld3, d.EntSld3N) && ListHolds(d.EntSld4, d.EntSld4N) &&
-            ListHolds(d.EntSldC, d.EntSldCN) && ListHolds(d.EntSldE, d.EntSldEN) &&
-            ListHolds(d.EntSldO, d.EntSldON) && ListHolds(d.EntSldG, d.EntSldGN);
+  std::array<int32_t, kEntityKindCount + 1> counts{};
+  bool ok = ListHolds(d.EntNo, d.EntN);
+  ForEachKind([&](auto kind) {
+    using Kind = decltype(kind);
+    counts[Kind::kKind] = d.*Kind::kCount;
+    ok = ok && ListHolds(d.*Kind::kList, d.*Kind::kCount);
+  });
   ok = ok && d.LGrpStat.size() == 16 && d.LGrpName.size() == 16 && d.LayStat.size() == 256 &&
        d.LayName.size() == 256 && d.IPoints.size() == 100;
   int32_t entities = 0;
   for (int32_t k = 0; ok && k < d.EntN; ++k) {
     const JwwGaibu::TJwwEntNo& e = d.EntNo[static_cast<std::size_t>(k)];
-    ok = e.yn >= 1 && e.yn <= 15 && e.no >= 0 && e.no < counts[e.yn];
+    ok = e.yn >= 1 && e.yn <= kEntityKindCount && e.no >= 0 &&
+         e.no < counts[static_cast<std::size_t>(e.yn)];
     ++entities;
   }
   int32_t stored = 0;
-  for (int32_t kind = 1; kind <= 15; ++kind) stored += counts[kind];
+  for (const int32_t count : counts) stored += count;
   if (!ok || entities != stored) std::abort();
 }
 

@@ -27,7 +27,9 @@
 #include <numbers>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "EntityKinds.h"
 #include "JwwGaibu.h"
 #include "ListGrowth.h"
 #include "TJGdataProbe.h"
@@ -35,6 +37,7 @@
 
 namespace {
 
+using JwwGaibu::ForEachKind;
 using JwwGaibu::TJGdata;
 using JwwGaibu::TJwwEntAttr;
 
@@ -168,11 +171,9 @@ class Calls {
 
   // Sets one of the public counts to a value in or out of its list's range.
   void WrongCount() {
-    int32_t* counts[] = {&d_.EntN,     &d_.EntLineN, &d_.EntCircN, &d_.EntArcN,  &d_.EntTextN,
-                         &d_.EntPntN,  &d_.EntMarkN, &d_.EntDimN,  &d_.EntSld2N, &d_.EntSld3N,
-                         &d_.EntSld4N, &d_.EntSldCN, &d_.EntSldEN, &d_.EntSldON, &d_.EntSldGN,
-                         &d_.t_MemN,   &d_.t_PLineN};
-    *counts[in_.ConsumeIntegralInRange<std::size_t>(0, std::size(counts) - 1)] = Int();
+    std::vector<int32_t*> counts{&d_.EntN, &d_.t_MemN, &d_.t_PLineN};
+    ForEachKind([&](auto kind) { counts.push_back(&(d_.*decltype(kind)::kCount)); });
+    *counts[in_.ConsumeIntegralInRange<std::size_t>(0, counts.size() - 1)] = Int();
   }
 
   void One() {

@@ -13,6 +13,7 @@
 #include "JwwGaibu.h"
 #include "ListGrowth.h"
 #include "MyFunc.h"
+#include "StoreGrowth.h"
 #include "TransferFormat.h"
 
 namespace JwwGaibu {

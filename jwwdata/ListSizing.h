@@ -15,6 +15,7 @@
 #include <exception>
 #include <vector>
 
+#include "EntityKinds.h"
 #include "JwwGaibu.h"
 #include "ListGrowth.h"
 
@@ -41,21 +42,10 @@ class ListSizing {
  private:
   static void SizeLists(double scale, TJGdata& d) {
     Size(d.EntNo, d.EntN, scale);
-    Size(d.EntLine, d.EntLineN, scale);
-    Size(d.EntCirc, d.EntCircN, scale);
-    Size(d.EntArc, d.EntArcN, scale);
-    Size(d.EntText, d.EntTextN, scale);
-    Size(d.EntPnt, d.EntPntN, scale);
-    Size(d.EntMark, d.EntMarkN, scale);
-    Size(d.EntDim, d.EntDimN, scale);
-    Size(d.EntBlk, d.EntBlkN, scale);
-    Size(d.EntSld2, d.EntSld2N, scale);
-    Size(d.EntSld3, d.EntSld3N, scale);
-    Size(d.EntSld4, d.EntSld4N, scale);
-    Size(d.EntSldC, d.EntSldCN, scale);
-    Size(d.EntSldE, d.EntSldEN, scale);
-    Size(d.EntSldO, d.EntSldON, scale);
-    Size(d.EntSldG, d.EntSldGN, scale);
+    ForEachKind([&](auto kind) {
+      using Kind = decltype(kind);
+      Size(d.*Kind::kList, d.*Kind::kCount, scale);
+    });
   }
 
   template <typename T>

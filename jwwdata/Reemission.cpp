@@ -5,12 +5,15 @@
 // The store's fields are public, so an order entry may name an index that its
 // kind's list does not hold; such an entry is skipped, never read.
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "EntityKinds.h"
 #include "JwwGaibu.h"
 #include "ListGrowth.h"
 #include "MyFunc.h"
+#include "StoreAccess.h"
 #include "TransferFormat.h"
 
 namespace JwwGaibu {
@@ -101,146 +104,151 @@ struct BlockLine {
   auto operator<=>(const BlockLine&) const = default;
 };
 
-}  // namespace
-
 // ---------------------------------------------------------------------------
 // Emitters, one per kind
 // ---------------------------------------------------------------------------
+//
+// Each queues the attribute lines of one record, with the overrides that its
+// kind takes, and then its entity command. It returns why the entity command
+// wrote nothing, or nothing when it wrote its line: the entity commands
+// refuse degenerate geometry and codes the host does not take, and queue no
+// line then. The attribute lines before it stay, as they always have.
 
-void TJGdata::S_EntLine(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32_t ltp,
-                        int32_t wid) {
-  const auto* e = Record(EntLine, EntLineN, n);
-  if (!e) return;
-  SendLineAttributes(*this, e->att, lgrp, lay, col, ltp, wid);
-  S_Attr(e->att.Attr);
-  S_Line(e->x1, e->y1, e->x2, e->y2);
+using Outcome = std::optional<LeftOutReason>;
+
+// The overrides a1 .. a8 of S_EntAll.
+struct Overrides {
+  int32_t lgrp, lay, col, ltp, wid, tcol, mbs, scol;
+};
+
+// Runs the entity command `command` and tells whether it queued a line.
+template <typename Command>
+Outcome Written(TJGdata& d, Command&& command, LeftOutReason refused = LeftOutReason::Degenerate) {
+  const int32_t before = d.t_MemN;
+  command();
+  if (d.t_MemN != before) return std::nullopt;
+  return refused;
 }
 
-void TJGdata::S_EntCircle(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32_t ltp,
-                          int32_t wid) {
-  const auto* e = Record(EntCirc, EntCircN, n);
-  if (!e) return;
-  SendLineAttributes(*this, e->att, lgrp, lay, col, ltp, wid);
-  S_Attr(e->att.Attr);
-  S_Circle(e->cx, e->cy, e->cr);
+LeftOutReason SolidCodeRefusal(bool codeTaken) {
+  return codeTaken ? LeftOutReason::Degenerate : LeftOutReason::CodeNotTaken;
 }
 
-void TJGdata::S_EntArc(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32_t ltp,
-                       int32_t wid) {
-  const auto* e = Record(EntArc, EntArcN, n);
-  if (!e) return;
-  SendLineAttributes(*this, e->att, lgrp, lay, col, ltp, wid);
-  S_Attr(e->att.Attr);
-  S_Arc(e->cx, e->cy, e->cr, e->sa, e->ea, e->he, e->ka);
+template <TJwwKind Code>
+using Kind = EntityKind<Code>;
+
+Outcome Emit(Kind<ykLine>, TJGdata& d, const TJwwEntLine& e, const Overrides& o) {
+  SendLineAttributes(d, e.att, o.lgrp, o.lay, o.col, o.ltp, o.wid);
+  d.S_Attr(e.att.Attr);
+  return Written(d, [&] { d.S_Line(e.x1, e.y1, e.x2, e.y2); });
 }
 
-void TJGdata::S_EntText(int32_t n, int32_t lgrp, int32_t lay, int32_t tcol, int32_t mbs) {
-  const auto* e = Record(EntText, EntTextN, n);
-  if (!e) return;
-  SendLayer(*this, e->att, lgrp, lay);
-  SendTextStyle(*this, *e, tcol, mbs);
-  S_SharedFont(e->fo);
-  S_Attr(e->att.Attr);
-  S_Text(e->no, e->x1, e->y1, e->x2, e->y2, e->st);
+Outcome Emit(Kind<ykCircle>, TJGdata& d, const TJwwEntCircle& e, const Overrides& o) {
+  SendLineAttributes(d, e.att, o.lgrp, o.lay, o.col, o.ltp, o.wid);
+  d.S_Attr(e.att.Attr);
+  return Written(d, [&] { d.S_Circle(e.cx, e.cy, e.cr); });
 }
 
-void TJGdata::S_EntPnt(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32_t wid) {
-  const auto* e = Record(EntPnt, EntPntN, n);
-  if (!e) return;
-  SendLayer(*this, e->att, lgrp, lay);
-  S_PCol(Pick(col, e->att.Col), 0);
-  S_Wid(Pick(wid, e->att.Wid));
-  S_Attr(e->att.Attr);
-  S_Ten(e->px, e->py);
+Outcome Emit(Kind<ykArc>, TJGdata& d, const TJwwEntArc& e, const Overrides& o) {
+  SendLineAttributes(d, e.att, o.lgrp, o.lay, o.col, o.ltp, o.wid);
+  d.S_Attr(e.att.Attr);
+  return Written(d, [&] { d.S_Arc(e.cx, e.cy, e.cr, e.sa, e.ea, e.he, e.ka); });
 }
 
-void TJGdata::S_EntMark(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32_t wid) {
-  const auto* e = Record(EntMark, EntMarkN, n);
-  if (!e) return;
-  SendLayer(*this, e->att, lgrp, lay);
-  S_PCol(Pick(col, e->att.Col), 0);
-  S_Wid(Pick(wid, e->att.Wid));
-  S_Attr(e->att.Attr);
-  S_Mark(e->px, e->py, e->bai, e->ang, e->cod);
+Outcome Emit(Kind<ykText>, TJGdata& d, const TJwwEntText& e, const Overrides& o) {
+  SendLayer(d, e.att, o.lgrp, o.lay);
+  SendTextStyle(d, e, o.tcol, o.mbs);
+  StoreAccess(d).S_SharedFont(e.fo);
+  d.S_Attr(e.att.Attr);
+  return Written(d, [&] { d.S_Text(e.no, e.x1, e.y1, e.x2, e.y2, e.st); });
+}
+
+Outcome Emit(Kind<ykPoint>, TJGdata& d, const TJwwEntPnt& e, const Overrides& o) {
+  SendLayer(d, e.att, o.lgrp, o.lay);
+  d.S_PCol(Pick(o.col, e.att.Col), 0);
+  d.S_Wid(Pick(o.wid, e.att.Wid));
+  d.S_Attr(e.att.Attr);
+  return Written(d, [&] { d.S_Ten(e.px, e.py); });
+}
+
+Outcome Emit(Kind<ykMark>, TJGdata& d, const TJwwEntMark& e, const Overrides& o) {
+  SendLayer(d, e.att, o.lgrp, o.lay);
+  d.S_PCol(Pick(o.col, e.att.Col), 0);
+  d.S_Wid(Pick(o.wid, e.att.Wid));
+  d.S_Attr(e.att.Attr);
+  return Written(d, [&] { d.S_Mark(e.px, e.py, e.bai, e.ang, e.cod); });
 }
 
 // A dimension sits on its own layer but is drawn in the colour, line type and
 // width of its line part; its flags are its own.
-void TJGdata::S_EntDim(int32_t n, int32_t lgrp, int32_t lay, int32_t lcol, int32_t ltp, int32_t wid,
-                       int32_t tcol, int32_t mbs) {
-  const auto* e = Record(EntDim, EntDimN, n);
-  if (!e) return;
-  const auto& lin = e->lin;
-  const auto& txt = e->txt;
-  SendLayer(*this, e->att, lgrp, lay);
-  S_Col(Pick(lcol, lin.att.Col), 0);
-  S_Ltp(Pick(ltp, lin.att.Ltp), 0);
-  S_Wid(Pick(wid, lin.att.Wid));
-  SendTextStyle(*this, txt, tcol, mbs);
-  S_SharedFont(txt.fo);
-  S_Attr(e->att.Attr);
-  S_Dim(lin.x1, lin.y1, lin.x2, lin.y2, txt.x1, txt.y1, txt.x2, txt.y2, txt.st);
+Outcome Emit(Kind<ykDim>, TJGdata& d, const TJwwEntDim& e, const Overrides& o) {
+  const auto& lin = e.lin;
+  const auto& txt = e.txt;
+  SendLayer(d, e.att, o.lgrp, o.lay);
+  d.S_Col(Pick(o.col, lin.att.Col), 0);
+  d.S_Ltp(Pick(o.ltp, lin.att.Ltp), 0);
+  d.S_Wid(Pick(o.wid, lin.att.Wid));
+  SendTextStyle(d, txt, o.tcol, o.mbs);
+  StoreAccess(d).S_SharedFont(txt.fo);
+  d.S_Attr(e.att.Attr);
+  return Written(
+      d, [&] { d.S_Dim(lin.x1, lin.y1, lin.x2, lin.y2, txt.x1, txt.y1, txt.x2, txt.y2, txt.st); });
 }
 
-void TJGdata::S_EntSld2(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32_t scol,
-                        int32_t wid) {
-  const auto* e = Record(EntSld2, EntSld2N, n);
-  if (!e) return;
-  SendSolidAttributes(*this, *e, lgrp, lay, col, scol);
-  S_Wid(Pick(wid, e->att.Wid));
-  S_Attr(e->att.Attr);
-  S_Solid2(e->x1, e->y1, e->x2, e->y2);
+// The host reads no block reference back: it has no command that makes one.
+Outcome Emit(Kind<ykBlock>, TJGdata&, const TJwwEntBlk&, const Overrides&) {
+  return LeftOutReason::BlockReference;
 }
 
-void TJGdata::S_EntSld3(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32_t scol) {
-  const auto* e = Record(EntSld3, EntSld3N, n);
-  if (!e) return;
-  SendSolidAttributes(*this, *e, lgrp, lay, col, scol);
-  S_Attr(e->att.Attr);
-  S_Solid3(e->x1, e->y1, e->x2, e->y2, e->x3, e->y3);
+Outcome Emit(Kind<ykSolid2>, TJGdata& d, const TJwwEntSld2& e, const Overrides& o) {
+  SendSolidAttributes(d, e, o.lgrp, o.lay, o.col, o.scol);
+  d.S_Wid(Pick(o.wid, e.att.Wid));
+  d.S_Attr(e.att.Attr);
+  return Written(d, [&] { d.S_Solid2(e.x1, e.y1, e.x2, e.y2); });
 }
 
-void TJGdata::S_EntSld4(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32_t scol) {
-  const auto* e = Record(EntSld4, EntSld4N, n);
-  if (!e) return;
-  SendSolidAttributes(*this, *e, lgrp, lay, col, scol);
-  S_Attr(e->att.Attr);
-  S_Solid4(e->x1, e->y1, e->x2, e->y2, e->x3, e->y3, e->x4, e->y4);
+Outcome Emit(Kind<ykSolid3>, TJGdata& d, const TJwwEntSld3& e, const Overrides& o) {
+  SendSolidAttributes(d, e, o.lgrp, o.lay, o.col, o.scol);
+  d.S_Attr(e.att.Attr);
+  return Written(d, [&] { d.S_Solid3(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3); });
 }
 
-void TJGdata::S_EntSldC(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32_t scol) {
-  const auto* e = Record(EntSldC, EntSldCN, n);
-  if (!e) return;
-  SendSolidAttributes(*this, *e, lgrp, lay, col, scol);
-  S_Attr(e->att.Attr);
-  S_SolidC(e->cx, e->cy, e->cr, e->he, e->ka, e->sa, e->da, e->fl);
+Outcome Emit(Kind<ykSolid4>, TJGdata& d, const TJwwEntSld4& e, const Overrides& o) {
+  SendSolidAttributes(d, e, o.lgrp, o.lay, o.col, o.scol);
+  d.S_Attr(e.att.Attr);
+  return Written(d, [&] { d.S_Solid4(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4); });
 }
 
-void TJGdata::S_EntSldE(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32_t scol,
-                        int32_t wid) {
-  const auto* e = Record(EntSldE, EntSldEN, n);
-  if (!e) return;
-  SendSolidAttributes(*this, *e, lgrp, lay, col, scol);
-  S_Wid(Pick(wid, e->att.Wid));
-  S_Attr(e->att.Attr);
-  S_SolidD(e->cx, e->cy, e->cr, e->he, e->ka, e->sa, e->da, e->fl);
+Outcome Emit(Kind<ykSolidC>, TJGdata& d, const TJwwEntSldC& e, const Overrides& o) {
+  SendSolidAttributes(d, e, o.lgrp, o.lay, o.col, o.scol);
+  d.S_Attr(e.att.Attr);
+  return Written(
+      d, [&] { d.S_SolidC(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl); },
+      SolidCodeRefusal(Format::IsSolidCCode(e.fl)));
 }
 
-void TJGdata::S_EntSldO(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32_t scol) {
-  const auto* e = Record(EntSldO, EntSldON, n);
-  if (!e) return;
-  SendSolidAttributes(*this, *e, lgrp, lay, col, scol);
-  S_Attr(e->att.Attr);
-  S_SolidO(e->cx, e->cy, e->cr, e->he, e->ka, e->sa, e->da, e->ri);
+Outcome Emit(Kind<ykSolidE>, TJGdata& d, const TJwwEntSldC& e, const Overrides& o) {
+  SendSolidAttributes(d, e, o.lgrp, o.lay, o.col, o.scol);
+  d.S_Wid(Pick(o.wid, e.att.Wid));
+  d.S_Attr(e.att.Attr);
+  return Written(
+      d, [&] { d.S_SolidD(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl); },
+      SolidCodeRefusal(Format::IsSolidDCode(e.fl)));
 }
 
-void TJGdata::S_EntSldG(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32_t scol) {
-  const auto* e = Record(EntSldG, EntSldGN, n);
-  if (!e) return;
-  SendSolidAttributes(*this, *e, lgrp, lay, col, scol);
-  S_Attr(e->att.Attr);
-  S_SolidG(e->cx, e->cy, e->cr, e->he, e->ka, e->sa, e->da, e->ri);
+Outcome Emit(Kind<ykSolidO>, TJGdata& d, const TJwwEntSldD& e, const Overrides& o) {
+  SendSolidAttributes(d, e, o.lgrp, o.lay, o.col, o.scol);
+  d.S_Attr(e.att.Attr);
+  return Written(d, [&] { d.S_SolidO(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri); });
 }
+
+Outcome Emit(Kind<ykSolidG>, TJGdata& d, const TJwwEntSldD& e, const Overrides& o) {
+  SendSolidAttributes(d, e, o.lgrp, o.lay, o.col, o.scol);
+  d.S_Attr(e.att.Attr);
+  return Written(d, [&] { d.S_SolidG(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri); });
+}
+
+}  // namespace
 
 // A line, opening or continuing polyline block `crv` (0: none open). The
 // group's "pl" follows the first line's attribute lines, since the host ends
@@ -250,14 +258,15 @@ void TJGdata::S_EntSldG(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32
 void TJGdata::S_EntLineP(int32_t n, int32_t pos, int32_t& crv, int32_t lgrp, int32_t lay,
                          int32_t col, int32_t ltp, int32_t wid) {
   const auto* e = Record(EntLine, EntLineN, n);
-  if (!e) return;
+  if (!e) return EntAllLeftOut.Add(ykLine, LeftOutReason::NoRecord);
   SendLineAttributes(*this, e->att, lgrp, lay, col, ltp, wid);
   if (e->CrvNo > 0 && e->CrvNo != crv) {
     S_PLineStart();
     crv = e->CrvNo;
   }
   S_Attr(e->att.Attr);
-  S_Line(e->x1, e->y1, e->x2, e->y2);
+  const Outcome outcome = Written(*this, [&] { S_Line(e->x1, e->y1, e->x2, e->y2); });
+  if (outcome) EntAllLeftOut.Add(ykLine, *outcome);
 
   const int64_t next = int64_t{pos} + 1;
   const bool nextIsOrderEntry = next >= 0 && next < OrderCount(EntNo, EntN);
@@ -274,50 +283,32 @@ void TJGdata::S_EntLineP(int32_t n, int32_t pos, int32_t& crv, int32_t lgrp, int
 // The walks over the order list
 // ---------------------------------------------------------------------------
 
+// The kind's emitter, chosen by the table of kinds: a kind without one does
+// not compile. Removed entries and codes of no kind are no entity and are
+// passed over without a word.
 void TJGdata::S_EntOne(const TJwwEntNo& e, int32_t a1, int32_t a2, int32_t a3, int32_t a4,
                        int32_t a5, int32_t a6, int32_t a7, int32_t a8) {
-  switch (e.yn) {
-    case ykLine:
-      return S_EntLine(e.no, a1, a2, a3, a4, a5);
-    case ykCircle:
-      return S_EntCircle(e.no, a1, a2, a3, a4, a5);
-    case ykArc:
-      return S_EntArc(e.no, a1, a2, a3, a4, a5);
-    case ykText:
-      return S_EntText(e.no, a1, a2, a6, a7);
-    case ykPoint:
-      return S_EntPnt(e.no, a1, a2, a3, a5);
-    case ykMark:
-      return S_EntMark(e.no, a1, a2, a3, a5);
-    case ykDim:
-      return S_EntDim(e.no, a1, a2, a3, a4, a5, a6, a7);
-    case ykSolid2:
-      return S_EntSld2(e.no, a1, a2, a3, a8, a5);
-    case ykSolid3:
-      return S_EntSld3(e.no, a1, a2, a3, a8);
-    case ykSolid4:
-      return S_EntSld4(e.no, a1, a2, a3, a8);
-    case ykSolidC:
-      return S_EntSldC(e.no, a1, a2, a3, a8);
-    case ykSolidE:
-      return S_EntSldE(e.no, a1, a2, a3, a8, a5);
-    case ykSolidO:
-      return S_EntSldO(e.no, a1, a2, a3, a8);
-    case ykSolidG:
-      return S_EntSldG(e.no, a1, a2, a3, a8);
-    default:
-      return;  // removed entries, block references (the host reads none back), unknown kinds
-  }
+  const Overrides overrides{a1, a2, a3, a4, a5, a6, a7, a8};
+  WithKind(e.yn, [&](auto kind) {
+    using Kind = decltype(kind);
+    const auto records = CountedEntries<Kind::kKind>(*this);
+    if (e.no < 0 || static_cast<std::size_t>(e.no) >= records.size())
+      return EntAllLeftOut.Add(Kind::kKind, LeftOutReason::NoRecord);
+    const Outcome outcome = Emit(kind, *this, records[static_cast<std::size_t>(e.no)], overrides);
+    if (outcome) EntAllLeftOut.Add(Kind::kKind, *outcome);
+  });
 }
 
 void TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
                        int32_t a7, int32_t a8) {
   const int32_t count = OrderCount(EntNo, EntN);
   ReserveQueue(t_Mem, t_MemN, count);
+  EntAllLeftOut = {};
   if (Zusun) SendMem(std::u16string(Format::Keyword::kZusun));
   for (int32_t i = 0; i < count; ++i) {
     if (EscTestDue(i) && MyFunc::EscKeyDown()) {
       StopJwwGaibu();
+      EntAllLeftOut.stoppedByEsc = true;
       break;
     }
     S_EntOne(EntNo[static_cast<std::size_t>(i)], a1, a2, a3, a4, a5, a6, a7, a8);
@@ -336,6 +327,7 @@ void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t 
                         int32_t a7, int32_t a8) {
   const int32_t count = OrderCount(EntNo, EntN);
   ReserveQueue(t_Mem, t_MemN, count);
+  EntAllLeftOut = {};
   if (Zusun) SendMem(std::u16string(Format::Keyword::kZusun));
   std::vector<BlockLine> blockLines;
   bool stopped = false;
@@ -352,7 +344,10 @@ void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t 
       continue;
     }
     const auto* line = Record(EntLine, EntLineN, e.no);
-    if (!line) continue;
+    if (!line) {
+      EntAllLeftOut.Add(ykLine, LeftOutReason::NoRecord);
+      continue;
+    }
     if (line->CrvNo > 0) {
       blockLines.push_back(BlockLine{line->CrvNo, i});
     } else {
@@ -381,6 +376,7 @@ void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t 
   }
 
   if (stopped) StopJwwGaibu();
+  EntAllLeftOut.stoppedByEsc = stopped;
   S_LGrp(CurLGrp);
   S_Lay(CurLay);
 }

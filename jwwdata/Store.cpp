@@ -1,5 +1,7 @@
 // The drawing data store: defaults, the order list and the working attributes.
+#include "EntityKinds.h"
 #include "JwwGaibu.h"
+#include "StoreGrowth.h"
 
 namespace JwwGaibu {
 
@@ -11,6 +13,13 @@ template <typename List>
 void Empty(List& list, int32_t& count) {
   list = {};
   count = 0;
+}
+
+// Gives a list's memory back. Assigning {} to a vector only empties it: the
+// initializer-list assignment keeps the buffer.
+template <typename List>
+void Release(List& list) {
+  List().swap(list);
 }
 
 }  // namespace
@@ -57,53 +66,29 @@ void TJGdata::DataInit() {
   LayName.assign(256, std::u16string{});
 
   Empty(EntNo, EntN);
-  Empty(EntLine, EntLineN);
+  ForEachKind([this](auto kind) {
+    using Kind = decltype(kind);
+    Empty(this->*Kind::kList, this->*Kind::kCount);
+  });
   EntSunLine = TJwwEntLine{TJwwEntAttr{0, 0, 0, 1, 1, 0, 0}, 0, 0, 0, 1, 0};
-  Empty(EntCirc, EntCircN);
-  Empty(EntArc, EntArcN);
-  Empty(EntText, EntTextN);
-  Empty(EntPnt, EntPntN);
-  Empty(EntMark, EntMarkN);
-  Empty(EntDim, EntDimN);
-  Empty(EntBlk, EntBlkN);
-  Empty(EntSld2, EntSld2N);
-  Empty(EntSld3, EntSld3N);
-  Empty(EntSld4, EntSld4N);
-  Empty(EntSldC, EntSldCN);
-  Empty(EntSldE, EntSldEN);
-  Empty(EntSldO, EntSldON);
-  Empty(EntSldG, EntSldGN);
   Empty(t_Mem, t_MemN);
   Empty(t_PLine, t_PLineN);
 
   aCol = 0;
   aSCol = 0;
+  EntAllLeftOut = {};
 }
 
 void TJGdata::DataFree() {
-  LGrpStat = {};
-  LGrpName = {};
-  LayStat = {};
-  LayName = {};
-  IPoints = {};
-  EntNo = {};
-  EntLine = {};
-  EntCirc = {};
-  EntArc = {};
-  EntText = {};
-  EntPnt = {};
-  EntMark = {};
-  EntDim = {};
-  EntBlk = {};
-  EntSld2 = {};
-  EntSld3 = {};
-  EntSld4 = {};
-  EntSldC = {};
-  EntSldE = {};
-  EntSldO = {};
-  EntSldG = {};
+  Release(LGrpStat);
+  Release(LGrpName);
+  Release(LayStat);
+  Release(LayName);
+  Release(IPoints);
+  Release(EntNo);
+  ForEachKind([this](auto kind) { Release(this->*decltype(kind)::kList); });
   t_Mem = {};
-  t_PLine = {};
+  Release(t_PLine);
 }
 
 void TJGdata::SetEntNo(int32_t a_yn, int32_t a_no) {

@@ -65,6 +65,8 @@ class StoreAccess {
   }
 
   int32_t ColCode(int32_t col) const { return store_.ColCode(col); }
+  // S_Font for a record's font, shared rather than copied (the re-emission).
+  void S_SharedFont(const SharedText& fnt) { store_.S_SharedFont(fnt); }
   int32_t LtpCode(int32_t ltp) const { return store_.LtpCode(ltp); }
 
   // The re-emission's steps for one order entry.

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "EntityKinds.h"
 #include "JwwGaibu.h"
 #include "MyFunc.h"
 
@@ -70,7 +71,7 @@ static_assert(kFontAsRead.substr(0, 2) == kFont.substr(0, 2) &&
 // text).
 inline constexpr std::u16string_view kPolylineStart = u"pl";
 inline constexpr std::u16string_view kPolylineEnd = u"#";
-inline constexpr std::u16string_view kDimension = u"msg";
+inline constexpr std::u16string_view kDimension = EntityKind<ykDim>::kKeyword;
 
 // Indicated points: "hp12ln 10 20" gives point 12 with its mark, "hhp7"
 // ties the next entity to point 7.
@@ -79,15 +80,20 @@ inline constexpr std::u16string_view kEntityPoint = u"hhp";
 // The marks of an "hp" line, in the order of their codes 1 .. 4.
 inline constexpr std::array<std::u16string_view, 4> kPointMarks{u"-", u"ln", u"ci", u"ch"};
 
-// Entities. A straight line has no keyword: it is its four coordinates.
-inline constexpr std::u16string_view kCircle = u"ci";  // a circle, or with four more values an arc
-inline constexpr std::u16string_view kPoint = u"pt";   // a point, or with three more values a mark
-inline constexpr std::u16string_view kBlock = u"BL";
-inline constexpr std::u16string_view kPolygonSolid = u"sl";  // two, three or four corners
-inline constexpr std::u16string_view kSolidC = u"sc";
-inline constexpr std::u16string_view kSolidE = u"se";  // the circumference solid
-inline constexpr std::u16string_view kSolidO = u"so";
-inline constexpr std::u16string_view kSolidG = u"sg";
+// Entities, by the table of kinds (EntityKinds.h). A straight line has no
+// keyword: it is its four coordinates.
+// A circle, or with four more values an arc.
+inline constexpr std::u16string_view kCircle = EntityKind<ykCircle>::kKeyword;
+// A point, or with three more values a mark.
+inline constexpr std::u16string_view kPoint = EntityKind<ykPoint>::kKeyword;
+inline constexpr std::u16string_view kBlock = EntityKind<ykBlock>::kKeyword;
+// Two, three or four corners.
+inline constexpr std::u16string_view kPolygonSolid = EntityKind<ykSolid2>::kKeyword;
+inline constexpr std::u16string_view kSolidC = EntityKind<ykSolidC>::kKeyword;
+// The circumference solid.
+inline constexpr std::u16string_view kSolidE = EntityKind<ykSolidE>::kKeyword;
+inline constexpr std::u16string_view kSolidO = EntityKind<ykSolidO>::kKeyword;
+inline constexpr std::u16string_view kSolidG = EntityKind<ykSolidG>::kKeyword;
 
 }  // namespace Keyword
 
@@ -115,6 +121,13 @@ constexpr std::array<std::u16string_view, N> SplitWords(std::u16string_view list
 
 inline constexpr std::array<std::u16string_view, kTextKeywordCount> kTextKeywords =
     Detail::SplitWords<kTextKeywordCount>(kTextKeywordList);
+
+// The rows of the table of kinds that share a line with another kind.
+static_assert(EntityKind<ykArc>::kKeyword == Keyword::kCircle &&
+              EntityKind<ykMark>::kKeyword == Keyword::kPoint &&
+              EntityKind<ykSolid3>::kKeyword == Keyword::kPolygonSolid &&
+              EntityKind<ykSolid4>::kKeyword == Keyword::kPolygonSolid &&
+              EntityKind<ykText>::kKeyword == kTextKeywords[0]);
 
 // A text code outside 0 .. 9 is written as "ch".
 constexpr int32_t ValidTextCode(int32_t no) { return no < 0 || no >= kTextKeywordCount ? 0 : no; }

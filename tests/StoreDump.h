@@ -4,7 +4,9 @@
 // written exactly, as hexadecimal floating point; texts as their UTF-16
 // units in hexadecimal. Only the public interface is needed for the public
 // fields, so that the same dump can be built against another version of
-// the library.
+// the library: the entity lists come from ForEachEntityList
+// (StoreDumpLists.h), which follows the table of kinds here and names the
+// lists one by one in tests/differential/ for a version without the table.
 //
 // The same fields also come as bytes (BytesOf, WorkingBytes): equal exactly
 // when the texts are, and several times quicker to make, for the fuzzers,
@@ -21,6 +23,9 @@
 #include <vector>
 
 #include "JwwGaibu.h"
+// By the include path, not beside this file: the differential stage puts its
+// own copy first.
+#include <StoreDumpLists.h>
 
 namespace JwwGaibu {
 
@@ -235,23 +240,12 @@ class StoreDump {
     Entries("LayStat", d.LayStat);
     Entries("LayName", d.LayName);
     Entries("EntNo", d.EntNo, d.EntN);
-    Entries("EntLine", d.EntLine, d.EntLineN);
-    Line("EntSunLine");
-    Record(d.EntSunLine);
-    Entries("EntCirc", d.EntCirc, d.EntCircN);
-    Entries("EntArc", d.EntArc, d.EntArcN);
-    Entries("EntText", d.EntText, d.EntTextN);
-    Entries("EntPnt", d.EntPnt, d.EntPntN);
-    Entries("EntMark", d.EntMark, d.EntMarkN);
-    Entries("EntDim", d.EntDim, d.EntDimN);
-    Entries("EntBlk", d.EntBlk, d.EntBlkN);
-    Entries("EntSld2", d.EntSld2, d.EntSld2N);
-    Entries("EntSld3", d.EntSld3, d.EntSld3N);
-    Entries("EntSld4", d.EntSld4, d.EntSld4N);
-    Entries("EntSldC", d.EntSldC, d.EntSldCN);
-    Entries("EntSldE", d.EntSldE, d.EntSldEN);
-    Entries("EntSldO", d.EntSldO, d.EntSldON);
-    Entries("EntSldG", d.EntSldG, d.EntSldGN);
+    ForEachEntityList(d, [&](std::string_view name, const auto& list, int32_t count) {
+      Entries(name, list, count);
+      if (name != "EntLine") return;
+      Line("EntSunLine");
+      Record(d.EntSunLine);
+    });
     text_ += '\n';
   }
 

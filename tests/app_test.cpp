@@ -17,6 +17,7 @@
 #include "JwwGaibu.h"
 #include "MyFunc.h"
 #include "ReadLines.h"
+#include "StoreGrowth.h"
 #include "TestSupport.h"
 #include "TextFile.h"
 #include "Unit1.h"

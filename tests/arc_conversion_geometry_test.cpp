@@ -10,6 +10,7 @@
 #include "ArcOutline.h"
 #include "ArcSolidConversion.h"
 #include "JwwGaibu.h"
+#include "StoreGrowth.h"
 
 namespace {
 

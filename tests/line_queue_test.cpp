@@ -12,6 +12,7 @@
 
 #include "JwwGaibu.h"
 #include "LineQueue.h"
+#include "StoreGrowth.h"
 #include "TestSupport.h"
 #include "TextFile.h"
 

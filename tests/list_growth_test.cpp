@@ -11,6 +11,7 @@
 #include "JwwGaibu.h"
 #include "LargePages.h"
 #include "ListGrowth.h"
+#include "StoreGrowth.h"
 
 namespace ListGrowth {
 namespace {
@@ -37,7 +38,6 @@ TEST(ListGrowth, LengthsByTheRule) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(LengthByRule(c.length, c.count), c.expected);
-    EXPECT_EQ(JwwGaibu::GrowthRuleLength(c.length, c.count), c.expected);
   }
 }
 

@@ -13,6 +13,7 @@
 #include "EscKeyProbe.h"
 #include "JwwGaibu.h"
 #include "MyFunc.h"
+#include "StoreGrowth.h"
 #include "TJGdataProbe.h"
 #include "TestSupport.h"
 

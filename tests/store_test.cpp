@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "JwwGaibu.h"
+#include "StoreGrowth.h"
 #include "TJGdataProbe.h"
 
 namespace JwwGaibu {

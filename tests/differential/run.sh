@@ -49,7 +49,8 @@ fi
 # headers lie in include/ or, later, in include/se2arc/.
 dump_for() {  # source tree, build folder, program
   g++ -std=c++20 -O2 -I"$1/jwwdata/include" -I"$1/jwwdata/include/se2arc" \
-    -I"$1/common/include" -I"$1/common/include/se2arc" -I"$root/tests" \
+    -I"$1/common/include" -I"$1/common/include/se2arc" -I"$root/tests/differential" \
+    -I"$root/tests" \
     "$root/tests/differential/store_dump.cpp" "$2/jwwdata/libjwwdata.a" "$2/common/libmyfunc.a" \
     -o "$3"
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "JwwGaibu.h"
+#include "StoreGrowth.h"
 
 namespace {
 

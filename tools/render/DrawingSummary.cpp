@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "DrawingExtent.h"
+#include "EntityKinds.h"
 #include "EntityVisit.h"
 #include "MyFunc.h"
 #include "Paper.h"
@@ -14,11 +15,6 @@ namespace JwcRender {
 using namespace JwwGaibu;
 
 namespace {
-
-// Names of the kinds 1 to 15, as jwc-info shows them.
-constexpr std::array<const char*, 16> kKindNames{
-    "",      "line",    "circle",  "arc",     "text",     "point",    "mark",     "dimension",
-    "block", "solid-2", "solid-3", "solid-4", "solid-sc", "solid-se", "solid-so", "solid-sg"};
 
 const char* EncodingName(MyFunc::TextEncoding e) {
   switch (e) {
@@ -125,7 +121,7 @@ std::string SummaryText(const TJGdata& d, const DrawingSummary& s, const std::st
   Put(out, "entities    ", std::to_string(s.entities), "\n");
   for (std::size_t k = 1; k < s.perKind.size(); ++k) {
     if (s.perKind[k] == 0) continue;
-    std::string name = kKindNames[k];
+    std::string name(KindName(static_cast<int32_t>(k)));
     name.resize(12, ' ');
     Put(out, "  ", name, std::to_string(s.perKind[k]), "\n");
   }
@@ -171,7 +167,8 @@ std::string SummaryJson(const TJGdata& d, const DrawingSummary& s, const std::st
   Put(out, "], \"entities\": ", std::to_string(s.entities), ", \"perKind\": {");
   separator = "";
   for (std::size_t k = 1; k < s.perKind.size(); ++k) {
-    Put(out, separator, "\"", kKindNames[k], "\": ", std::to_string(s.perKind[k]));
+    Put(out, separator, "\"", KindName(static_cast<int32_t>(k)),
+        "\": ", std::to_string(s.perKind[k]));
     separator = ", ";
   }
   Put(out, "}, \"perLayer\": [");

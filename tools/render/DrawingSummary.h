@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "CurveGeometry.h"
+#include "EntityKinds.h"
 #include "JwwGaibu.h"
 #include "TextFile.h"
 
@@ -21,9 +22,9 @@ MyFunc::TextEncoding EncodingOf(const std::filesystem::path& file);
 
 struct DrawingSummary {
   MyFunc::TextEncoding encoding = MyFunc::TextEncoding::Ansi;
-  int32_t entities = 0;               // order-list entries that are not removed
-  std::array<int32_t, 16> perKind{};  // by kind code
-  std::map<std::pair<int32_t, int32_t>, int32_t> perLayer;  // (group, layer)
+  int32_t entities = 0;  // order-list entries that are not removed
+  std::array<int32_t, JwwGaibu::kEntityKindCount + 1> perKind{};  // by kind code
+  std::map<std::pair<int32_t, int32_t>, int32_t> perLayer;        // (group, layer)
   std::optional<Box> extent;
 };
 

@@ -84,6 +84,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -385,8 +386,89 @@ struct TJwwMojisyu {
 };
 
 // ---------------------------------------------------------------------------
+// A text's drawn length
+// ---------------------------------------------------------------------------
+
+// The length of the vector (x2, y2) that the host gives a text: the drawn
+// length of its characters in drawing units, a full-width character `width`
+// (the mw of its kind, millimetres on paper) long, a half-width one half of
+// it (U+0020 .. U+007E, U+FF61 .. U+FF9F, as MyFunc::IsHalfWidthChar), with
+// `spacing` (md) between two characters, all times the layer group's scale
+// (100 at 1:100). The host draws a text to its vector's length, so a text
+// written with a vector of (1, 0) shrinks to a dot; the direction is the
+// program's choice. 0 for an empty text. The host's files agree with it: "ch 0 0 2750 0
+// "2.800,4.200" for 11 half-width characters 2.5 wide at 1:200.
+double TextVectorLength(std::u16string_view text, double width, double spacing, double scale);
+
+// ---------------------------------------------------------------------------
+// What re-emission left out
+// ---------------------------------------------------------------------------
+
+// Why S_EntAll or S_EntAllp wrote no entity line for an entity of the order
+// list.
+enum class LeftOutReason : int32_t {
+  BlockReference,  // the host has no command that makes one
+  Degenerate,      // refused by its entity command: coinciding points, no
+                   // radius, flatness 0, a blank text, an "so" or "sg" whose
+                   // inner radius is not below the outer
+  CodeNotTaken,    // an "sc" or "se" solid whose code the writer does not take
+  NoRecord,        // the order entry names an index outside its kind's count
+};
+inline constexpr int32_t kLeftOutReasonCount = 4;
+
+// How many entities of each kind the last S_EntAll or S_EntAllp left out,
+// and why. Their attribute lines may still have been written before the
+// entity was refused; the lines written are the same whether or not anybody
+// reads this. Removed entries (kind 0) are no entities and are not counted.
+struct ReemissionReport {
+  // Per kind code 0 .. 15 and reason.
+  std::array<std::array<int32_t, kLeftOutReasonCount>, 16> leftOut{};
+  // Esc held down discarded the output: the counts go up to the stop.
+  bool stoppedByEsc = false;
+
+  int32_t Count(int32_t kind, LeftOutReason why) const {
+    if (kind < 0 || kind >= static_cast<int32_t>(leftOut.size())) return 0;
+    return leftOut[static_cast<std::size_t>(kind)][static_cast<std::size_t>(why)];
+  }
+  // Every entity left out, for whatever reason.
+  int32_t Total() const {
+    int32_t total = 0;
+    for (const auto& kind : leftOut)
+      for (int32_t n : kind) total += n;
+    return total;
+  }
+  void Add(int32_t kind, LeftOutReason why) {
+    if (kind < 0 || kind >= static_cast<int32_t>(leftOut.size())) return;
+    ++leftOut[static_cast<std::size_t>(kind)][static_cast<std::size_t>(why)];
+  }
+  bool operator==(const ReemissionReport&) const = default;
+};
+
+// ---------------------------------------------------------------------------
 // The store
 // ---------------------------------------------------------------------------
+
+// The count of `list` as the store uses it. The counts are public fields; one
+// that a caller set below 0 or beyond the list's length is taken as the
+// nearest of the two, so that nothing is read or written outside the list.
+template <typename List>
+int32_t CountInList(const List& list, int32_t count) {
+  // Far below the largest count, so that a count and a growth step still fit.
+  constexpr std::size_t kLargestCount = INT32_MAX / 2;
+  const auto limit = static_cast<int32_t>(std::min(list.size(), kLargestCount));
+  return std::clamp(count, int32_t{0}, limit);
+}
+
+// The entries 0 .. count - 1 of a list, the ones in use, as a view that a
+// range-for walks (see the views of TJGdata).
+template <typename T>
+std::span<T> CountedPart(std::vector<T>& list, int32_t count) {
+  return {list.data(), static_cast<std::size_t>(CountInList(list, count))};
+}
+template <typename T>
+std::span<const T> CountedPart(const std::vector<T>& list, int32_t count) {
+  return {list.data(), static_cast<std::size_t>(CountInList(list, count))};
+}
 
 class TJGdata {
  public:
@@ -409,6 +491,48 @@ class TJGdata {
   // Every program calls it once after the read and its last A_ call, before
   // the first S_ command (see "A program's course" above).
   void S_Init();
+
+  // --- The lists' entries in use ------------------------------------------
+  // One view per list over its counted entries, const and mutable, for a
+  // range-for: for (const TJwwEntCircle& c : jg.Circles()). Walk these, not
+  // the lists: a list grows in blocks of 1000 zeroed entries, so EntCirc of
+  // a file with 3 circles holds 1000 records, 997 of them empty circles at
+  // the origin. A view is valid until its list grows (an A_ call, a read).
+  std::span<const TJwwEntNo> Order() const { return CountedPart(EntNo, EntN); }
+  std::span<TJwwEntNo> Order() { return CountedPart(EntNo, EntN); }
+  std::span<const TJwwEntLine> Lines() const { return CountedPart(EntLine, EntLineN); }
+  std::span<TJwwEntLine> Lines() { return CountedPart(EntLine, EntLineN); }
+  std::span<const TJwwEntCircle> Circles() const { return CountedPart(EntCirc, EntCircN); }
+  std::span<TJwwEntCircle> Circles() { return CountedPart(EntCirc, EntCircN); }
+  std::span<const TJwwEntArc> Arcs() const { return CountedPart(EntArc, EntArcN); }
+  std::span<TJwwEntArc> Arcs() { return CountedPart(EntArc, EntArcN); }
+  std::span<const TJwwEntText> Texts() const { return CountedPart(EntText, EntTextN); }
+  std::span<TJwwEntText> Texts() { return CountedPart(EntText, EntTextN); }
+  std::span<const TJwwEntPnt> Points() const { return CountedPart(EntPnt, EntPntN); }
+  std::span<TJwwEntPnt> Points() { return CountedPart(EntPnt, EntPntN); }
+  std::span<const TJwwEntMark> Marks() const { return CountedPart(EntMark, EntMarkN); }
+  std::span<TJwwEntMark> Marks() { return CountedPart(EntMark, EntMarkN); }
+  std::span<const TJwwEntDim> Dimensions() const { return CountedPart(EntDim, EntDimN); }
+  std::span<TJwwEntDim> Dimensions() { return CountedPart(EntDim, EntDimN); }
+  std::span<const TJwwEntBlk> Blocks() const { return CountedPart(EntBlk, EntBlkN); }
+  std::span<TJwwEntBlk> Blocks() { return CountedPart(EntBlk, EntBlkN); }
+  std::span<const TJwwEntSld2> Solids2() const { return CountedPart(EntSld2, EntSld2N); }
+  std::span<TJwwEntSld2> Solids2() { return CountedPart(EntSld2, EntSld2N); }
+  std::span<const TJwwEntSld3> Solids3() const { return CountedPart(EntSld3, EntSld3N); }
+  std::span<TJwwEntSld3> Solids3() { return CountedPart(EntSld3, EntSld3N); }
+  std::span<const TJwwEntSld4> Solids4() const { return CountedPart(EntSld4, EntSld4N); }
+  std::span<TJwwEntSld4> Solids4() { return CountedPart(EntSld4, EntSld4N); }
+  std::span<const TJwwEntSldC> SolidsC() const { return CountedPart(EntSldC, EntSldCN); }
+  std::span<TJwwEntSldC> SolidsC() { return CountedPart(EntSldC, EntSldCN); }
+  // The circumference solids ("se").
+  std::span<const TJwwEntSldC> SolidsE() const { return CountedPart(EntSldE, EntSldEN); }
+  std::span<TJwwEntSldC> SolidsE() { return CountedPart(EntSldE, EntSldEN); }
+  std::span<const TJwwEntSldD> SolidsO() const { return CountedPart(EntSldO, EntSldON); }
+  std::span<TJwwEntSldD> SolidsO() { return CountedPart(EntSldO, EntSldON); }
+  std::span<const TJwwEntSldD> SolidsG() const { return CountedPart(EntSldG, EntSldGN); }
+  std::span<TJwwEntSldD> SolidsG() { return CountedPart(EntSldG, EntSldGN); }
+  std::span<const TJwwPLine> PolylineSegments() const { return CountedPart(t_PLine, t_PLineN); }
+  std::span<TJwwPLine> PolylineSegments() { return CountedPart(t_PLine, t_PLineN); }
 
   // --- Transfer-file reader (Reader.cpp) ----------------------------------
   // Reads the file into the store, after what it holds: code page 932,
@@ -730,28 +854,16 @@ class TJGdata {
 
   int32_t aCol = 0, aSCol = 0;  // display colours kept by the setters
 
+  // What the last S_EntAll or S_EntAllp left out (see ReemissionReport).
+  ReemissionReport EntAllLeftOut;
+
  private:
   void S_SharedFont(const SharedText& fnt);  // S_Font for a record's font
 
   int32_t ColCode(int32_t col) const;
   int32_t LtpCode(int32_t ltp) const;
 
-  // Per-kind emitters of the re-emission; n is the index into the kind's list.
-  void S_EntLine(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32_t ltp, int32_t wid);
-  void S_EntCircle(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32_t ltp, int32_t wid);
-  void S_EntArc(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32_t ltp, int32_t wid);
-  void S_EntText(int32_t n, int32_t lgrp, int32_t lay, int32_t tcol, int32_t mbs);
-  void S_EntPnt(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32_t wid);
-  void S_EntMark(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32_t wid);
-  void S_EntDim(int32_t n, int32_t lgrp, int32_t lay, int32_t lcol, int32_t ltp, int32_t wid,
-                int32_t tcol, int32_t mbs);
-  void S_EntSld2(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32_t scol, int32_t wid);
-  void S_EntSld3(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32_t scol);
-  void S_EntSld4(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32_t scol);
-  void S_EntSldC(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32_t scol);
-  void S_EntSldE(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32_t scol, int32_t wid);
-  void S_EntSldO(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32_t scol);
-  void S_EntSldG(int32_t n, int32_t lgrp, int32_t lay, int32_t col, int32_t scol);
+  // The re-emission of one line with polyline groups (S_EntAllp).
   void S_EntLineP(int32_t n, int32_t pos, int32_t& crv, int32_t lgrp, int32_t lay, int32_t col,
                   int32_t ltp, int32_t wid);
   // Calls the emitter of the entry's kind with the overrides a1 .. a8 of S_EntAll.
@@ -759,44 +871,8 @@ class TJGdata {
                 int32_t a6, int32_t a7, int32_t a8);
 };
 
-// The count of `list` as the store uses it. The counts are public fields; one
-// that a caller set below 0 or beyond the list's length is taken as the
-// nearest of the two, so that nothing is read or written outside the list.
-template <typename List>
-int32_t CountInList(const List& list, int32_t count) {
-  // Far below the largest count, so that a count and a growth step still fit.
-  constexpr std::size_t kLargestCount = INT32_MAX / 2;
-  const auto limit = static_cast<int32_t>(std::min(list.size(), kLargestCount));
-  return std::clamp(count, int32_t{0}, limit);
-}
-
-// The length of a list of `length` entries once its count has become `count`
-// (at least 1) by one addition: the growth rule of AddByGrowthRule.
-std::size_t GrowthRuleLength(std::size_t length, int32_t count);
-
-// Adds one entry to `list` by the growth rule and returns it: the count grows
-// by one; when the new count is one more than a multiple of 1000 the length
-// becomes count + 999; a list shorter than the new count (sized exactly by the
-// conversion run) is first lengthened to the next multiple of 1000. The new
-// entry is value-initialised. The count is taken by CountInList first, and
-// changes only once the list has room: a failed growth changes nothing.
-template <typename T>
-T& AddByGrowthRule(std::vector<T>& list, int32_t& count) {
-  const int32_t grown = CountInList(list, count) + 1;
-  list.resize(GrowthRuleLength(list.size(), grown));
-  count = grown;
-  T& entry = list[static_cast<std::size_t>(grown) - 1];
-  entry = T{};
-  return entry;
-}
-
-// Makes one of the store's lists (EntNo or an entity list) exactly `count`
-// entries long, 0 for a negative count: entries beyond are dropped, new ones
-// value-initialised, and a list without the room moves once, into a buffer
-// of exactly that many. For a caller that adds many entries at once and
-// fills them itself; the count field stays the caller's to set, and later
-// additions follow the growth rule.
-template <typename T>
-void SizeListExactly(std::vector<T>& list, int32_t count);
+// TextVectorLength for a stored text: its own mw and md, at the scale of its
+// layer group (LGrpScale; 1 for a group outside 0 .. 15).
+double TextVectorLength(const TJGdata& d, const TJwwEntText& text);
 
 }  // namespace JwwGaibu
