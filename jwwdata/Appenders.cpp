@@ -55,6 +55,16 @@ bool RingSolidRejected(double ar, double ah, double ari) {
 
 double OneIfZero(double v) { return IsZero(v) ? 1.0 : v; }
 
+// A line, circle, arc or dimension line cannot show a solid's RGB colour. The
+// working colour 10, which a solid read last or a colour chosen for solids
+// leaves, gives it the host's current colour instead (colour 1 when that is
+// 10 as well), so that it is not written "lc10" and drawn as nothing the
+// program meant.
+int32_t LineColour(int32_t col, int32_t hostColour) {
+  if (col != kSolidOwnColour) return col;
+  return hostColour != kSolidOwnColour ? hostColour : 1;
+}
+
 // ---------------------------------------------------------------------------
 // Appending one record
 // ---------------------------------------------------------------------------
@@ -86,6 +96,7 @@ bool AppendWithAttr(const TJwwEntAttr& at, std::vector<Record>& list, const int3
 void TJGdata::A_Line(double ax1, double ay1, double ax2, double ay2) try {
   if (SamePoint(ax1, ay1, ax2, ay2)) return;
   TJwwEntLine& line = AddEntity(*this, ykLine, EntLine, EntLineN);
+  line.att.Col = LineColour(line.att.Col, CurCol);
   line.x1 = ax1;
   line.y1 = ay1;
   line.x2 = ax2;
@@ -115,6 +126,7 @@ void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int32_t aco
 void TJGdata::A_Circle(double ax, double ay, double ar) try {
   if (TooSmallRadius(ar)) return;
   TJwwEntCircle& circle = AddEntity(*this, ykCircle, EntCirc, EntCircN);
+  circle.att.Col = LineColour(circle.att.Col, CurCol);
   circle.cx = ax;
   circle.cy = ay;
   circle.cr = ar;
@@ -127,6 +139,7 @@ void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, dou
                     double aka) try {
   if (TooSmallRadius(ar)) return;
   TJwwEntArc& arc = AddEntity(*this, ykArc, EntArc, EntArcN);
+  arc.att.Col = LineColour(arc.att.Col, CurCol);
   arc.cx = ax;
   arc.cy = ay;
   arc.cr = ar;
@@ -166,6 +179,8 @@ void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
   dim.txt.st = IsBlankText(m) ? Format::MeasuredLengthText(lx1, ly1, lx2, ly2) : std::u16string(m);
   SetEntAttr(dim.att);
   SetEntAttr(dim.lin.att);
+  dim.att.Col = LineColour(dim.att.Col, CurCol);
+  dim.lin.att.Col = LineColour(dim.lin.att.Col, CurCol);
   dim.lin.CrvNo = 0;
   dim.lin.x1 = lx1;
   dim.lin.y1 = ly1;
