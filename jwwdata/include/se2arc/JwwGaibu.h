@@ -45,7 +45,12 @@
 // end, those of its last entity (layer, colour, line type, text kind, ...),
 // not the host's current settings. For
 // those, call the setters with the Cur fields (A_LGrp(CurLGrp)) or with the
-// host's own numbers in mode 1 (A_Col(0, 1): the current colour).
+// host's own numbers in mode 1 (A_Col(0, 1): the current colour); that is
+// the clean start, one setter per attribute (see examples/). One exception
+// needs no setter: a line, circle, arc or dimension appended while the
+// working colour is 10, the solids' RGB colour that an RGB solid read last
+// leaves, takes the host's current colour CurCol, since the host draws no
+// line in colour 10. The forms with an explicit TJwwEntAttr take it as given.
 //
 // ---------------------------------------------------------------------------
 // Behaviour that surprises
