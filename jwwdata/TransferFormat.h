@@ -41,7 +41,7 @@ inline constexpr std::u16string_view kColourTable = u"hrgb";
 inline constexpr std::u16string_view kComment = u"h#";  // the comment follows at once
 // The first line of the host's file; a command file that still begins with
 // it tells the host there is nothing to do.
-inline constexpr std::u16string_view kNothingToDo = u"hq";
+inline constexpr std::u16string_view kNothingToDo = kHostFirstLine;
 
 // Names of the layer group and the layer just set, read only.
 inline constexpr std::u16string_view kLayerGroupName = u"lgn";

@@ -259,7 +259,9 @@ struct TJwwEntCircle {
   bool operator==(const TJwwEntCircle&) const = default;
 };
 
-// Angles in degrees.
+// A "ci" line of seven values. Angles in degrees, counterclockwise from the
+// x axis; an elliptic arc has flatness he (minor / major axis) and its major
+// axis turned by ka.
 struct TJwwEntArc {
   TJwwEntAttr att;
   double cx = 0, cy = 0, cr = 0;
@@ -296,7 +298,7 @@ struct TJwwEntText {
   int32_t no = 0;   // keyword: 0 ch, 1 cv, 2 cs, 3 cr, 4 co, 5 cp, 6 ct, 7 ck, 8 cz, 9 c2
   int32_t cc = 0;   // base point 0 .. 8
   int32_t cn = 0;   // text kind 1 .. 10, 0 for a free size
-  double mw = 0, mh = 0, md = 0;  // character width, height, spacing
+  double mw = 0, mh = 0, md = 0;  // character width, height, spacing: mm on paper
   double x1 = 0, y1 = 0;          // the base point
   double x2 = 0, y2 = 0;          // along the base line, as long as the text when read
   SharedText fo;                  // font name, shared with the texts of the same font line
@@ -326,6 +328,9 @@ struct TJwwEntDim {
   bool operator==(const TJwwEntDim&) const = default;
 };
 
+// A block reference ("BL"). The host makes none from a command file:
+// re-emission leaves every one out (BlockReference), and a program that
+// writes "hd" makes the host delete it for good.
 struct TJwwEntBlk {
   TJwwEntAttr att;
   double px = 0, py = 0;
@@ -354,7 +359,13 @@ struct TJwwEntSld4 {
   bool operator==(const TJwwEntSld4&) const = default;
 };
 
-// "sc" and "se" solids. Angles as in the transfer file ("se": radians).
+// "sc" and "se" solids: a solid of a circle, an ellipse or a part of one.
+// Angles in radians, as the host writes them (unlike the arcs' degrees);
+// the store never converts them. `fl` is the solid's code as written: the
+// writer takes 0, 5, 100 and -1 for "sc" and 0 and 100 for "se", and
+// re-emission leaves out a solid with any other (CodeNotTaken). The
+// conversion turns an "se" of code 100 and flatness 1 into a circle and
+// every other into an arc.
 struct TJwwEntSldC {
   TJwwEntAttr att;
   int32_t Color = 0;
@@ -367,7 +378,9 @@ struct TJwwEntSldC {
   bool operator==(const TJwwEntSldC&) const = default;
 };
 
-// "so" and "sg" solids.
+// "so" and "sg" solids: rings. Angles in radians, as for "sc". `ri` is the
+// inner radius; the writer refuses a ring whose ri is not strictly between
+// 1E-10 and cr - 1E-10, and re-emission leaves it out (Degenerate).
 struct TJwwEntSldD {
   TJwwEntAttr att;
   int32_t Color = 0;
@@ -383,7 +396,9 @@ struct TJwwPLine {
   bool operator==(const TJwwPLine&) const = default;
 };
 
-// One entry of the text-kind table.
+// One entry of the text-kind table: width, height and spacing of its
+// characters in millimetres on paper (drawn at LGrpScale times that), and
+// its colour code.
 struct TJwwMojisyu {
   double MjsW = 0, MjsH = 0, MjsD = 0;
   int32_t MjsC = 0;
@@ -482,22 +497,69 @@ class TJGdata {
   TJGdata(const TJGdata&) = default;
   TJGdata& operator=(const TJGdata&) = default;
 
-  // --- Store (Store.cpp) ---------------------------------------------------
-  void DataInit();  // every field to its default, except RGB; every list emptied
-  void DataFree();  // releases the lists; counts stay (the destructor's step)
-  // Appends (kind, index) to the order list EntNo; not checked.
-  void SetEntNo(int32_t a_yn, int32_t a_no);
-  // The working attributes into `at`: IPNo, LGrp, Lay, Col, Ltp, Wid, Attr.
-  void SetEntAttr(TJwwEntAttr& at) const;
-  static void CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2);
-  // Resets the writer's record of the last written attributes: every
-  // must-send flag set, every value at its default. Leaves the next entity's
-  // flags (z1..z5) and indicated point, and the polyline and dimension state.
-  // Every program calls it once after the read and its last A_ call, before
-  // the first S_ command (see "A program's course" above).
-  void S_Init();
+  // --- The drawing's settings, as read ---------------------------------------
+  bool MojiCode = false;                // the transfer file was UTF-8; so is the output
+  MyFunc::LineReadResult TempFileRead;  // how the last OpenTempFile ended
+  bool TempFileFromHost = false;        // its file began with kHostFirstLine
+  MyFunc::SaveResult TempFileSave;      // how the last SaveTempFile ended
+  double Jikukaku = 0;                  // axis angle ("hk")
+  std::u16string ZumenFile;
+  // Scale of each layer group ("hs"): 100 for 1:100, 1 when the file has
+  // no "hs" line. Drawing units are paper millimetres times this.
+  std::array<double, 16> LGrpScale{};
+  double ZumenXsize = 0, ZumenYsize = 0;  // the sheet in mm ("hzs"), A0 without one
+  std::array<TJwwMojisyu, 11> Mojisyu{};  // text kinds 1 .. 10; entry 0 unused
+  std::array<int32_t, 356> RGB{};         // values of the "hrgb" line
+  bool Zusun = false;                     // the file held a "bz" line
+  double AreaX1 = 0, AreaY1 = 0, AreaX2 = 0, AreaY2 = 0;
+  int32_t CurLGrp = 0, CurLay = 0, CurCol = 0, CurLtp = 0, CurWid = 0;
+  int32_t CurMjs = 0;
+  double CurMjsW = 0, CurMjsH = 0, CurMjsD = 0;
+  int32_t CurMjsC = 0;
+  std::u16string CurFont;
+  std::vector<TJwwIndPoint> IPoints;  // 100 entries, 1 .. 99 used
+  int32_t IPointN = 0;
+  bool WidF = false;                     // the file held at least one "lw" line
+  std::vector<int32_t> LGrpStat;         // 16
+  std::vector<std::u16string> LGrpName;  // 16
+  std::vector<int32_t> LayStat;          // 256, group * 16 + layer
+  std::vector<std::u16string> LayName;   // 256
 
-  // --- The lists' entries in use ------------------------------------------
+  // --- The entity lists ------------------------------------------------------
+  int32_t EntN = 0;
+  std::vector<TJwwEntNo> EntNo;
+  int32_t EntLineN = 0;
+  std::vector<TJwwEntLine> EntLine;
+  TJwwEntLine EntSunLine;  // the pending dimension line
+  int32_t EntCircN = 0;
+  std::vector<TJwwEntCircle> EntCirc;
+  int32_t EntArcN = 0;
+  std::vector<TJwwEntArc> EntArc;
+  int32_t EntTextN = 0;
+  std::vector<TJwwEntText> EntText;
+  int32_t EntPntN = 0;
+  std::vector<TJwwEntPnt> EntPnt;
+  int32_t EntMarkN = 0;
+  std::vector<TJwwEntMark> EntMark;
+  int32_t EntDimN = 0;
+  std::vector<TJwwEntDim> EntDim;
+  int32_t EntBlkN = 0;
+  std::vector<TJwwEntBlk> EntBlk;
+  int32_t EntSld2N = 0;
+  std::vector<TJwwEntSld2> EntSld2;
+  int32_t EntSld3N = 0;
+  std::vector<TJwwEntSld3> EntSld3;
+  int32_t EntSld4N = 0;
+  std::vector<TJwwEntSld4> EntSld4;
+  int32_t EntSldCN = 0;
+  std::vector<TJwwEntSldC> EntSldC;
+  int32_t EntSldEN = 0;
+  std::vector<TJwwEntSldC> EntSldE;  // the circumference solids
+  int32_t EntSldON = 0;
+  std::vector<TJwwEntSldD> EntSldO;
+  int32_t EntSldGN = 0;
+  std::vector<TJwwEntSldD> EntSldG;
+
   // One view per list over its counted entries, const and mutable, for a
   // range-for: for (const TJwwEntCircle& c : jg.Circles()). Walk these, not
   // the lists: a list grows in blocks of 1000 zeroed entries, so EntCirc of
@@ -539,7 +601,7 @@ class TJGdata {
   std::span<const TJwwPLine> PolylineSegments() const { return CountedPart(t_PLine, t_PLineN); }
   std::span<TJwwPLine> PolylineSegments() { return CountedPart(t_PLine, t_PLineN); }
 
-  // --- Transfer-file reader (Reader.cpp) ----------------------------------
+  // --- Reading ---------------------------------------------------------------
   // Reads the file into the store, after what it holds: code page 932,
   // UTF-8 or UTF-16 by its byte-order mark (MojiCode: it was UTF-8). A token
   // that is not a number reads as 0, an unknown line is ignored. True only
@@ -556,7 +618,22 @@ class TJGdata {
   // 932, "café" coming back "caf・"). Neither changes what is read.
   bool OpenTempFile(const std::filesystem::path& fn);
 
-  // --- Command queue and output file (CommandQueue.cpp) --------------------
+  // --- The store itself, and S_Init ------------------------------------------
+  void DataInit();  // every field to its default, except RGB; every list emptied
+  void DataFree();  // releases the lists; counts stay (the destructor's step)
+  // Appends (kind, index) to the order list EntNo; not checked.
+  void SetEntNo(int32_t a_yn, int32_t a_no);
+  // The working attributes into `at`: IPNo, LGrp, Lay, Col, Ltp, Wid, Attr.
+  void SetEntAttr(TJwwEntAttr& at) const;
+  static void CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2);
+  // Resets the writer's record of the last written attributes: every
+  // must-send flag set, every value at its default. Leaves the next entity's
+  // flags (z1..z5) and indicated point, and the polyline and dimension state.
+  // Every program calls it once after the read and its last A_ call, before
+  // the first S_ command (see "A program's course" above).
+  void S_Init();
+
+  // --- Writing: the queue and the file ---------------------------------------
   // Queues one command line as it is.
   void SendMem(std::u16string s);
   void S_Comment(std::u16string_view s);  // "h#" and the text
@@ -570,7 +647,19 @@ class TJGdata {
   // neither old nor new, and TempFileSave.damaged says so.
   bool SaveTempFile(const std::filesystem::path& fn);
 
-  // --- Attribute commands (AttributeCommands.cpp) --------------------------
+  // The queued command lines, slots 0 .. t_MemN - 1 in the order of the
+  // calls; the length grows in blocks of 1000 slots and spare slots are
+  // empty. A caller may rely on size(), empty(), resize(n), reading a slot
+  // as a text (std::u16string line = t_Mem[i]) and giving a slot a new line
+  // (t_Mem[i] = u"..."); lines are stored compactly (see LineQueue.h), so a
+  // slot is no std::u16string to point into, and `auto` keeps a reference
+  // to the slot, not a copy.
+  int32_t t_MemN = 0;
+  LineQueue t_Mem;
+  int32_t t_PLineN = 0;
+  std::vector<TJwwPLine> t_PLine;  // collected polyline segments
+
+  // --- Writing: attribute commands -------------------------------------------
   // Each writes its line only when the value differs from the one last
   // written or nothing of its kind has been written since S_Init, and then
   // records it. `mode` 1 maps the system's own numbering to the host's codes
@@ -604,7 +693,7 @@ class TJGdata {
   void S_Attr(bool at1, bool at2, bool at3, bool at4, bool at5);
   void S_Attr(int32_t at1, int32_t at2, int32_t at3, int32_t at4, int32_t at5);
 
-  // --- Entity commands (EntityCommands.cpp) --------------------------------
+  // --- Writing: entity commands ----------------------------------------------
   // One entity line each (three for a dimension), in the attributes written
   // before it; no attribute line. A degenerate entity writes nothing (zero
   // tolerance 1E-10; a NaN radius or flatness counts as none):
@@ -647,7 +736,7 @@ class TJGdata {
   void S_PLineReset();
   void S_PLineSet(double px1, double py1, double px2, double py2);
 
-  // --- Re-emission of the stored drawing (Reemission.cpp) ------------------
+  // --- Re-emission of the stored drawing -------------------------------------
   // Queues every stored entity in the order list's order: the attribute
   // lines it needs, then its entity command; "bz" first when the file had
   // one; the host's current layer group and layer last. Removed entries and
@@ -659,7 +748,12 @@ class TJGdata {
   // 0 .. 15): a1 layer group, a2 layer, a3 colour (the point colour of points
   // and marks; for solids 10 means the solid colour a8, which is used only
   // then), a4 line type, a5 width, a6 text colour (switches texts to the free
-  // size, keeping their own character size), a7 text base point.
+  // size, keeping their own character size), a7 text base point, a8 the
+  // RGB value (r + 256 g + 65536 b) that a3 = 10 gives every solid, read
+  // only then.
+  // What the host cannot take is left out and counted in EntAllLeftOut:
+  // block references, entities their command refuses, solid codes the
+  // writer does not take.
   // Polyline blocks: S_EntAll writes every line on its own in its place in
   // the order list, so a polyline reaches the host as separate lines.
   // S_EntAllp keeps them: it writes the other entities first and then each
@@ -670,7 +764,10 @@ class TJGdata {
                  int32_t a8);
   void StopJwwGaibu();  // discards every queued line
 
-  // --- Attribute setters for appended entities (AttributeSetters.cpp) ------
+  // What the last S_EntAll or S_EntAllp left out (see ReemissionReport).
+  ReemissionReport EntAllLeftOut;
+
+  // --- Appending: the attributes of the next entities ------------------------
   // They choose the attributes of the entities appended next and write no
   // line; `mode` and the ranges are those of the attribute commands above.
   // A_Wid stores its width whether or not the host's file held widths: it
@@ -693,7 +790,9 @@ class TJGdata {
   void A_Attr(int32_t att);
   static int32_t GetColorDisp(int32_t col);
 
-  // --- Entity appenders (Appenders.cpp) ------------------------------------
+  int32_t aCol = 0, aSCol = 0;  // display colours kept by the setters
+
+  // --- Appending: the entities -----------------------------------------------
   // Each adds one entity to its list and to the order list, with the
   // attributes chosen by the setters (points and marks the point colour,
   // texts their kind's colour), and writes no line: the entities reach the
@@ -785,84 +884,6 @@ class TJGdata {
   int32_t w_PtCol = 0;
   int32_t w_SlCol = 0;
 
- public:
-  bool MojiCode = false;                // the transfer file was UTF-8; so is the output
-  MyFunc::LineReadResult TempFileRead;  // how the last OpenTempFile ended
-  bool TempFileFromHost = false;        // its file began with kHostFirstLine
-  MyFunc::SaveResult TempFileSave;      // how the last SaveTempFile ended
-  double Jikukaku = 0;                  // axis angle ("hk")
-  std::u16string ZumenFile;
-  std::array<double, 16> LGrpScale{};
-  double ZumenXsize = 0, ZumenYsize = 0;  // the sheet ("hzs")
-  std::array<TJwwMojisyu, 11> Mojisyu{};  // text kinds 1 .. 10; entry 0 unused
-  std::array<int32_t, 356> RGB{};         // values of the "hrgb" line
-  bool Zusun = false;                     // the file held a "bz" line
-  double AreaX1 = 0, AreaY1 = 0, AreaX2 = 0, AreaY2 = 0;
-  int32_t CurLGrp = 0, CurLay = 0, CurCol = 0, CurLtp = 0, CurWid = 0;
-  int32_t CurMjs = 0;
-  double CurMjsW = 0, CurMjsH = 0, CurMjsD = 0;
-  int32_t CurMjsC = 0;
-  std::u16string CurFont;
-  std::vector<TJwwIndPoint> IPoints;  // 100 entries, 1 .. 99 used
-  int32_t IPointN = 0;
-  bool WidF = false;                     // the file held at least one "lw" line
-  std::vector<int32_t> LGrpStat;         // 16
-  std::vector<std::u16string> LGrpName;  // 16
-  std::vector<int32_t> LayStat;          // 256, group * 16 + layer
-  std::vector<std::u16string> LayName;   // 256
-
-  int32_t EntN = 0;
-  std::vector<TJwwEntNo> EntNo;
-  int32_t EntLineN = 0;
-  std::vector<TJwwEntLine> EntLine;
-  TJwwEntLine EntSunLine;  // the pending dimension line
-  int32_t EntCircN = 0;
-  std::vector<TJwwEntCircle> EntCirc;
-  int32_t EntArcN = 0;
-  std::vector<TJwwEntArc> EntArc;
-  int32_t EntTextN = 0;
-  std::vector<TJwwEntText> EntText;
-  int32_t EntPntN = 0;
-  std::vector<TJwwEntPnt> EntPnt;
-  int32_t EntMarkN = 0;
-  std::vector<TJwwEntMark> EntMark;
-  int32_t EntDimN = 0;
-  std::vector<TJwwEntDim> EntDim;
-  int32_t EntBlkN = 0;
-  std::vector<TJwwEntBlk> EntBlk;
-  int32_t EntSld2N = 0;
-  std::vector<TJwwEntSld2> EntSld2;
-  int32_t EntSld3N = 0;
-  std::vector<TJwwEntSld3> EntSld3;
-  int32_t EntSld4N = 0;
-  std::vector<TJwwEntSld4> EntSld4;
-  int32_t EntSldCN = 0;
-  std::vector<TJwwEntSldC> EntSldC;
-  int32_t EntSldEN = 0;
-  std::vector<TJwwEntSldC> EntSldE;  // the circumference solids
-  int32_t EntSldON = 0;
-  std::vector<TJwwEntSldD> EntSldO;
-  int32_t EntSldGN = 0;
-  std::vector<TJwwEntSldD> EntSldG;
-
-  // The queued command lines, slots 0 .. t_MemN - 1 in the order of the
-  // calls; the length grows in blocks of 1000 slots and spare slots are
-  // empty. A caller may rely on size(), empty(), resize(n), reading a slot
-  // as a text (std::u16string line = t_Mem[i]) and giving a slot a new line
-  // (t_Mem[i] = u"..."); lines are stored compactly (see LineQueue.h), so a
-  // slot is no std::u16string to point into, and `auto` keeps a reference
-  // to the slot, not a copy.
-  int32_t t_MemN = 0;
-  LineQueue t_Mem;
-  int32_t t_PLineN = 0;
-  std::vector<TJwwPLine> t_PLine;  // collected polyline segments
-
-  int32_t aCol = 0, aSCol = 0;  // display colours kept by the setters
-
-  // What the last S_EntAll or S_EntAllp left out (see ReemissionReport).
-  ReemissionReport EntAllLeftOut;
-
- private:
   void S_SharedFont(const SharedText& fnt);  // S_Font for a record's font
 
   int32_t ColCode(int32_t col) const;
