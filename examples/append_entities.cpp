@@ -20,13 +20,18 @@
 //
 // Exit code 0 when the file was read and written, 1 otherwise. On failure the
 // file stays as the host wrote it, first line "hq", which the host reads as
-// "nothing to do".
+// "nothing to do". That includes a file the host did not write for this run
+// (it does not begin "hq") and one whose bytes were not all characters of
+// its encoding (a UTF-8 file without its byte-order mark read as code page
+// 932): writing such a file back would damage every text in it.
 #include <se2arc/JwwGaibu.h>
 #include <se2arc/MyFunc.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -47,6 +52,16 @@ void UseTheHostsCurrentAttributes(TJGdata& d) {
   d.A_Attr(0);                 // no entity flags
 }
 
+// The length of `text` in the host's current text kind: a kind of the table
+// (1 .. 10) has its size there, any other the free size.
+double DrawnLength(const TJGdata& d, std::u16string_view text) {
+  const bool tableKind = d.CurMjs >= 1 && d.CurMjs <= 10;
+  const double width = tableKind ? d.Mojisyu[static_cast<std::size_t>(d.CurMjs)].MjsW : d.CurMjsW;
+  const double spacing = tableKind ? d.Mojisyu[static_cast<std::size_t>(d.CurMjs)].MjsD : d.CurMjsD;
+  const double scale = d.LGrpScale[static_cast<std::size_t>(d.CurLGrp & 15)];
+  return JwwGaibu::TextVectorLength(text, width, spacing, scale);
+}
+
 // The range comes from the "hn" line; a file without it gives an empty range,
 // and the appenders then quietly refuse the degenerate frame and circle.
 void AppendFrameCircleAndCount(TJGdata& d, int32_t selected) {
@@ -63,14 +78,16 @@ void AppendFrameCircleAndCount(TJGdata& d, int32_t selected) {
   const double radius = std::min(right - left, top - bottom) / 4;
   d.A_Circle((left + right) / 2, (bottom + top) / 2, radius);
 
-  // Direction (1, 0): a horizontal text at the frame's top left corner.
-  d.A_Text(0, left, top, 1, 0, u"選択図形 " + MyFunc::IntToStrNum(selected) + u" 個");
+  // A horizontal text at the frame's top left corner. The host draws a text
+  // as long as its vector, so the vector is the text's drawn length in the
+  // host's current text kind, at the scale of the current layer group.
+  const std::u16string text = u"選択図形 " + MyFunc::IntToStrNum(selected) + u" 個";
+  d.A_Text(0, left, top, DrawnLength(d, text), 0, text);
 }
 
 // Taken-out entries (kind 0) are skipped by every consumer of the order list.
-void TakeOutEverythingRead(TJGdata& d, int32_t readCount) {
-  for (int32_t i = 0; i < readCount; ++i)
-    d.EntNo[static_cast<std::size_t>(i)].yn = JwwGaibu::ykRemoved;
+void TakeOutEverythingRead(TJGdata& d, std::size_t readCount) {
+  for (JwwGaibu::TJwwEntNo& e : d.Order().first(readCount)) e.yn = JwwGaibu::ykRemoved;
 }
 
 }  // namespace
@@ -83,10 +100,22 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot read %s\n", transferFile.string().c_str());
     return 1;
   }
-  const int32_t readCount = drawing.EntN;
+  if (!drawing.TempFileFromHost) {
+    std::fprintf(stderr, "%s does not begin \"hq\": no file the host wrote for this run\n",
+                 transferFile.string().c_str());
+    return 1;
+  }
+  if (drawing.TempFileRead.replacedBytes) {
+    std::fprintf(stderr,
+                 "%s holds bytes that are no characters of its encoding (UTF-8 without its "
+                 "byte-order mark?): left as it is\n",
+                 transferFile.string().c_str());
+    return 1;
+  }
+  const std::size_t readCount = drawing.Order().size();
 
   UseTheHostsCurrentAttributes(drawing);
-  AppendFrameCircleAndCount(drawing, readCount);
+  AppendFrameCircleAndCount(drawing, static_cast<int32_t>(readCount));
   TakeOutEverythingRead(drawing, readCount);
 
   // S_Init forgets what the setters left in the writer's record of the last

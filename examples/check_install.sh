@@ -64,7 +64,10 @@ expect_line '100 0 100 50'
 expect_line '100 50 0 50'
 expect_line '0 50 0 0'
 expect_line 'ci 50 25 12.5'
-grep -q '^ch 0 50 1 0 "' <<<"$written" || fail "missing the text line"
+# The text's vector is its drawn length: 5 full-width and 3 half-width
+# characters of text kind 3 (3 wide, the kind's size without an "hcw" line)
+# at scale 1 (no "hs" line).
+grep -q '^ch 0 50 19.5 0 "' <<<"$written" || fail "missing the text line"
 reject_line 'hq'
 reject_line 'hd'
 reject_line 'ci 50 25 10'
