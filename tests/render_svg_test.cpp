@@ -509,6 +509,14 @@ TEST_F(RenderCommandTest, BadInputDrawsAnEmptyPictureAndFails) {
 TEST_F(RenderCommandTest, APictureInPartOrEmptySaysWhy) {
   WriteBytes(folder / "cut.txt", std::string(" 0 0 10 0\r\n\0ci 5 5 2\r\n", 22));
   WriteBytes(folder / "layered.txt", "lg3\r\n 0 0 10 0\r\nly2\r\nci 5 5 2\r\n");
+  // " 0 0 10 0" in UTF-16 without its byte-order mark.
+  WriteBytes(folder / "utf16.txt", std::string(" \0"
+                                               "0\0 \0"
+                                               "0\0 \0"
+                                               "1\0"
+                                               "0\0 \0"
+                                               "0\0\r\0\n\0",
+                                               22));
   struct Row {
     std::vector<fs::path> args;
     std::string message;
@@ -519,6 +527,9 @@ TEST_F(RenderCommandTest, APictureInPartOrEmptySaysWhy) {
        ": a NUL byte ends the text before the end of the file; the picture shows what was read "
        "before it\n",
        1},
+      {{folder / "utf16.txt", folder / "utf16.svg"},
+       ": UTF-16 without a byte-order mark; the picture is empty\n",
+       0},
       {{folder / "layered.txt", folder / "hidden.svg", "--hide", "3"},
        ": every entity is on a hidden layer; the picture is empty\n",
        0},

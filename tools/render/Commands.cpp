@@ -62,6 +62,7 @@ std::string Text(const std::filesystem::path& p) {
 // nothing when it was.
 std::optional<std::string> ReadProblem(const MyFunc::LineReadResult& read) {
   if (read.Whole()) return std::nullopt;
+  if (read.unmarkedUtf16) return "UTF-16 without a byte-order mark";
   if (read.fault == MyFunc::FileFault::None) {
     return "a NUL byte ends the text before the end of the file";
   }
