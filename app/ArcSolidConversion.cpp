@@ -137,13 +137,15 @@ ConversionCounts QueueArcSolidConversion(TJGdata& jg, const StatusSink& status) 
   return counts;
 }
 
+bool ReadIntact(const TJGdata& jg) {
+  return jg.TempFileRead.Whole() && !jg.TempFileRead.replacedBytes;
+}
+
 ConversionResult RunArcSolidConversion(TJGdata& jg, const std::filesystem::path& out,
                                        const StatusSink& status) {
   ConversionResult result;
-  // "hd" makes the host delete the whole selection, so only a store that
-  // holds the whole transfer file may be written back.
-  if (!jg.TempFileRead.Whole()) {
-    result.readWhole = false;
+  if (!ReadIntact(jg)) {
+    result.readIntact = false;
     return result;
   }
   result.counts = QueueArcSolidConversion(jg, status);

@@ -45,15 +45,23 @@ ConversionCounts ConvertCircumferenceSolids(JwwGaibu::TJGdata& jg);
 // `status` when given.
 ConversionCounts QueueArcSolidConversion(JwwGaibu::TJGdata& jg, const StatusSink& status = {});
 
+// Whether the store holds its transfer file as it was written: read to its
+// end, and every byte a character of the file's encoding. "hd" makes the
+// host delete the whole selection, so only such a store may be written back:
+// one read in part would draw back only that part, and one read with
+// stand-ins for bytes (a UTF-8 file without its mark, a Latin-1 file) would
+// draw back every text damaged.
+bool ReadIntact(const JwwGaibu::TJGdata& jg);
+
 // The whole run: converts, queues "hd" and the re-emitted drawing, and saves
 // the queue to `out`. Reports its progress through `status` when given.
 // Returns the counts and whether the file was written (jg.TempFileSave says
-// why not). A store whose transfer file was not read whole is neither
-// converted nor written: readWhole is then false.
+// why not). A store whose transfer file was not read intact is neither
+// converted nor written: readIntact is then false.
 struct ConversionResult {
   ConversionCounts counts;
   bool saved = false;
-  bool readWhole = true;
+  bool readIntact = true;
 };
 ConversionResult RunArcSolidConversion(JwwGaibu::TJGdata& jg, const std::filesystem::path& out,
                                        const StatusSink& status = {});
