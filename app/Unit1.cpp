@@ -31,10 +31,11 @@ constexpr char16_t kOutOfMemoryMessage[] =
 
 // What is wrong with a transfer file that was there but cannot be written
 // back: read only in part (a NUL byte before the end, a read error, memory
-// that ran out), or read with stand-ins for bytes that named no character,
-// whose texts would go back damaged. Empty when nothing is wrong; a missing
-// file is no such case either: the store is empty and OK says that no solid
-// was selected.
+// that ran out; UTF-16 without its mark, cut at its first zero byte, has a
+// message of its own), or read with stand-ins for bytes that named no
+// character, whose texts would go back damaged. Empty when nothing is wrong;
+// a missing file is no such case either: the store is empty and OK says that
+// no solid was selected.
 std::u16string_view ReadProblem(const JwwGaibu::TJGdata& jg) {
   const MyFunc::LineReadResult& read = jg.TempFileRead;
   if (read.fault == MyFunc::FileFault::NotFound) return {};

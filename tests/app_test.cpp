@@ -445,11 +445,16 @@ TEST_F(FormTest, EscHeldDuringTheRunLeavesNoDeleteAndNoEntity) {
   fs::copy_file(GoldenDir() / "small_drawing.in.txt", TransferFile());
   MyFunc::SetEscKeyProbe([] { return true; });
   form.FormShow();
+  view.position = {321, 45};
   form.Button1Click();
   CloseIfAsked();
   // Only the host's current layer group and layer remain: no "hd", so the
   // host deletes nothing and draws nothing.
   EXPECT_EQ(ReadBytes(TransferFile()), "lg2\r\nly5\r\n");
+  // The window closed by OK, so its place is kept, as the readme says.
+  EXPECT_EQ(ReadBytes(SettingsFile()),
+            "\xEF\xBB\xBF"
+            "321\r\n45\r\n");
 }
 
 TEST_F(FormTest, Utf8TransferFileIsWrittenBackInUtf8) {
