@@ -6,6 +6,10 @@
 #
 #   examples/check_install.sh BUILD_DIR
 #
+# A Windows build folder (one configured with a mingw-w64 toolchain file) is
+# checked as a Windows author would use it: the consumer is cross-built with
+# the same toolchain file against the installed Windows package, and the
+# example runs under Wine (the build folder's own prefix when it has one).
 # Fails (non-zero exit) on any error along the way.
 set -euo pipefail
 
@@ -36,9 +40,23 @@ grep -qF 'INTERFACE_INCLUDE_DIRECTORIES "${_IMPORT_PREFIX}/include"' \
   "$work/prefix/lib/cmake/se2arc/se2arcTargets.cmake" ||
   fail "the exported targets name no include folder outside the file set"
 
-echo "--- build the consumer project against it"
-cmake -S "$here/consumer" -B "$work/build" \
-  -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$work/prefix"
+# The toolchain file the build folder was configured with, if any.
+toolchain=$(sed -n 's/^CMAKE_TOOLCHAIN_FILE:[A-Z]*=//p' "$build_dir/CMakeCache.txt")
+consumer_args=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$work/prefix")
+run=()
+example=append_entities
+if [[ -n $toolchain ]]; then
+  # A cross toolchain searches packages below its own root only; the
+  # package's folder named directly is found whatever the toolchain says.
+  consumer_args+=(-DCMAKE_TOOLCHAIN_FILE="$toolchain" -Dse2arc_DIR="$work/prefix/lib/cmake/se2arc")
+  example=append_entities.exe
+  export WINEDEBUG=-all
+  [[ -d $build_dir/wineprefix ]] && export WINEPREFIX="$build_dir/wineprefix"
+  run=(wine)
+fi
+
+echo "--- build the consumer project against it${toolchain:+ (toolchain $(basename "$toolchain"))}"
+cmake -S "$here/consumer" -B "$work/build" "${consumer_args[@]}"
 cmake --build "$work/build" --parallel 2
 
 echo "--- run the example on a small transfer file"
@@ -48,7 +66,9 @@ mkdir "$work/run"
 transfer="$work/run/JWC_TEMP.TXT"
 printf '%s\r\n' hq 'hn 0 0 100 50' lg0 ly1 lc2 lt1 cn3 'cn"$<MS Gothic>' '#' \
   ' 0 0 100 50' 'ci 50 25 10' >"$transfer"
-"$work/build/append_entities" "$transfer"
+cp "$work/build/$example" "$work/run/"
+# The file by its name in the current folder, which every platform reads alike.
+(cd "$work/run" && "${run[@]}" "./$example" JWC_TEMP.TXT) || fail "the example failed"
 
 # The example adds a frame, a circle at the centre and a text; it writes
 # neither "hd" nor the two entities it read, since the host keeps those.
