@@ -75,10 +75,6 @@ int Convert(const std::filesystem::path& in, const std::filesystem::path& out, s
     Complain(err, in, NotWholeReason(jg->TempFileRead));
     return kConvertFailed;
   }
-  if (!ReadIntact(*jg)) {
-    Complain(err, in, kReplacedBytes);
-    return kConvertFailed;
-  }
   if (const MyFunc::FileFault fault = TargetFault(out); fault != MyFunc::FileFault::None) {
     Complain(err, out, MyFunc::FileFaultText(fault));
     return kConvertFailed;
@@ -88,6 +84,11 @@ int Convert(const std::filesystem::path& in, const std::filesystem::path& out, s
     std::fprintf(err, "jwc-convert: %s: no circumference solid; nothing written\n",
                  Printable(in).c_str());
     return kConvertNoSolid;
+  }
+  // Only a file that would be written back is refused for its stand-ins.
+  if (!ReadIntact(*jg)) {
+    Complain(err, in, kReplacedBytes);
+    return kConvertFailed;
   }
 
   const ConversionResult result = RunArcSolidConversion(*jg, out);
