@@ -10,9 +10,13 @@
 #include <vector>
 
 #include "ConvertCommand.h"
-#include "ToolBoundary.h"
+#include "ToolMain.h"
 
-static_assert(Se2arc::kConvertOutOfMemory == ToolBoundary::kExitOutOfMemory);
+static_assert(Se2arc::kConvertWritten == ToolBoundary::kExitDone &&
+              Se2arc::kConvertFailed == ToolBoundary::kExitFailed &&
+              Se2arc::kConvertUsage == ToolBoundary::kExitUsage &&
+              Se2arc::kConvertNoSolid == ToolBoundary::kExitNothingToDo &&
+              Se2arc::kConvertOutOfMemory == ToolBoundary::kExitOutOfMemory);
 
 // Arguments come in the platform's own path form: UTF-16 on Windows (wmain),
 // bytes elsewhere.
@@ -21,7 +25,7 @@ int wmain(int argc, wchar_t** argv) {
 #else
 int main(int argc, char** argv) {
 #endif
-  return ToolBoundary::Run("jwc-convert", ToolBoundary::FirstOperand(argc, argv), [&] {
+  return ToolBoundary::Run("jwc-convert", argc, argv, {}, [&] {
     return Se2arc::ConvertCommand({argv + 1, argv + argc}, stderr);
   });
 }
