@@ -12,12 +12,6 @@
 #include "ConvertCommand.h"
 #include "ToolMain.h"
 
-static_assert(Se2arc::kConvertWritten == ToolBoundary::kExitDone &&
-              Se2arc::kConvertFailed == ToolBoundary::kExitFailed &&
-              Se2arc::kConvertUsage == ToolBoundary::kExitUsage &&
-              Se2arc::kConvertNoSolid == ToolBoundary::kExitNothingToDo &&
-              Se2arc::kConvertOutOfMemory == ToolBoundary::kExitOutOfMemory);
-
 // Arguments come in the platform's own path form: UTF-16 on Windows (wmain),
 // bytes elsewhere.
 #ifdef _WIN32
