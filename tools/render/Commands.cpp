@@ -96,15 +96,12 @@ Drawn DrawSvgInto(const JwwGaibu::TJGdata& d, const RenderOptions& options,
   return {counts, {}};
 }
 
-// Draws the SVG picture in memory, then as PNG or PDF into the file beside
-// its target.
-Drawn DrawPictureInto(const JwwGaibu::TJGdata& d, RenderOptions options, PictureFormat format,
-                      const ToolBoundary::ReplacingFile& file, const ProgressSink& progress) {
-  options.measureText = LibrsvgTextMeasure();
-  std::string svg;
-  const RenderCounts counts = RenderSvg(
-      d, options, [&svg](std::string_view piece) { svg.append(piece); }, progress);
-  if (auto why = WritePicture(svg, format, file.Temporary(), options.dotsPerInch))
+// Paints the picture as PNG or PDF into the file beside its target.
+Drawn DrawPictureInto(const JwwGaibu::TJGdata& d, const RenderOptions& options,
+                      PictureFormat format, const ToolBoundary::ReplacingFile& file,
+                      const ProgressSink& progress) {
+  RenderCounts counts;
+  if (auto why = WritePicture(d, options, format, file.Temporary(), counts, progress))
     return {std::nullopt, std::move(*why)};
   return {counts, {}};
 }
@@ -297,9 +294,9 @@ int RenderCommand(const std::vector<std::filesystem::path>& args, std::FILE* out
   if (format == PictureFormat::Svg)
     return Finish(DrawSvgInto(d, options, file, progress), name, target, &file, err);
 
-  // librsvg, pango and fontconfig end their process when memory runs out;
-  // they draw in a process of their own, so that such an end is not ours.
-  // The temporary file it leaves goes with `file`.
+  // pango and fontconfig (through GLib) end their process when memory runs
+  // out; they draw in a process of their own, so that such an end is not
+  // ours. The temporary file it leaves goes with `file`.
   const ToolBoundary::ApartEnd end = ToolBoundary::RunApart([&]() -> int {
     try {
       return Finish(DrawPictureInto(d, options, format, file, progress), name, target, &file, err);
