@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <variant>
 #include <vector>
@@ -16,6 +19,7 @@
 #include "ReplacingFile.h"
 #include "RunApart.h"
 #include "TestSupport.h"
+#include "ToolMain.h"
 
 namespace {
 
@@ -64,6 +68,52 @@ TEST(FirstOperand, NamesTheInputAfterEveryOptionOfTheTool) {
     EXPECT_STREQ(FirstOperandOf(row, render), "in.txt");
   }
   EXPECT_STREQ(FirstOperandOf({"jwc-render", "--size", "800"}, render), "");
+}
+
+std::string Drained(std::FILE* f) {
+  std::string text;
+  std::rewind(f);
+  for (int c = std::fgetc(f); c != EOF; c = std::fgetc(f)) text += static_cast<char>(c);
+  std::fclose(f);
+  return text;
+}
+
+// Whatever a command lets through ends as exit code 4 and one line that
+// names the input, not the value of an option before it.
+TEST(Run, TurnsAnExceptionIntoOneLineNamingTheInput) {
+  std::vector<const char*> args{"jwc-render", "--size", "800",    "--window",
+                                "0,0,1,1",    "in.txt", "out.svg"};
+  std::vector<char*> argv;
+  for (const char* arg : args) argv.push_back(const_cast<char*>(arg));
+  struct Row {
+    std::function<int()> command;
+    std::string line;
+  };
+  const std::vector<Row> rows{
+      {[]() -> int { throw std::bad_alloc(); },
+       "jwc-render: in.txt: out of memory; nothing written\n"},
+      {[]() -> int { throw std::length_error("vector"); },
+       "jwc-render: in.txt: too large to hold in memory; nothing written\n"},
+      {[]() -> int { throw std::runtime_error("a cause"); },
+       "jwc-render: in.txt: a cause; nothing written\n"},
+      {[]() -> int { throw 1; }, "jwc-render: in.txt: unexpected failure; nothing written\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.line);
+    std::FILE* err = std::tmpfile();
+    ASSERT_NE(err, nullptr);
+    EXPECT_EQ(ToolBoundary::Run("jwc-render", static_cast<int>(argv.size()), argv.data(),
+                                JwcRender::RenderCommandOptions(), row.command, err),
+              ToolBoundary::kExitOutOfMemory);
+    EXPECT_EQ(Drained(err), row.line);
+  }
+  std::FILE* err = std::tmpfile();
+  ASSERT_NE(err, nullptr);
+  EXPECT_EQ(ToolBoundary::Run(
+                "jwc-render", static_cast<int>(argv.size()), argv.data(),
+                JwcRender::RenderCommandOptions(), [] { return 2; }, err),
+            2);
+  EXPECT_EQ(Drained(err), "");
 }
 
 TEST(ReadArguments, SplitsOptionsValuesAndOperands) {

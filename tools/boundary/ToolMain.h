@@ -33,21 +33,22 @@ inline void Report(std::FILE* err, const char* tool, const wchar_t* file,
 inline constexpr const char* kOutOfMemory = "out of memory";
 
 // Runs `command` (returning the exit code) and turns an exception into the
-// message line, naming the input that `table` finds among the arguments, and
-// kExitOutOfMemory.
+// message line on `err`, naming the input that `table` finds among the
+// arguments, and kExitOutOfMemory.
 template <typename Char, typename Command>
-int Run(const char* tool, int argc, Char** argv, OptionTable table, Command&& command) noexcept {
+int Run(const char* tool, int argc, Char** argv, OptionTable table, Command&& command,
+        std::FILE* err = stderr) noexcept {
   const Char* input = FirstOperand(argc, argv, table);
   try {
     return std::forward<Command>(command)();
   } catch (const std::bad_alloc&) {
-    Report(stderr, tool, input, kOutOfMemory);
+    Report(err, tool, input, kOutOfMemory);
   } catch (const std::length_error&) {
-    Report(stderr, tool, input, "too large to hold in memory");
+    Report(err, tool, input, "too large to hold in memory");
   } catch (const std::exception& e) {
-    Report(stderr, tool, input, e.what());
+    Report(err, tool, input, e.what());
   } catch (...) {
-    Report(stderr, tool, input, "unexpected failure");
+    Report(err, tool, input, "unexpected failure");
   }
   return kExitOutOfMemory;
 }
