@@ -79,13 +79,6 @@ std::optional<Rect> SheetFrameOf(const std::string& svg) {
   return Match(svg, pattern);
 }
 
-// The picture's size in pixels, from the svg element's width and height.
-std::optional<std::pair<int, int>> PixelsOf(const std::string& svg) {
-  static const std::regex pattern("<svg [^>]*width=\"([0-9]+)\" height=\"([0-9]+)\"");
-  std::smatch match;
-  if (!std::regex_search(svg, match, pattern)) return std::nullopt;
-  return std::pair{std::stoi(match[1]), std::stoi(match[2])};
-}
 #undef NUMBER
 
 void ExpectRect(const std::optional<Rect>& got, const Rect& expected, const char* what) {
@@ -273,7 +266,7 @@ TEST_F(PaperCommandTest, ThePictureFramesTheSheet) {
     WriteBytes(folder / "in.txt", row.lines);
     std::vector<fs::path> args{folder / "in.txt", "-", "--paper"};
     args.insert(args.end(), row.options.begin(), row.options.end());
-    ASSERT_EQ(Run(args), JwcRender::kCommandDone) << messages;
+    ASSERT_EQ(Run(args), ToolBoundary::kExitDone) << messages;
     EXPECT_EQ(messages, row.message.empty() ? "" : "jwc-render: " + args[0].string() + row.message);
     const double w = row.width * row.scale;
     const double h = row.height * row.scale;
@@ -331,15 +324,16 @@ TEST_F(PaperCommandTest, WithoutPaperNothingIsWritten) {
     WriteBytes(folder / "in.txt", row.lines);
     std::vector<fs::path> args{folder / "in.txt", folder / "out.svg"};
     args.insert(args.end(), row.options.begin(), row.options.end());
-    EXPECT_EQ(Run(args), JwcRender::kCommandUsage);
+    EXPECT_EQ(Run(args), ToolBoundary::kExitUsage);
     EXPECT_EQ(messages, "jwc-render: " + args[0].string() + row.message);
     EXPECT_FALSE(fs::exists(folder / "out.svg"));
   }
-  // A file that cannot be read gives its empty picture, as without --paper.
+  // A file that cannot be read fails as it does without --paper.
   EXPECT_EQ(Run({folder / "missing.txt", folder / "out.svg", "--paper", "--dpi", "300"}),
-            JwcRender::kCommandFailed);
-  EXPECT_NE(messages.find("the picture is empty"), std::string::npos) << messages;
-  EXPECT_TRUE(fs::exists(folder / "out.svg"));
+            ToolBoundary::kExitFailed);
+  EXPECT_EQ(messages, "jwc-render: " + (folder / "missing.txt").string() +
+                          ": no such file; nothing written\n");
+  EXPECT_FALSE(fs::exists(folder / "out.svg"));
 }
 
 // N pixels to the inch: a paper millimetre is N / 25.4 pixels, and a drawing
@@ -348,7 +342,8 @@ struct DpiRow {
   const char* what;
   std::string lines;
   std::vector<fs::path> options;
-  int width, height;
+  int width, height;                         // pixels
+  const char *widthOnPaper, *heightOnPaper;  // millimetres, as the SVG says them
 };
 
 std::vector<DpiRow> DpiRows() {
@@ -358,31 +353,48 @@ std::vector<DpiRow> DpiRows() {
        Scales(100, 100) + "hzs 420 297\r\n 0 0 10 0\r\n",
        {"--paper", "--margin", "0", "--dpi", "100"},
        1654,
-       1169},
+       1169,
+       "420mm",
+       "297mm"},
       // 462 by 339 mm with the margin, at 50 dpi: 909.4 and 667.3.
       {"A3 with its margin",
        Scales(100, 100) + "hzs 420 297\r\n 0 0 10 0\r\n",
        {"--paper", "--dpi", "50"},
        909,
-       667},
+       667,
+       "462mm",
+       "339mm"},
       // A square of 100 with its margin is 110 units, 11 mm at 1:10.
-      {"the extent", Scales(10, 10) + "sl 0 0 100 0 100 100 0 100\r\n", {"--dpi", "254"}, 110, 110},
+      {"the extent",
+       Scales(10, 10) + "sl 0 0 100 0 100 100 0 100\r\n",
+       {"--dpi", "254"},
+       110,
+       110,
+       "11mm",
+       "11mm"},
       {"a window at 1:1",
        " 0 0 10 0\r\n",
        {"--window", "0,0,254,127", "--margin", "0", "--dpi", "100"},
        1000,
-       500},
+       500,
+       "254mm",
+       "127mm"},
   };
 }
 
-TEST_F(PaperCommandTest, DpiSizesTheSvgPicture) {
+// An SVG picture with a size on paper says it in millimetres, so that a
+// document places it at that size.
+TEST_F(PaperCommandTest, DpiGivesTheSvgPictureItsSizeOnPaper) {
   for (const DpiRow& row : DpiRows()) {
     SCOPED_TRACE(row.what);
     WriteBytes(folder / "in.txt", row.lines);
     std::vector<fs::path> args{folder / "in.txt", "-"};
     args.insert(args.end(), row.options.begin(), row.options.end());
-    ASSERT_EQ(Run(args), JwcRender::kCommandDone) << messages;
-    EXPECT_EQ(PixelsOf(printed), std::pair(row.width, row.height));
+    ASSERT_EQ(Run(args), ToolBoundary::kExitDone) << messages;
+    EXPECT_NE(printed.find(std::string(" width=\"") + row.widthOnPaper + "\" height=\"" +
+                           row.heightOnPaper + "\""),
+              std::string::npos)
+        << printed.substr(0, 200);
   }
 }
 
@@ -408,7 +420,7 @@ TEST_F(PaperCommandTest, DpiSizesThePng) {
     WriteBytes(folder / "in.txt", row.lines);
     std::vector<fs::path> args{folder / "in.txt", folder / "out.png"};
     args.insert(args.end(), row.options.begin(), row.options.end());
-    ASSERT_EQ(Run(args), JwcRender::kCommandDone) << messages;
+    ASSERT_EQ(Run(args), ToolBoundary::kExitDone) << messages;
     cairo_surface_t* png = cairo_image_surface_create_from_png((folder / "out.png").c_str());
     ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
     EXPECT_EQ(cairo_image_surface_get_width(png), row.width);
@@ -433,7 +445,7 @@ TEST_F(PaperCommandTest, DpiMakesAPdfPageThePapersSize) {
     SCOPED_TRACE(dpi);
     ASSERT_EQ(
         Run({folder / "in.txt", folder / "out.pdf", "--paper", "--margin", "0", "--dpi", dpi}),
-        JwcRender::kCommandDone)
+        ToolBoundary::kExitDone)
         << messages;
     const std::string pdf = ReadBytes(folder / "out.pdf");
     std::smatch match;
@@ -459,7 +471,7 @@ TEST_F(HostPaperTest, FilesWithoutASheetAreRefused) {
                            "host-coordinate-file-2.cp932.txt"}) {
     SCOPED_TRACE(name);
     const fs::path in = TestSupport::HostSamplesFolder() / name;
-    EXPECT_EQ(Run({in, folder / "out.svg", "--paper"}), JwcRender::kCommandUsage);
+    EXPECT_EQ(Run({in, folder / "out.svg", "--paper"}), ToolBoundary::kExitUsage);
     EXPECT_EQ(messages, "jwc-render: " + in.string() +
                             ": gives no paper size (an hzs line, which the host writes when the "
                             "batch file says REM #zs)\n");
@@ -480,7 +492,7 @@ TEST_F(HostPaperTest, TheSheetHoldsTheHostsDrawing) {
     SCOPED_TRACE(width);
     WriteBytes(in, bytes.substr(0, at) + "\r\nhzs " + std::to_string(width) + " " +
                        std::to_string(height) + bytes.substr(at));
-    ASSERT_EQ(Run({in, "-", "--paper"}), JwcRender::kCommandDone) << messages;
+    ASSERT_EQ(Run({in, "-", "--paper"}), ToolBoundary::kExitDone) << messages;
     EXPECT_EQ(messages, "");
     JwwGaibu::TJGdata d;
     ASSERT_TRUE(d.OpenTempFile(in));
