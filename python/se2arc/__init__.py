@@ -20,6 +20,7 @@ from ._capi import lib as _lib
 from .drawing import KINDS, Drawing, read
 from .errors import Error, OutOfMemory, ReadError, SaveError
 from .records import (
+    SOLID_OWN_COLOUR,
     Arc,
     Block,
     Circle,
@@ -61,6 +62,7 @@ __all__ = [
     "Line",
     "Mark",
     "OutOfMemory",
+    "SOLID_OWN_COLOUR",
     "Point",
     "ReadError",
     "SaveError",

@@ -14,6 +14,9 @@ from typing import Tuple
 # __dict__.
 _record = dataclass(slots=True) if sys.version_info >= (3, 10) else dataclass
 
+# The colour code under which a solid shows its own colour (its rgb field).
+SOLID_OWN_COLOUR = 10
+
 
 @_record
 class Entity:

@@ -314,7 +314,7 @@ class Writer:
         if isinstance(r, Mark):
             return self.mark(r.x, r.y, r.scale, r.angle, r.code, **a)
         if isinstance(r, Text):
-            return self._write_text(r, a)
+            return self._write_text(r, a, free_size="colour" in overrides)
         if isinstance(r, Dimension):
             return self._write_dimension(r, overrides)
         if isinstance(r, Block):
@@ -338,12 +338,14 @@ class Writer:
             return self.solid_so(*arc, r.inner_r, **a)
         raise TypeError(f"not a record of se2arc: {record!r}")
 
-    def _write_text(self, t: Text, a: dict) -> bool:
+    def _write_text(self, t: Text, a: dict, free_size: bool) -> bool:
+        # A text's colour is its text kind's: another colour makes it a text
+        # of the free size (kind 0), at its own size.
         colour = a.pop("colour")
         del a["line_type"], a["width"]
         return self.text(
             t.x1, t.y1, t.x2, t.y2, t.text,
-            keyword=t.keyword, kind=t.kind, char_width=t.char_width, char_height=t.char_height,
+            keyword=t.keyword, kind=0 if free_size else t.kind, char_width=t.char_width, char_height=t.char_height,
             char_spacing=t.char_spacing, colour=colour, base_point=t.base_point, font=t.font, **a,
         )
 
