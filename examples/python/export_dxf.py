@@ -110,6 +110,8 @@ def export(drawing: se2arc.Drawing, target: str) -> None:
         if solid.colour == se2arc.SOLID_OWN_COLOUR:
             dxf["true_color"] = ezdxf.rgb2int((solid.rgb & 0xFF, solid.rgb >> 8 & 0xFF, solid.rgb >> 16 & 0xFF))
         points = list(corners(solid))
+        if len(points) == 2:
+            points.append(points[1])  # DXF wants three corners at least
         if len(points) == 4:
             points = [points[0], points[1], points[3], points[2]]  # DXF's order of a quadrilateral
         msp.add_solid(points, dxfattribs=dxf)

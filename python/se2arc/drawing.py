@@ -8,7 +8,7 @@ garbage (or at the end of a with block).
 import ctypes
 import os
 from functools import lru_cache
-from typing import Dict, List, Optional, Sequence, Tuple, Union
+from typing import TYPE_CHECKING, Dict, List, Optional, Sequence, Tuple, Union
 
 from . import _capi
 from .errors import Error, OutOfMemory, ReadError
@@ -33,6 +33,9 @@ from .records import (
     Text,
     TextKind,
 )
+
+if TYPE_CHECKING:
+    from .writer import Writer
 
 PathLike = Union[str, "os.PathLike[str]"]
 

@@ -29,6 +29,8 @@ from .records import (
     Solid2,
     Solid3,
     Solid4,
+    SolidArc,
+    SolidRing,
     SolidSC,
     SolidSE,
     SolidSG,
@@ -309,6 +311,8 @@ class Writer:
             return self.circle(r.cx, r.cy, r.r, **a)
         if isinstance(r, Arc):
             return self.arc(r.cx, r.cy, r.r, r.start, r.end, r.flatness, r.tilt, **a)
+        if isinstance(r, (Point, Mark, Solid2, Solid3, Solid4, SolidArc, SolidRing)):
+            del a["line_type"]  # drawn without one
         if isinstance(r, Point):
             return self.point(r.x, r.y, **a)
         if isinstance(r, Mark):

@@ -49,6 +49,7 @@ def test_label_circles_labels_every_circle_with_its_radius(transfer_file: Path):
     with se2arc.read(transfer_file) as drawing:
         circles = drawing.circles
         scales = drawing.scales
+        size = drawing.text_kinds[drawing.current.text_kind]
     assert circles
     result = run_example("label_circles.py", transfer_file)
     assert result.returncode == 0, result.stderr
@@ -61,7 +62,8 @@ def test_label_circles_labels_every_circle_with_its_radius(transfer_file: Path):
         assert (text.x1, text.y1) == (circle.cx, circle.cy)
         assert text.text == f"R={circle.r:g}"
         assert (text.layer_group, text.layer, text.base_point) == (circle.layer_group, circle.layer, 4)
-        drawn = text.char_width / 2 * len(text.text) + text.char_spacing * (len(text.text) - 1)
+        # Half-width characters, each half the text kind's width.
+        drawn = size.width / 2 * len(text.text) + size.spacing * (len(text.text) - 1)
         assert math.isclose(math.hypot(text.x2, text.y2), drawn * scales[circle.layer_group])
 
 
@@ -72,33 +74,43 @@ def test_label_circles_without_circles_says_so(tmp_path: Path):
     assert source.read_bytes().startswith(b"h#")
 
 
-def test_recolour_layer_recolours_the_current_layer_only(transfer_file: Path):
+def read_all(path: Path) -> dict:
+    with se2arc.read(path) as drawing:
+        return {name: getattr(drawing, name) for name, _ in se2arc.KINDS.values()}
+
+
+def test_recolour_layer_recolours_the_current_layer_only(transfer_file: Path, tmp_path: Path):
+    """The output holds what a re-emission writes back (the host takes no
+    degenerate entity), with the colour changed on the current layer only."""
     colour = 5
+    reemitted = tmp_path / "reemitted.txt"
     with se2arc.read(transfer_file) as drawing:
         group, layer = drawing.current.layer_group, drawing.current.layer
-        before = {name: getattr(drawing, name) for name, _ in se2arc.KINDS.values()}
+        writer = drawing.writer()
+        writer.reemit()
+        writer.save(reemitted)
+    before = read_all(reemitted)
     result = run_example("recolour_layer.py", transfer_file, colour)
     assert result.returncode == 0, result.stderr
     assert transfer_file.read_bytes().startswith(b"hd\r\n")
-    with se2arc.read(transfer_file) as recoloured:
-        after = {name: getattr(recoloured, name) for name, _ in se2arc.KINDS.values()}
+    after = read_all(transfer_file)
     changed = 0
-    for name in ("lines", "circles", "arcs", "points", "solids2", "solids3", "solids4", "solids_se"):
+    for name in ("lines", "circles", "arcs", "points", "solids2", "solids3", "solids4", "solids_se", "texts"):
         assert len(after[name]) == len(before[name]), name
         for old, new in zip(before[name], after[name]):
             on_layer = (old.layer_group, old.layer) == (group, layer)
-            expected_colour = colour if on_layer else old.colour
             changed += on_layer
-            rgb_of_own_colour = getattr(old, "rgb", None) if expected_colour == se2arc.SOLID_OWN_COLOUR else None
-            assert new.colour == expected_colour, (name, old, new)
-            assert (new.layer_group, new.layer, new.line_type) == (old.layer_group, old.layer, old.line_type)
-            if rgb_of_own_colour is not None:
-                assert new.rgb == rgb_of_own_colour
+            assert (new.layer_group, new.layer) == (old.layer_group, old.layer)
+            assert new.colour == (colour if on_layer else old.colour), (name, old, new)
+            if name == "texts":
+                assert (new.text, new.x1, new.y1, new.char_height) == (old.text, old.x1, old.y1, old.char_height)
+                assert new.kind == (0 if on_layer else old.kind)
+                continue
+            if name in ("lines", "circles", "arcs"):  # what has a line type
+                assert new.line_type == old.line_type
+            if isinstance(old, (se2arc.Solid2, se2arc.Solid3, se2arc.Solid4, se2arc.SolidSE)) and new.colour == 10:
+                assert new.rgb == old.rgb
     assert changed > 0, "the generated file has entities on the current layer"
-    for old, new in zip(before["texts"], after["texts"]):
-        assert new.text == old.text and (new.x1, new.y1) == (old.x1, old.y1)
-        if (old.layer_group, old.layer) == (group, layer):
-            assert (new.kind, new.colour, new.char_height) == (0, colour, old.char_height)
 
 
 def test_recolour_layer_leaves_a_damaged_file_alone(tmp_path: Path):
@@ -118,10 +130,11 @@ def dxf_sources(tmp_path: Path):
 
 
 def test_export_dxf_holds_every_entity_at_its_place_and_size(tmp_path: Path):
+    (tmp_path / "job").mkdir()
     for source in dxf_sources(tmp_path):
-        work = tmp_path / source.name
+        work = tmp_path / "job" / source.name
         shutil.copyfile(source, work)
-        target = tmp_path / (source.stem + ".dxf")
+        target = tmp_path / "job" / (source.stem + ".dxf")
         result = run_example("export_dxf.py", work, target)
         assert result.returncode == 0, result.stderr
         assert work.read_bytes().startswith(b"h#"), "the host is told, the drawing stays"
@@ -155,8 +168,10 @@ def check_dxf(drawing: se2arc.Drawing, msp) -> None:
     assert len(dxf_texts) == len(texts)
     for text, entity in zip(texts, dxf_texts):
         assert entity.dxf.text == text.text
-        _, point = entity.get_placement()
+        align, point, _ = entity.get_placement()
         assert close((text.x1, text.y1), point.vec2)
+        vertical, horizontal = divmod(text.base_point, 3)
+        assert align.name == ("BOTTOM", "MIDDLE", "TOP")[vertical] + "_" + ("LEFT", "CENTER", "RIGHT")[horizontal]
         assert math.isclose(entity.dxf.height, text.char_height * drawing.scales[text.layer_group])
     points = msp.query("POINT")
     assert len(points) == len(drawing.points)

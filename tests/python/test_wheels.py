@@ -9,8 +9,6 @@ import os
 import re
 import shutil
 import struct
-import subprocess
-import sys
 import zipfile
 from pathlib import Path
 
