@@ -1,5 +1,6 @@
 # Install rules for the library: the public headers in include/se2arc/, the
-# static libraries jwwdata and myfunc, and a CMake package so that another
+# static libraries jwwdata and myfunc, the shared library of the C interface,
+# and a CMake package so that another
 # project can write
 #   find_package(se2arc CONFIG REQUIRED)
 #   target_link_libraries(app PRIVATE se2arc::jwwdata)
@@ -14,9 +15,13 @@ set(SE2ARC_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/se2arc)
 # TextFile.h) lands on a consumer's include path. INCLUDES DESTINATION names
 # the include folder outside the file set too: the exported file set is read
 # only by CMake 3.23 and later, the include folder by every version.
-install(TARGETS jwwdata myfunc
+# The C interface is the shared library se2arc::capi with <se2arc/se2arc.h>;
+# on Windows its DLL goes to bin/ and its import library to lib/.
+install(TARGETS jwwdata myfunc se2arc_c
   EXPORT se2arcTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
   FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 

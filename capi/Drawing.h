@@ -1,0 +1,86 @@
+// The handle behind se2arc_drawing, and the one way every call of the C
+// interface runs: memory that runs out and every other exception become a
+// result code and a message, never something that crosses into C.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "JwwGaibu.h"
+#include "se2arc.h"
+
+namespace Se2arcC {
+
+// The UTF-8 texts that the records of one kind hand out, all in one buffer,
+// made when a caller first asks for them after a change of the drawing.
+struct TextPool {
+  bool valid = false;
+  std::string bytes;
+  std::vector<std::size_t> starts;  // two per record (font and text; one for a block)
+};
+
+}  // namespace Se2arcC
+
+struct se2arc_drawing {
+  std::unique_ptr<JwwGaibu::TJGdata> store = std::make_unique<JwwGaibu::TJGdata>();
+  // The message of the last failed call; empty when making it ran out of
+  // memory too, and then the code's own text stands in.
+  mutable std::string message;
+  mutable int messageCode = SE2ARC_OK;
+  se2arc_read_report report{};
+  se2arc_left_out leftOut{};
+  // The texts of text, dimension and block records, and the one text that
+  // the name and queue calls last handed out.
+  mutable Se2arcC::TextPool texts, dims, blocks;
+  mutable std::string handedOut;
+
+  // Every change of the records makes the pools stale.
+  void RecordsChanged() { texts.valid = dims.valid = blocks.valid = false; }
+};
+
+namespace Se2arcC {
+
+// Records a failure on `d` (which may be NULL) and returns its code.
+int Fail(const se2arc_drawing* d, int code, std::string_view message) noexcept;
+
+// Runs `body`, which returns a result code; an exception becomes a code.
+template <typename Body>
+int Guarded(const se2arc_drawing* d, Body&& body) noexcept {
+  try {
+    return body();
+  } catch (const std::bad_alloc&) {
+    return Fail(d, SE2ARC_NOMEM, "out of memory");
+  } catch (const std::length_error&) {
+    return Fail(d, SE2ARC_NOMEM, "out of memory");
+  } catch (const std::exception& e) {
+    return Fail(d, SE2ARC_ERROR, e.what());
+  } catch (...) {
+    return Fail(d, SE2ARC_ERROR, "unexpected failure");
+  }
+}
+
+// SE2ARC_MISUSE for a NULL handle.
+inline int NoHandle() { return Fail(nullptr, SE2ARC_MISUSE, "no drawing (NULL handle)"); }
+
+// A UTF-8 argument as UTF-16; nothing when it is not UTF-8, or NULL with a
+// length.
+std::optional<std::u16string> TextArgument(const char* text, std::size_t len);
+
+// Fails with SE2ARC_MISUSE for a text argument that TextArgument refused.
+inline int NotUtf8(const se2arc_drawing* d) {
+  return Fail(d, SE2ARC_MISUSE, "a text argument is not UTF-8");
+}
+
+// The error code of a file fault.
+int FaultCode(MyFunc::FileFault fault);
+
+// Hands `text` out as UTF-8 through the drawing's buffer.
+int HandOut(const se2arc_drawing* d, std::u16string_view text, const char** out, std::size_t* len);
+
+}  // namespace Se2arcC

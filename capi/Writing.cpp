@@ -1,0 +1,277 @@
+// The writer: command lines queued for the host, the re-emission of the whole
+// drawing, the queue and the save. Every call that changes the queue runs
+// through Write, which puts the writer back as it was when the call fails.
+#include <filesystem>
+#include <string>
+#include <utility>
+
+#include "Drawing.h"
+#include "Utf8.h"
+#include "WriterState.h"
+
+using JwwGaibu::TJGdata;
+using Se2arcC::Fail;
+using Se2arcC::Guarded;
+using Se2arcC::NoHandle;
+
+namespace Se2arcC {
+std::optional<std::filesystem::path> PathArgument(const char* path, std::size_t len);
+}
+
+namespace {
+
+// Runs a writer call on the store; a call that fails leaves the writer as it
+// was.
+template <typename Call>
+int Write(se2arc_drawing* d, Call&& call) {
+  if (d == nullptr) return NoHandle();
+  return Guarded(d, [&] {
+    TJGdata& store = *d->store;
+    Se2arcC::WriterState before(store);
+    try {
+      call(store);
+    } catch (...) {
+      before.Restore();
+      throw;
+    }
+    return SE2ARC_OK;
+  });
+}
+
+// A writer call that queues one entity: SE2ARC_REFUSED when it queued
+// nothing, as for degenerate geometry.
+template <typename Call>
+int WriteEntity(se2arc_drawing* d, Call&& call) {
+  if (d == nullptr) return NoHandle();
+  const int32_t before = d->store->t_MemN;
+  const int rc = Write(d, call);
+  if (rc != SE2ARC_OK) return rc;
+  return d->store->t_MemN == before ? SE2ARC_REFUSED : SE2ARC_OK;
+}
+
+// A writer call that takes a UTF-8 text.
+template <typename Call>
+int WriteText(se2arc_drawing* d, const char* text, std::size_t len, Call&& call,
+              bool isEntity = false) {
+  if (d == nullptr) return NoHandle();
+  return Guarded(d, [&] {
+    const auto utf16 = Se2arcC::TextArgument(text, len);
+    if (!utf16) return Se2arcC::NotUtf8(d);
+    const auto withText = [&](TJGdata& store) { call(store, *utf16); };
+    return isEntity ? WriteEntity(d, withText) : Write(d, withText);
+  });
+}
+
+}  // namespace
+
+extern "C" {
+
+int se2arc_writer_init(se2arc_drawing* d) {
+  return Write(d, [](TJGdata& s) { s.S_Init(); });
+}
+
+int se2arc_delete_selection(se2arc_drawing* d) {
+  return Write(d, [](TJGdata& s) { s.SendMem(JwwGaibu::kDeleteSelection); });
+}
+
+int se2arc_write_raw(se2arc_drawing* d, const char* line, size_t len) {
+  return WriteText(d, line, len, [](TJGdata& s, const std::u16string& t) { s.SendMem(t); });
+}
+
+int se2arc_write_comment(se2arc_drawing* d, const char* text, size_t len) {
+  return WriteText(d, text, len, [](TJGdata& s, const std::u16string& t) { s.S_Comment(t); });
+}
+
+int se2arc_write_layer_group(se2arc_drawing* d, int32_t group) {
+  return Write(d, [&](TJGdata& s) { s.S_LGrp(group); });
+}
+
+int se2arc_write_layer(se2arc_drawing* d, int32_t layer) {
+  return Write(d, [&](TJGdata& s) { s.S_Lay(layer); });
+}
+
+int se2arc_write_colour(se2arc_drawing* d, int32_t colour, int32_t mode) {
+  return Write(d, [&](TJGdata& s) { s.S_Col(colour, mode); });
+}
+
+int se2arc_write_line_type(se2arc_drawing* d, int32_t line_type, int32_t mode) {
+  return Write(d, [&](TJGdata& s) { s.S_Ltp(line_type, mode); });
+}
+
+int se2arc_write_width(se2arc_drawing* d, int32_t width) {
+  return Write(d, [&](TJGdata& s) { s.S_Wid(width); });
+}
+
+int se2arc_write_text_kind(se2arc_drawing* d, int32_t kind, double width, double height,
+                           double spacing, int32_t colour, int32_t mode) {
+  return Write(d, [&](TJGdata& s) { s.S_Mjs(kind, width, height, spacing, colour, mode); });
+}
+
+int se2arc_write_base_point(se2arc_drawing* d, int32_t base_point) {
+  return Write(d, [&](TJGdata& s) { s.S_Mbs(base_point); });
+}
+
+int se2arc_write_font(se2arc_drawing* d, const char* font, size_t len) {
+  return WriteText(d, font, len, [](TJGdata& s, const std::u16string& t) { s.S_Font(t); });
+}
+
+int se2arc_write_point_colour(se2arc_drawing* d, int32_t colour, int32_t mode) {
+  return Write(d, [&](TJGdata& s) { s.S_PCol(colour, mode); });
+}
+
+int se2arc_write_solid_colour(se2arc_drawing* d, int32_t rgb) {
+  return Write(d, [&](TJGdata& s) { s.S_SCol(rgb); });
+}
+
+int se2arc_write_solid_rgb(se2arc_drawing* d, int32_t r, int32_t g, int32_t b) {
+  return Write(d, [&](TJGdata& s) { s.S_SColRGB(r, g, b); });
+}
+
+int se2arc_write_flags(se2arc_drawing* d, int32_t flags) {
+  return Write(d, [&](TJGdata& s) { s.S_Attr(flags); });
+}
+
+int se2arc_write_line(se2arc_drawing* d, double x1, double y1, double x2, double y2) {
+  return WriteEntity(d, [&](TJGdata& s) { s.S_Line(x1, y1, x2, y2); });
+}
+
+int se2arc_write_point(se2arc_drawing* d, double x, double y) {
+  return WriteEntity(d, [&](TJGdata& s) { s.S_Ten(x, y); });
+}
+
+int se2arc_write_mark(se2arc_drawing* d, double x, double y, double scale, double angle,
+                      int32_t code) {
+  return WriteEntity(d, [&](TJGdata& s) { s.S_Mark(x, y, scale, angle, code); });
+}
+
+int se2arc_write_circle(se2arc_drawing* d, double cx, double cy, double r) {
+  return WriteEntity(d, [&](TJGdata& s) { s.S_Circle(cx, cy, r); });
+}
+
+int se2arc_write_arc(se2arc_drawing* d, double cx, double cy, double r, double start, double end,
+                     double flatness, double tilt) {
+  return WriteEntity(d, [&](TJGdata& s) { s.S_Arc(cx, cy, r, start, end, flatness, tilt); });
+}
+
+int se2arc_write_text(se2arc_drawing* d, int32_t keyword, double x1, double y1, double x2,
+                      double y2, const char* text, size_t len) {
+  return WriteText(
+      d, text, len,
+      [&](TJGdata& s, const std::u16string& t) { s.S_Text(keyword, x1, y1, x2, y2, t); }, true);
+}
+
+int se2arc_write_dim(se2arc_drawing* d, double lx1, double ly1, double lx2, double ly2, double tx1,
+                     double ty1, double tx2, double ty2, const char* text, size_t len) {
+  return WriteText(
+      d, text, len,
+      [&](TJGdata& s, const std::u16string& t) {
+        s.S_Dim(lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2, t);
+      },
+      true);
+}
+
+int se2arc_write_solid2(se2arc_drawing* d, double x1, double y1, double x2, double y2) {
+  return WriteEntity(d, [&](TJGdata& s) { s.S_Solid2(x1, y1, x2, y2); });
+}
+
+int se2arc_write_solid3(se2arc_drawing* d, double x1, double y1, double x2, double y2, double x3,
+                        double y3) {
+  return WriteEntity(d, [&](TJGdata& s) { s.S_Solid3(x1, y1, x2, y2, x3, y3); });
+}
+
+int se2arc_write_solid4(se2arc_drawing* d, double x1, double y1, double x2, double y2, double x3,
+                        double y3, double x4, double y4) {
+  return WriteEntity(d, [&](TJGdata& s) { s.S_Solid4(x1, y1, x2, y2, x3, y3, x4, y4); });
+}
+
+int se2arc_write_solid_sc(se2arc_drawing* d, double cx, double cy, double r, double flatness,
+                          double tilt, double start, double sweep, int32_t code) {
+  return WriteEntity(
+      d, [&](TJGdata& s) { s.S_SolidC(cx, cy, r, flatness, tilt, start, sweep, code); });
+}
+
+int se2arc_write_solid_se(se2arc_drawing* d, double cx, double cy, double r, double flatness,
+                          double tilt, double start, double sweep, int32_t code) {
+  return WriteEntity(
+      d, [&](TJGdata& s) { s.S_SolidD(cx, cy, r, flatness, tilt, start, sweep, code); });
+}
+
+int se2arc_write_solid_so(se2arc_drawing* d, double cx, double cy, double r, double flatness,
+                          double tilt, double start, double sweep, double inner_r) {
+  return WriteEntity(
+      d, [&](TJGdata& s) { s.S_SolidO(cx, cy, r, flatness, tilt, start, sweep, inner_r); });
+}
+
+int se2arc_write_solid_sg(se2arc_drawing* d, double cx, double cy, double r, double flatness,
+                          double tilt, double start, double sweep, double inner_r) {
+  return WriteEntity(
+      d, [&](TJGdata& s) { s.S_SolidG(cx, cy, r, flatness, tilt, start, sweep, inner_r); });
+}
+
+int se2arc_polyline_add(se2arc_drawing* d, double x1, double y1, double x2, double y2) {
+  return Write(d, [&](TJGdata& s) { s.S_PLineSet(x1, y1, x2, y2); });
+}
+
+int se2arc_write_polyline(se2arc_drawing* d) {
+  return WriteEntity(d, [](TJGdata& s) { s.S_PLine(); });
+}
+
+int se2arc_polyline_reset(se2arc_drawing* d) {
+  return Write(d, [](TJGdata& s) { s.S_PLineReset(); });
+}
+
+int se2arc_reemit(se2arc_drawing* d, const se2arc_overrides* overrides, int32_t grouped) {
+  const se2arc_overrides own{-1, -1, -1, -1, -1, -1, -1, 0};
+  const se2arc_overrides& o = overrides != nullptr ? *overrides : own;
+  return Write(d, [&](TJGdata& s) {
+    if (grouped != 0)
+      s.S_EntAllp(o.layer_group, o.layer, o.colour, o.line_type, o.width, o.text_colour,
+                  o.base_point, o.solid_rgb);
+    else
+      s.S_EntAll(o.layer_group, o.layer, o.colour, o.line_type, o.width, o.text_colour,
+                 o.base_point, o.solid_rgb);
+  });
+}
+
+int se2arc_left_out_get(const se2arc_drawing* d, se2arc_left_out* out) {
+  if (d == nullptr) return NoHandle();
+  if (out == nullptr) return Fail(d, SE2ARC_MISUSE, "no place for the report");
+  *out = d->leftOut;
+  return SE2ARC_OK;
+}
+
+int32_t se2arc_queue_count(const se2arc_drawing* d) {
+  return d == nullptr ? 0 : JwwGaibu::CountInList(d->store->t_Mem, d->store->t_MemN);
+}
+
+int se2arc_queue_line(se2arc_drawing* d, int32_t index, const char** text, size_t* len) {
+  if (d == nullptr) return NoHandle();
+  return Guarded(d, [&] {
+    if (index < 0 || index >= se2arc_queue_count(d))
+      return Fail(d, SE2ARC_MISUSE, "line out of the queue's count");
+    const std::u16string line = std::as_const(d->store->t_Mem)[static_cast<std::size_t>(index)];
+    return Se2arcC::HandOut(d, line, text, len);
+  });
+}
+
+int se2arc_queue_clear(se2arc_drawing* d) {
+  return Write(d, [](TJGdata& s) { s.StopJwwGaibu(); });
+}
+
+int se2arc_save(se2arc_drawing* d, const char* path, size_t path_len) {
+  if (d == nullptr) return NoHandle();
+  return Guarded(d, [&] {
+    const auto fn = Se2arcC::PathArgument(path, path_len);
+    if (!fn) return Fail(d, SE2ARC_MISUSE, "the path is empty or not UTF-8");
+    if (d->store->SaveTempFile(*fn)) return SE2ARC_OK;
+    const MyFunc::SaveResult& result = d->store->TempFileSave;
+    const int code = result.damaged ? SE2ARC_DAMAGED : Se2arcC::FaultCode(result.fault);
+    std::string message(path, path_len);
+    message += ": ";
+    message += MyFunc::FileFaultText(result.fault);
+    if (result.damaged) message += "; the file was overwritten in place and is damaged";
+    return Fail(d, code, message);
+  });
+}
+
+}  // extern "C"
