@@ -12,18 +12,22 @@ for each of win_amd64, win32 and linux_x86_64. The version is the project's
 """
 import os
 
-from setuptools import setup
+from setuptools import Distribution, setup
 from wheel.bdist_wheel import bdist_wheel
 
 LIBRARIES = ["se2arc.dll", "libse2arc.so"]
 
 
+class WithLibrary(Distribution):
+    """A distribution with a compiled library in it: installed as a
+    platform's package, not as pure Python."""
+
+    def has_ext_modules(self):
+        return True
+
+
 class PlatformWheel(bdist_wheel):
     """A wheel for one platform that any Python 3 of that platform installs."""
-
-    def finalize_options(self):
-        super().finalize_options()
-        self.root_is_pure = False
 
     def get_tag(self):
         _, _, platform = super().get_tag()
@@ -45,6 +49,7 @@ setup(
         "Operating System :: POSIX :: Linux",
         "Topic :: Multimedia :: Graphics :: Graphics Conversion",
     ],
+    distclass=WithLibrary,
     cmdclass={"bdist_wheel": PlatformWheel},
     zip_safe=False,
 )
