@@ -79,13 +79,6 @@ std::optional<Rect> SheetFrameOf(const std::string& svg) {
   return Match(svg, pattern);
 }
 
-// The picture's size in pixels, from the svg element's width and height.
-std::optional<std::pair<int, int>> PixelsOf(const std::string& svg) {
-  static const std::regex pattern("<svg [^>]*width=\"([0-9]+)\" height=\"([0-9]+)\"");
-  std::smatch match;
-  if (!std::regex_search(svg, match, pattern)) return std::nullopt;
-  return std::pair{std::stoi(match[1]), std::stoi(match[2])};
-}
 #undef NUMBER
 
 void ExpectRect(const std::optional<Rect>& got, const Rect& expected, const char* what) {
@@ -348,7 +341,8 @@ struct DpiRow {
   const char* what;
   std::string lines;
   std::vector<fs::path> options;
-  int width, height;
+  int width, height;                         // pixels
+  const char *widthOnPaper, *heightOnPaper;  // millimetres, as the SVG says them
 };
 
 std::vector<DpiRow> DpiRows() {
@@ -358,31 +352,48 @@ std::vector<DpiRow> DpiRows() {
        Scales(100, 100) + "hzs 420 297\r\n 0 0 10 0\r\n",
        {"--paper", "--margin", "0", "--dpi", "100"},
        1654,
-       1169},
+       1169,
+       "420mm",
+       "297mm"},
       // 462 by 339 mm with the margin, at 50 dpi: 909.4 and 667.3.
       {"A3 with its margin",
        Scales(100, 100) + "hzs 420 297\r\n 0 0 10 0\r\n",
        {"--paper", "--dpi", "50"},
        909,
-       667},
+       667,
+       "462mm",
+       "339mm"},
       // A square of 100 with its margin is 110 units, 11 mm at 1:10.
-      {"the extent", Scales(10, 10) + "sl 0 0 100 0 100 100 0 100\r\n", {"--dpi", "254"}, 110, 110},
+      {"the extent",
+       Scales(10, 10) + "sl 0 0 100 0 100 100 0 100\r\n",
+       {"--dpi", "254"},
+       110,
+       110,
+       "11mm",
+       "11mm"},
       {"a window at 1:1",
        " 0 0 10 0\r\n",
        {"--window", "0,0,254,127", "--margin", "0", "--dpi", "100"},
        1000,
-       500},
+       500,
+       "254mm",
+       "127mm"},
   };
 }
 
-TEST_F(PaperCommandTest, DpiSizesTheSvgPicture) {
+// An SVG picture with a size on paper says it in millimetres, so that a
+// document places it at that size.
+TEST_F(PaperCommandTest, DpiGivesTheSvgPictureItsSizeOnPaper) {
   for (const DpiRow& row : DpiRows()) {
     SCOPED_TRACE(row.what);
     WriteBytes(folder / "in.txt", row.lines);
     std::vector<fs::path> args{folder / "in.txt", "-"};
     args.insert(args.end(), row.options.begin(), row.options.end());
     ASSERT_EQ(Run(args), JwcRender::kCommandDone) << messages;
-    EXPECT_EQ(PixelsOf(printed), std::pair(row.width, row.height));
+    EXPECT_NE(printed.find(std::string(" width=\"") + row.widthOnPaper + "\" height=\"" +
+                           row.heightOnPaper + "\""),
+              std::string::npos)
+        << printed.substr(0, 200);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "Commands.h"
 #include "PictureFile.h"
@@ -63,19 +64,25 @@ class Decoded {
     return argb;
   }
 
-  // The lowest and the highest column (or row) that holds a pixel other
-  // than the white background; -1 for none.
-  std::pair<int, int> InkSpan(bool rows) const {
-    int lowest = -1, highest = -1;
+  // The runs of columns (or rows) that hold a pixel other than the white
+  // background, each from its first to its last.
+  std::vector<std::pair<int, int>> InkRuns(bool rows) const {
+    std::vector<bool> inked(static_cast<std::size_t>(rows ? Height() : Width()), false);
     for (int y = 0; y < Height(); ++y) {
       for (int x = 0; x < Width(); ++x) {
-        if (Pixel(x, y) == 0xFFFFFFFFu) continue;
-        const int at = rows ? y : x;
-        if (lowest < 0 || at < lowest) lowest = at;
-        highest = std::max(highest, at);
+        if (Pixel(x, y) != 0xFFFFFFFFu) inked[static_cast<std::size_t>(rows ? y : x)] = true;
       }
     }
-    return {lowest, highest};
+    std::vector<std::pair<int, int>> runs;
+    for (int at = 0; at < static_cast<int>(inked.size()); ++at) {
+      if (!inked[static_cast<std::size_t>(at)]) continue;
+      if (!runs.empty() && runs.back().second == at - 1) {
+        runs.back().second = at;
+      } else {
+        runs.push_back({at, at});
+      }
+    }
+    return runs;
   }
 
  private:
@@ -95,48 +102,112 @@ TEST_F(PictureCommandTest, PngDecodesToThePictureOfTheAskedSize) {
   EXPECT_EQ(png.Pixel(215, 110), 0xFFFFFFFFu);
 }
 
-// A PNG's text spans the length the host draws it at, whatever the font's own
-// width: four half-width characters 5 mm wide at 1:100 are 1,000 units long
-// (the sans-serif font draws them about 1,400 long), two 10 mm wide ones are
-// 1,000 as well (the font: about 600). The window of 2,000 units is 400
-// pixels, so each text runs 200 pixels from pixel 100.
-TEST_F(PictureCommandTest, PngTextsSpanTheirDrawnLength) {
-  const auto inkOf = [this](const std::string& text, bool rows) {
+// Texts in PNG pictures, measured in their ink. At 1:100 a text of kind
+// "cn0 5 5 0 2" has 5 mm characters: a full-width cell 500 units wide, a
+// half-width one 250, both 500 high. The window of 2,000 units from -500 is
+// 400 pixels: a half-width cell is 50 pixels, a full-width one 100, and a text
+// at the origin starts at column 100 with its base line on row 300.
+class PngTextTest : public PictureCommandTest {
+ protected:
+  static constexpr int kStart = 100, kHalfCell = 50, kBaseLine = 300, kHeight = 100;
+
+  // The spans of columns (or rows) that hold ink, each from its first to its
+  // last; nothing when the picture is not drawn.
+  std::vector<std::pair<int, int>> InkRuns(const std::string& text, bool rows = false) {
     TestSupport::WriteBytes(
         folder / "text.txt",
-        "hs 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100\r\n" + text);
+        "\xEF\xBB\xBFhs 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100\r\n"
+        "cn0 5 5 0 2\r\n" +
+            text + "\r\n");
     EXPECT_EQ(Run({folder / "text.txt", folder / "text.png", "--size", "400", "--window",
                    "-500,-500,1500,1500", "--margin", "0"}),
               JwcRender::kCommandDone)
         << messages;
     const Decoded png(folder / "text.png");
     EXPECT_TRUE(png.Valid());
-    return png.Valid() ? png.InkSpan(rows) : std::pair{-1, -1};
-  };
+    if (!png.Valid()) return {};
+    return png.InkRuns(rows);
+  }
+
+  static void ExpectWithin(std::pair<int, int> run, int from, int to, const char* what) {
+    // A pixel either way for the glyphs' antialiased edges.
+    EXPECT_GE(run.first, from - 1) << what;
+    EXPECT_LE(run.second, to + 1) << what;
+  }
+};
+
+// Each half-width letter or digit stands in its own cell, apart from its
+// neighbours: the ink falls into one separate run per character, each within
+// its cell. A proportional font squeezed into the text's length would run
+// them into each other ("HHHH" as a fence).
+TEST_F(PngTextTest, HalfWidthCharactersKeepToTheirCells) {
+  for (const char* text : {"HHHH", "WWW1", "5000", "MMMM", "ABCD", "0W0W"}) {
+    SCOPED_TRACE(text);
+    const auto runs = InkRuns(std::string("ch 0 0 1000 0 \"") + text);
+    ASSERT_EQ(runs.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+      ExpectWithin(runs[static_cast<std::size_t>(i)], kStart + i * kHalfCell,
+                   kStart + (i + 1) * kHalfCell, "cell");
+    }
+  }
+}
+
+// Every space keeps its cell: half-width (a half cell) and full-width
+// (U+3000, a full cell), at either end and in runs.
+TEST_F(PngTextTest, SpacesKeepTheirCells) {
   struct Row {
     const char* name;
-    const char* text;
-    bool upright;  // the vector points up: the text runs up the picture's rows
+    const char* line;
+    std::vector<std::pair<int, int>> cells;  // the cells of the inked characters
   };
-  const Row rows[] = {
-      {"characters as wide as high", "cn0 5 5 0 2\r\nch 0 0 1000 0 \"ABCD\r\n", false},
-      {"wide characters", "cn0 10 5 0 2\r\nch 0 0 1000 0 \"ab\r\n", false},
-      {"running up", "cn0 5 5 0 2\r\nch 0 0 0 1000 \"ABCD\r\n", true},
+  const std::vector<Row> rows{
+      {"leading half-width", "ch 0 0 1000 0 \"  AB", {{200, 250}, {250, 300}}},
+      {"trailing half-width", "ch 0 0 1000 0 \"AB  ", {{100, 150}, {150, 200}}},
+      {"a run inside", "ch 0 0 1000 0 \"A  B", {{100, 150}, {250, 300}}},
+      {"leading full-width", "ch 0 0 1000 0 \"\u3000\u6f22", {{200, 300}}},
+      {"trailing full-width", "ch 0 0 1000 0 \"\u6f22\u3000", {{100, 200}}},
+      {"full-width between", "ch 0 0 1500 0 \"A\u3000\u3000B", {{100, 150}, {350, 400}}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    const auto [lowest, highest] = inkOf(row.text, row.upright);
-    // The glyphs' side bearings, stretched with wide glyphs, leave up to ten
-    // pixels at either end.
-    EXPECT_NEAR(lowest, 100, 10);
-    EXPECT_NEAR(highest, 300, 10);
+    std::string line = row.line;
+    // The escapes stand for UTF-8 in the file.
+    for (const auto& [escape, utf8] :
+         {std::pair<std::string, std::string>{"\\u3000", "\xE3\x80\x80"},
+          {"\\u6f22", "\xE6\xBC\xA2"}}) {
+      for (std::size_t at = line.find(escape); at != std::string::npos; at = line.find(escape))
+        line.replace(at, escape.size(), utf8);
+    }
+    const auto runs = InkRuns(line);
+    ASSERT_FALSE(runs.empty());
+    ASSERT_GE(runs.size(), row.cells.size());
+    ExpectWithin({runs.front().first, runs.front().second}, row.cells.front().first,
+                 row.cells.front().second, "first inked character");
+    ExpectWithin({runs.back().first, runs.back().second}, row.cells.back().first,
+                 row.cells.back().second, "last inked character");
   }
-  // Leading spaces keep their room: the host starts the ink two cells of 50
-  // pixels in. The font's spaces are narrower than its letters, which takes
-  // the ink a little further left; collapsed, it would start at 100.
-  const auto [lowest, highest] = inkOf("cn0 5 5 0 2\r\nch 0 0 1000 0 \"  AB\r\n", false);
-  EXPECT_GT(lowest, 150);
-  EXPECT_NEAR(highest, 300, 10);
+}
+
+// A glyph's em box stands on the text's base line: a kanji's ink lies above
+// it and within the text's height, where the host's frame around the text is.
+TEST_F(PngTextTest, AKanjiStandsAboveTheBaseLine) {
+  const auto runs = InkRuns("ch 0 0 500 0 \"\xE6\xBC\xA2", true);
+  ASSERT_FALSE(runs.empty());
+  const std::pair<int, int> ink{runs.front().first, runs.back().second};
+  ExpectWithin(ink, kBaseLine - kHeight, kBaseLine, "rows");
+  // And it fills most of that height, so it is drawn at its size.
+  EXPECT_GT(ink.second - ink.first, kHeight * 3 / 4);
+}
+
+// A text that runs up the picture: its cells run along its rows.
+TEST_F(PngTextTest, ARotatedTextKeepsItsCells) {
+  const auto runs = InkRuns("ch 0 0 0 1000 \"HHHH", true);
+  ASSERT_EQ(runs.size(), 4u);
+  for (int i = 0; i < 4; ++i) {
+    // Up the picture: the first cell is the lowest.
+    ExpectWithin(runs[static_cast<std::size_t>(3 - i)], kBaseLine - (i + 1) * kHalfCell,
+                 kBaseLine - i * kHalfCell, "cell");
+  }
 }
 
 #endif

@@ -8,12 +8,13 @@
 #include <cmath>
 #include <filesystem>
 #include <regex>
-#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "DrawingExtent.h"
 #include "JwwGaibu.h"
+#include "MyFunc.h"
 #include "SvgRenderer.h"
 #include "TestSupport.h"
 
@@ -22,9 +23,11 @@ namespace {
 namespace fs = std::filesystem;
 using JwcRender::Box;
 
-// What the picture says of one text element.
+// What the picture says of one text element: where it stands, its height and
+// where each character's cell starts along it, in drawing units.
 struct DrawnText {
-  double x = 0, y = 0, fontSize = 0, length = 0;
+  double x = 0, y = 0, fontSize = 0;
+  std::vector<double> cells;
   std::string content;
 };
 
@@ -35,13 +38,24 @@ double Attribute(const std::string& element, const char* name) {
   return std::stod(match[1]);
 }
 
+std::vector<double> Numbers(const std::string& element, const char* name) {
+  const std::regex pattern(std::string(" ") + name + "=\"([-0-9.e ]+)\"");
+  std::smatch match;
+  std::vector<double> numbers;
+  if (!std::regex_search(element, match, pattern)) return numbers;
+  std::istringstream list(match[1]);
+  for (double v = 0; list >> v;) numbers.push_back(v);
+  return numbers;
+}
+
 // A text stands at its transform's translation, sized in pixels that its
-// transform's scale turns into drawing units.
+// transform's scale turns into drawing units (across the text, then up).
 std::vector<DrawnText> TextsOf(const std::string& svg) {
   std::vector<DrawnText> texts;
   const std::regex element("<text([^>]*)>([^<]*)</text>");
   const std::regex place(
-      "transform=\"translate\\(([-0-9.e]+) ([-0-9.e]+)\\).* scale\\(([0-9.e]+)\\)\"");
+      "transform=\"translate\\(([-0-9.e]+) ([-0-9.e]+)\\).* scale\\(([0-9.e]+)(?: "
+      "([0-9.e]+))?\\)\"");
   for (auto it = std::sregex_iterator(svg.begin(), svg.end(), element);
        it != std::sregex_iterator(); ++it) {
     const std::string attributes = (*it)[1];
@@ -50,10 +64,12 @@ std::vector<DrawnText> TextsOf(const std::string& svg) {
       ADD_FAILURE() << "a text without its place: " << attributes;
       continue;
     }
-    const double scale = std::stod(match[3]);
-    texts.push_back({std::stod(match[1]), -std::stod(match[2]),
-                     Attribute(attributes, "font-size") * scale,
-                     Attribute(attributes, "textLength") * scale, (*it)[2]});
+    const double across = std::stod(match[3]);
+    const double up = match[4].matched ? std::stod(match[4]) : across;
+    DrawnText text{std::stod(match[1]), -std::stod(match[2]),
+                   Attribute(attributes, "font-size") * up, Numbers(attributes, "x"), (*it)[2]};
+    for (double& cell : text.cells) cell *= across;
+    texts.push_back(text);
   }
   return texts;
 }
@@ -76,19 +92,19 @@ void ExpectClose(double got, double expected, const char* what, double pixel = 1
   EXPECT_NEAR(got, expected, pixel / 100 + std::fabs(expected) * 1e-9) << what;
 }
 
-// Font sizes stand on a ladder of 32 steps to each doubling, a step at least
-// a quarter pixel: within a 64th of the height or an eighth of a pixel.
-void ExpectHeight(double got, double expected, double pixel = 1) {
-  EXPECT_NEAR(got, expected, std::max(std::fabs(expected) / 64, pixel / 8) + pixel / 100)
-      << "height";
+void ExpectCells(const std::vector<double>& got, const std::vector<double>& expected,
+                 double pixel = 1) {
+  ASSERT_EQ(got.size(), expected.size());
+  for (std::size_t i = 0; i < got.size(); ++i) ExpectClose(got[i], expected[i], "cell", pixel);
 }
 
 TEST(TextSize, HandMadeTextsAreDrawnAtTheirScale) {
   struct Row {
     const char* name;
     std::string file;
-    double height, length;  // drawn, in drawing units
-    Box box;                // where the whole text stands
+    double height;              // drawn, in drawing units
+    std::vector<double> cells;  // where each character's cell starts along the text
+    Box box;                    // where the whole text stands
   };
   constexpr const char* k100 =
       "hs 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100\r\n";
@@ -98,7 +114,7 @@ TEST(TextSize, HandMadeTextsAreDrawnAtTheirScale) {
       {"free size at 1:100",
        std::string(k100) + "cn0 5 5 0 2\r\nch 0 0 1000 0 \"ABCD\r\n",
        500,
-       1000,
+       {0, 250, 500, 750},
        {0, 0, 1000, 500}},
       // Two full-width characters 4 mm wide with 1 mm between them are 9 mm:
       // the vector of 450 says 1:50, so the 3 mm height is 150 high.
@@ -106,20 +122,20 @@ TEST(TextSize, HandMadeTextsAreDrawnAtTheirScale) {
        "hch 3 3 3 3 3 3 3 3 3 3\r\nhcw 4 4 4 4 4 4 4 4 4 4\r\n"
        "hcd 1 1 1 1 1 1 1 1 1 1\r\ncn3\r\nch 10 20 0 450 \"円周\r\n",
        150,
-       450,
+       {0, 250},
        {-140, 20, 10, 470}},
       // Without a vector the layer group's scale alone sizes the text.
       {"no vector",
        "hs 1 1 20 1 1 1 1 1 1 1 1 1 1 1 1 1\r\nlg2\r\ncn0 2 3 0 1\r\n"
        "ch 0 0 0 0 \"ab\r\n",
        60,
-       40,
+       {0, 20},
        {0, 0, 40, 60}},
       // A dimension's value at 1:50: "100" is 7.5 mm of 5 mm characters.
       {"dimension value",
        "cn0 5 5 0 2\r\nmsg\r\n 0 0 1000 0\r\ncs 400 10 375 0 \"100\r\n",
        250,
-       375,
+       {0, 125, 250},
        {0, 0, 1000, 260}},
   };
   for (const Row& row : rows) {
@@ -127,8 +143,8 @@ TEST(TextSize, HandMadeTextsAreDrawnAtTheirScale) {
     const JwwGaibu::TJGdata d = ReadText(row.file);
     const std::vector<DrawnText> texts = TextsOf(JwcRender::RenderSvgText(d));
     ASSERT_EQ(texts.size(), 1u);
-    ExpectHeight(texts[0].fontSize, row.height);
-    ExpectClose(texts[0].length, row.length, "length");
+    ExpectClose(texts[0].fontSize, row.height, "height");
+    ExpectCells(texts[0].cells, row.cells);
     const std::optional<Box> extent = JwcRender::ExtentOf(d);
     ASSERT_TRUE(extent);
     ExpectClose(extent->x1, row.box.x1, "left");
@@ -138,10 +154,8 @@ TEST(TextSize, HandMadeTextsAreDrawnAtTheirScale) {
   }
 }
 
-// A text engine prepares a font for every distinct size (librsvg took twenty
-// minutes over 10,000 texts of as many sizes), so that texts of nearby
-// heights share a few sizes; each still stands at its height.
-TEST(TextSize, NearbyHeightsShareAFewFontSizes) {
+// Every text stands at its own height, however many heights there are.
+TEST(TextSize, EveryHeightIsDrawnAsItIs) {
   // A line 10,000 long frames the picture: 11,000 units on 1024 pixels. The
   // texts, drawn at 1:1 without a vector, run from about 10 to 20 pixels.
   const double pixel = 11000.0 / 1024;
@@ -158,19 +172,18 @@ TEST(TextSize, NearbyHeightsShareAFewFontSizes) {
   ASSERT_NE(svg.find("viewBox=\"-500 "), std::string::npos) << svg.substr(0, 300);
   const std::vector<DrawnText> texts = TextsOf(svg);
   ASSERT_EQ(texts.size(), heights.size());
-  std::set<double> sizes;
   for (std::size_t i = 0; i < texts.size(); ++i) {
     SCOPED_TRACE(i);
-    ExpectHeight(texts[i].fontSize, std::stod(std::to_string(heights[i])), pixel);
-    sizes.insert(texts[i].fontSize);
+    ExpectClose(texts[i].fontSize, std::stod(std::to_string(heights[i])), "height", pixel);
   }
-  EXPECT_LE(sizes.size(), 40u);
 }
 
 class HostSampleTexts : public TestSupport::HostSamplesTest {};
 
 // The coordinate file was drawn at 1:200: its free-size texts are 200 times
-// their paper height, and every text is as long as its vector.
+// their paper height, and every text is as long as its vector: its last cell
+// ends there, full-width cells `mw` wide and half-width ones half that, with
+// `md` between them, all at the vector's scale.
 TEST_F(HostSampleTexts, StandAtTheHostsSize) {
   const JwwGaibu::TJGdata d =
       Read(TestSupport::HostSamplesFolder() / "host-coordinate-file-2.cp932.txt");
@@ -184,11 +197,20 @@ TEST_F(HostSampleTexts, StandAtTheHostsSize) {
     const JwwGaibu::TJwwEntText& t = d.EntText[static_cast<std::size_t>(i)];
     SCOPED_TRACE(texts[static_cast<std::size_t>(i)].content);
     const DrawnText& drawn = texts[static_cast<std::size_t>(i)];
-    ExpectClose(drawn.length, std::hypot(t.x2, t.y2), "length", pixel);
+    double paper = 0, last = 0;
+    for (char16_t c : t.st) {
+      last = MyFunc::IsHalfWidthChar(c) ? t.mw / 2 : t.mw;
+      paper += last + t.md;
+    }
+    paper -= t.md;
+    const double scale = std::hypot(t.x2, t.y2) / paper;
+    ASSERT_FALSE(drawn.cells.empty());
+    ExpectClose(drawn.cells.front(), 0, "first cell", pixel);
+    ExpectClose(drawn.cells.back() + last * scale, std::hypot(t.x2, t.y2), "length", pixel);
     ExpectClose(drawn.x, t.x1, "x", pixel);
     ExpectClose(drawn.y, t.y1, "y", pixel);
     if (t.cn == 0) {
-      ExpectHeight(drawn.fontSize, 200 * t.mh, pixel);
+      ExpectClose(drawn.fontSize, 200 * t.mh, "height", pixel);
       ++freeSize;
     }
   }

@@ -143,7 +143,7 @@ render_at() {
   judge jwc-render "$1" "$(target_state out.svg reference.svg)"
 }
 
-# A PNG drawn by librsvg, pango and fontconfig, which end their process when
+# A PNG painted with pango and fontconfig, which end their process when
 # memory runs out: jwc-render draws it in a process of its own, so that such
 # an end is exit 1, a line saying that the picture cannot be written, and the
 # target as it was. Now and then pango instead waits for ever for a font

@@ -4,8 +4,9 @@
 # picture: for this build and, when given, an older one beside it. For each
 # build and size: jwc-render's wall time, CPU time and peak memory (GNU time;
 # the median of RUNS runs, default 7), the picture's size and elements,
-# rsvg-convert's time to draw it as PNG, jwc-render's own time to write the
-# PNG (the same drawing, with its texts measured), and the time from starting a
+# rsvg-convert's time to draw it as PNG, jwc-render's own PNG of 2000 pixels
+# and its PDF (wall time, CPU time and peak memory of one run each), and the
+# time from starting a
 # headless Chromium to its screenshot of it (the median of BROWSER_RUNS runs,
 # default 3). A viewer that takes longer than LIMIT seconds (default 600) is
 # stopped and reported as not finished. Then jwc-info on the larger file.
@@ -82,7 +83,13 @@ for entities in $sizes; do
     if [[ -n $rsvg ]]; then
       printf '    rsvg-convert: %s\n' "$(timed "$rsvg" "$svg" -o "$work/picture.png")"
     fi
-    printf '    as PNG:       %s\n' "$(timed "$render" "$input" "$work/drawn.png")"
+    for picture in png pdf; do
+      read -r ps pk pc < <(RUNS=1 median_of_runs timeout "$limit" "$render" "$input" \
+        "$work/drawn.$picture" --size 2000)
+      awk -v what="as ${picture^^}:" -v ps="$ps" -v pk="$pk" -v pc="$pc" 'BEGIN {
+        printf "    %-13s %6.3f s wall  %6.2f s cpu  peak %7.1f MB\n", what, ps, pc, pk / 1024
+      }'
+    done
     if [[ -n $browser ]]; then
       printf '    chromium:     %s\n' "$(browser_seconds "$svg")"
     fi

@@ -262,17 +262,15 @@ std::filesystem::path TemporaryFor(std::filesystem::path target) {
   return target;
 }
 
-// Draws the SVG picture in memory, then as PNG or PDF beside `target`, and
-// moves that over it once complete.
-Written WriteDrawnPicture(const JwwGaibu::TJGdata& d, RenderOptions options, PictureFormat format,
-                          const std::filesystem::path& target, const ProgressSink& progress) {
-  options.measureText = LibrsvgTextMeasure();
-  std::string svg;
-  const RenderCounts counts = RenderSvg(
-      d, options, [&svg](std::string_view piece) { svg.append(piece); }, progress);
+// Paints the picture as PNG or PDF beside `target`, and moves that over it
+// once complete.
+Written WriteDrawnPicture(const JwwGaibu::TJGdata& d, const RenderOptions& options,
+                          PictureFormat format, const std::filesystem::path& target,
+                          const ProgressSink& progress) {
   const std::filesystem::path temporary = TemporaryFor(target);
   std::error_code error;
-  if (auto why = WritePicture(svg, format, temporary, options.dotsPerInch)) {
+  RenderCounts counts;
+  if (auto why = WritePicture(d, options, format, temporary, counts, progress)) {
     std::filesystem::remove(temporary, error);
     return {std::nullopt, std::move(*why)};
   }
@@ -435,8 +433,8 @@ int RenderCommand(const std::vector<std::filesystem::path>& args, std::FILE* out
   };
   if (format == PictureFormat::Svg) return finish(WriteSvg(d, options, target, out, progress));
 
-  // librsvg, pango and fontconfig end their process when memory runs out;
-  // they draw in a process of their own, so that such an end is not ours.
+  // pango and fontconfig (through GLib) end their process when memory runs
+  // out; they draw in a process of their own, so that such an end is not ours.
   const auto removeTemporary = [&target] {
     std::error_code error;
     std::filesystem::remove(TemporaryFor(target), error);

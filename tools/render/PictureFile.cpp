@@ -10,10 +10,9 @@
 #ifdef SE2ARC_HAVE_CAIRO
 #include <cairo-pdf.h>
 #include <cairo.h>
-#include <librsvg/rsvg.h>
 #include <zlib.h>
 
-#include "GObjectPtr.h"
+#include "CairoPainter.h"
 #endif
 
 namespace JwcRender {
@@ -43,17 +42,8 @@ struct SurfaceFree {
 struct ContextFree {
   void operator()(cairo_t* c) const { cairo_destroy(c); }
 };
-using Stream = ObjectPtr<GInputStream>;
-using Handle = ObjectPtr<RsvgHandle>;
 using Surface = std::unique_ptr<cairo_surface_t, SurfaceFree>;
 using Context = std::unique_ptr<cairo_t, ContextFree>;
-
-std::string TakeMessage(GError* error, std::string_view fallback) {
-  if (error == nullptr) return std::string(fallback);
-  std::string message = error->message;
-  g_error_free(error);
-  return message;
-}
 
 void AppendWord(std::string& out, uint32_t word) {
   for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((word >> shift) & 0xFF);
@@ -100,23 +90,13 @@ std::optional<std::string> WritePng(cairo_surface_t* image, const std::filesyste
 
 }  // namespace
 
-std::optional<std::string> WritePicture(std::string_view svg, PictureFormat format,
-                                        const std::filesystem::path& out,
-                                        std::optional<double> dotsPerInch) {
-  const double pointsPerPixel = kPointsPerInch / dotsPerInch.value_or(kScreenPixelsPerInch);
-  GError* error = nullptr;
-  // The picture is our own: its size is known and it holds no reference to
-  // other files, so librsvg's limits for untrusted input are lifted.
-  const Stream stream(
-      g_memory_input_stream_new_from_data(svg.data(), static_cast<gssize>(svg.size()), nullptr));
-  const Handle handle(rsvg_handle_new_from_stream_sync(
-      stream.get(), nullptr, RSVG_HANDLE_FLAG_UNLIMITED, nullptr, &error));
-  if (!handle) return TakeMessage(error, "the picture cannot be read back");
-  gdouble width = 0, height = 0;
-  if (!rsvg_handle_get_intrinsic_size_in_pixels(handle.get(), &width, &height)) {
-    return std::string("the picture has no size");
-  }
-
+std::optional<std::string> WritePicture(const JwwGaibu::TJGdata& d, const RenderOptions& options,
+                                        PictureFormat format, const std::filesystem::path& out,
+                                        RenderCounts& counts, const ProgressSink& progress) {
+  const PictureView view = ViewOf(ExtentOf(d, options.filter), options);
+  const double width = std::round(view.WidthPixels());
+  const double height = std::round(view.HeightPixels());
+  const double pointsPerPixel = kPointsPerInch / options.dotsPerInch.value_or(kScreenPixelsPerInch);
   const std::string name = out.string();
   Surface surface(
       format == PictureFormat::Pdf
@@ -129,12 +109,11 @@ std::optional<std::string> WritePicture(std::string_view svg, PictureFormat form
   {
     const Context context(cairo_create(surface.get()));
     if (format == PictureFormat::Pdf) cairo_scale(context.get(), pointsPerPixel, pointsPerPixel);
-    const RsvgRectangle viewport{0, 0, width, height};
-    if (!rsvg_handle_render_document(handle.get(), context.get(), &viewport, &error)) {
-      return TakeMessage(error, "the picture cannot be drawn");
-    }
+    counts = PaintPicture(d, options, view, context.get(), format == PictureFormat::Pdf, progress);
+    const cairo_status_t status = cairo_status(context.get());
+    if (status != CAIRO_STATUS_SUCCESS) return std::string(cairo_status_to_string(status));
   }
-  if (format == PictureFormat::Png) return WritePng(surface.get(), out, dotsPerInch);
+  if (format == PictureFormat::Png) return WritePng(surface.get(), out, options.dotsPerInch);
   cairo_surface_finish(surface.get());
   const cairo_status_t status = cairo_surface_status(surface.get());
   if (status != CAIRO_STATUS_SUCCESS) return std::string(cairo_status_to_string(status));
@@ -145,8 +124,9 @@ std::optional<std::string> WritePicture(std::string_view svg, PictureFormat form
 
 bool CanWrite(PictureFormat format) { return format == PictureFormat::Svg; }
 
-std::optional<std::string> WritePicture(std::string_view, PictureFormat,
-                                        const std::filesystem::path&, std::optional<double>) {
+std::optional<std::string> WritePicture(const JwwGaibu::TJGdata&, const RenderOptions&,
+                                        PictureFormat, const std::filesystem::path&, RenderCounts&,
+                                        const ProgressSink&) {
   return std::string("this build writes SVG pictures only");
 }
 

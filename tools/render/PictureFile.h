@@ -1,13 +1,15 @@
 // The picture's file format, chosen by the output file's name: SVG as the
-// renderer writes it, or PNG and PDF drawn from that SVG through librsvg
-// onto a cairo surface (where the build has them; Windows builds write SVG
-// only).
+// renderer writes it, or PNG and PDF painted with cairo (where the build has
+// cairo and pango; Windows builds write SVG only).
 #pragma once
 
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "JwwGaibu.h"
+#include "PictureOptions.h"
 
 namespace JwcRender {
 
@@ -19,13 +21,13 @@ PictureFormat FormatOf(const std::filesystem::path& out);
 // Whether this build can write the format.
 bool CanWrite(PictureFormat format);
 
-// Draws the SVG picture `svg` into the file `out` as PNG (one pixel per SVG
-// pixel, on the picture's own background) or PDF. `dotsPerInch`, when the
-// picture has a size on paper, is its resolution there: a PNG says so (its
-// pHYs chunk), and a PDF page takes that many pixels to the inch (96
-// otherwise). Returns why it failed, nothing on success.
-std::optional<std::string> WritePicture(std::string_view svg, PictureFormat format,
-                                        const std::filesystem::path& out,
-                                        std::optional<double> dotsPerInch = std::nullopt);
+// Paints the picture of `d` into the file `out` as PNG (one pixel per pixel
+// of the picture, on its own background) or PDF. With --dpi the picture has
+// a size on paper: a PNG says its resolution (its pHYs chunk), and a PDF page
+// is as large as on paper; otherwise a PDF page takes 96 pixels to the inch.
+// Returns why it failed, nothing on success, when it filled `counts`.
+std::optional<std::string> WritePicture(const JwwGaibu::TJGdata& d, const RenderOptions& options,
+                                        PictureFormat format, const std::filesystem::path& out,
+                                        RenderCounts& counts, const ProgressSink& progress = {});
 
 }  // namespace JwcRender

@@ -4,11 +4,13 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 
-#include "EntityVisit.h"
 #include "MyFunc.h"
 #include "PathGroups.h"
+#include "PictureWalk.h"
+#include "TextCells.h"
 
 namespace JwcRender {
 
@@ -17,17 +19,9 @@ using namespace JwwGaibu;
 namespace {
 
 constexpr int32_t kSegmentCode = 5;
-constexpr double kPointRadiusPixels = 1.5;
-constexpr double kMarkArmPixels = 4;
-constexpr double kBlockHalfPixels = 3;
-constexpr double kThinnestBandPixels = 5;
+constexpr double kThinnestBandPixels = 5;  // bands reach this far beyond their geometry
 constexpr std::size_t kFlushBytes = std::size_t{1} << 20;
-constexpr int kProgressEntities = 100000;
-constexpr double kSquareShare = 0.01;  // a width within 1 % of the height
-constexpr std::string_view kPaperFrameColour = "#808080";
 constexpr double kMillimetresPerInch = 25.4;
-constexpr std::size_t kLayers = 256;          // 16 groups of 16 layers
-constexpr std::size_t kOtherLayer = kLayers;  // a layer outside them (a store changed by hand)
 
 double Degrees(double radians) { return radians * 180.0 / std::numbers::pi; }
 
@@ -42,47 +36,6 @@ bool SpacesToKeep(std::u16string_view text) {
          }) != text.end();
 }
 
-// A text's font size on a ladder of 32 steps to each doubling, a step at
-// least a quarter pixel: a size moves by at most a 64th of itself or an
-// eighth of a pixel, whichever is more. Every distinct size is a font that a
-// text engine looks up and prepares anew: librsvg, which draws our PNG and
-// PDF pictures, takes tens of milliseconds for each size of a text with
-// Japanese characters, and 10,000 texts of as many sizes took it twenty
-// minutes. The length stays exact.
-double FontPixels(double pixels) {
-  if (!std::isfinite(pixels) || pixels <= 0) return pixels;
-  int exponent = 0;
-  std::frexp(pixels, &exponent);  // 2^(exponent - 1) <= pixels
-  const double step = std::max(std::ldexp(1.0, exponent - 6), 0.25);
-  return std::round(pixels / step) * step;
-}
-
-// Dash patterns of the line types 1 to 9, in pixels (empty: solid).
-constexpr std::array<std::array<double, 6>, 10> kDashPixels{{
-    {},                   // unused
-    {},                   // 1 solid
-    {3, 3},               // 2 dotted
-    {8, 3},               // 3 dashed
-    {1, 2},               // 4 fine dots
-    {14, 3, 2, 3},        // 5 chain
-    {22, 3, 2, 3},        // 6 long chain
-    {14, 3, 2, 3, 2, 3},  // 7 two-dot chain
-    {22, 3, 2, 3, 2, 3},  // 8 long two-dot chain
-    {1, 4},               // 9 sparse dots
-}};
-
-// Line-type codes 11 to 19 stand for the types 1 to 9 once more, codes 31 to
-// 39 for them at twice the length. Anything else is solid.
-struct DashStyle {
-  int type = 1;
-  double stretch = 1;
-};
-// Whether an entity of the kind paints an area (or holds a text, as a
-// dimension does) rather than only strokes.
-bool PaintsArea(TJwwKind kind) {
-  return kind == ykText || kind == ykPoint || kind == ykDim || kind >= ykSolid2;
-}
-
 // A text as an attribute value between double quotes.
 void AppendXmlAttribute(std::string& out, std::u16string_view text) {
   const std::size_t start = out.size();
@@ -91,13 +44,6 @@ void AppendXmlAttribute(std::string& out, std::u16string_view text) {
   for (std::size_t at = out.find('"', start); at != std::string::npos; at = out.find('"', at)) {
     out.replace(at, 1, "&quot;");
   }
-}
-
-DashStyle DashOf(int32_t code) {
-  if (code >= 1 && code <= 9) return {code, 1};
-  if (code >= 11 && code <= 19) return {code - 10, 1};
-  if (code >= 31 && code <= 39) return {code - 30, 2};
-  return {};
 }
 
 class SvgWriter {
@@ -130,16 +76,30 @@ class SvgWriter {
   void DrawBand(const TJwwEntSldC& e);
   void Draw(const TJwwEntSldD& e);
 
+  // Draws one entity whose drawing lies within `box`.
+  template <typename Entity>
+  void Paint(TJwwKind kind, const Entity& e, const Box& box) {
+    const std::size_t mark = out_.size();
+    if constexpr (std::is_same_v<Entity, TJwwEntSldC>) {
+      if (kind == ykSolidE) {
+        DrawBand(e);
+      } else {
+        DrawSector(e);
+      }
+    } else {
+      Draw(e);
+    }
+    Settle(mark, box, PaintsArea(kind));
+    FlushIfFull();
+  }
+
   void FlushIfFull() {
     if (out_.size() >= kFlushBytes) Flush();
   }
 
-  // Where the next entity's elements begin.
-  std::size_t Mark() const { return out_.size(); }
+ private:
   // Hands the elements written since `mark` to the style groups.
   void Settle(std::size_t mark, const Box& box, bool area);
-
- private:
   void Flush() {
     sink_(out_);
     out_.clear();
@@ -166,36 +126,21 @@ class SvgWriter {
   }
   void ArcTo(const EllipticArc& arc, Point to, bool large, bool reverse);
   void ArcPath(const EllipticArc& arc, bool reverse, bool connect);
-  void Colour(int32_t colourRef, bool own = false);
+  void Colour(Rgb colour);
   void StrokeAttributes(const TJwwEntAttr& att);
   void LineElement(const TJwwEntAttr& att, Point a, Point b);
-  struct FontChoice {
-    std::u16string family;  // empty: the generic font
-    bool italic = false;
-    std::string Families() const;  // as a CSS family list, for measuring
-  };
-  static FontChoice FontOf(std::u16string_view font);
   void TextElement(const TJwwEntText& e, const TextFrame& frame);
   void FontAttributes(const FontChoice& font);
-  int32_t LineColour(int32_t code) const { return TJGdata::GetColorDisp(code); }
-  void SolidColour(const TJwwEntAttr& att, int32_t own) {
-    if (att.Col == kSolidOwnColour) {
-      Colour(own, true);
-    } else {
-      Colour(LineColour(att.Col));
-    }
-  }
-  double PaperWidth(const TJwwEntAttr& att) const;
-  double LineWidth(const TJwwEntAttr& att) const;  // 0 for a hairline
-  double BandWidth(const TJwwEntAttr& att) const;
   const std::string& DashArray(int32_t code);
+  const PictureStyle& Style() const { return *style_; }
 
   const TJGdata& d_;
   const RenderOptions& options_;
   const SvgSink& sink_;
   std::string out_;
   int decimals_ = 3;
-  double pixel_ = 1;  // drawing units per pixel
+  double pixel_ = 1;                   // drawing units per pixel
+  std::optional<PictureStyle> style_;  // once the picture's size is known
   std::unordered_map<int32_t, std::string> dashes_;
   std::string entity_;  // the elements of one entity on their way to the groups
   PathGroups groups_{out_};
@@ -236,6 +181,7 @@ void SvgWriter::Number(double v, int decimals) {
 void SvgWriter::Begin(const std::optional<Box>& extent) {
   const PictureView view = ViewOf(extent, options_);
   pixel_ = view.pixel;
+  style_.emplace(d_, ScaleOf(view, options_), options_.dark, options_.hairlines);
   // Two digits below a pixel; a frame too small for a double's digits (a
   // pixel that rounds to nothing) gets the most.
   const double digits = std::ceil(-std::log10(pixel_)) + 2;
@@ -243,10 +189,17 @@ void SvgWriter::Begin(const std::optional<Box>& extent) {
 
   Raw("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"");
   if (options_.layers) Raw(" xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\"");
+  // A picture with a size on paper says it in millimetres, for a document
+  // to place it at that size; every other picture in pixels.
+  const auto size = [this, &view](double units, double pixels) {
+    if (!options_.dotsPerInch) return Number(pixels, 0);
+    Number(units / options_.unitsPerMillimetre, 3);
+    Raw("mm");
+  };
   Raw(" width=\"");
-  Number(view.WidthPixels(), 0);
+  size(view.width, view.WidthPixels());
   Raw("\" height=\"");
-  Number(view.HeightPixels(), 0);
+  size(view.height, view.HeightPixels());
   Raw("\" viewBox=\"");
   Coord(view.x);
   Raw(" ");
@@ -266,11 +219,7 @@ void SvgWriter::Begin(const std::optional<Box>& extent) {
     Raw("\" height=\"");
     Coord(view.height);
     Raw("\" fill=\"");
-    if (!options_.background.empty()) {
-      Raw(options_.background);
-    } else {
-      Raw(options_.dark ? "#000000" : "#ffffff");
-    }
+    Colour(*BackgroundOf(options_));
     Raw("\"/>\n");
   }
   if (options_.paper) PaperFrame(*options_.paper);
@@ -285,8 +234,9 @@ void SvgWriter::Begin(const std::optional<Box>& extent) {
 
 void SvgWriter::GroupStyle() {
   Raw(" fill=\"none\" stroke-width=\"");
-  Number(pixel_, decimals_ + 1);
-  Raw("\" stroke-linecap=\"round\" stroke-linejoin=\"round\" font-family=\"sans-serif\"");
+  Number(Style().Hairline(), decimals_ + 1);
+  Raw("\" stroke-linecap=\"round\" stroke-linejoin=\"round\"");
+  FontAttributes(FontOf({}));  // the host's default font
 }
 
 // The sheet's edge as a grey hairline, under the drawing and apart from its
@@ -301,9 +251,9 @@ void SvgWriter::PaperFrame(const Box& sheet) {
   Raw("\" height=\"");
   Coord(sheet.y2 - sheet.y1);
   Raw("\" fill=\"none\" stroke=\"");
-  Raw(kPaperFrameColour);
+  Colour(kPaperFrameColour);
   Raw("\" stroke-width=\"");
-  Number(pixel_, decimals_ + 1);
+  Number(Style().Hairline(), decimals_ + 1);
   Raw("\"/>\n");
 }
 
@@ -341,13 +291,9 @@ void SvgWriter::EndLayer() {
   Raw("</g>\n");
 }
 
-void SvgWriter::Colour(int32_t colourRef, bool own) {
-  // Colour values hold red in the low byte, then green, then blue. On black
-  // the black line colours turn white; a solid's own RGB stays what it is.
-  if (options_.dark && !own && (colourRef & 0xFFFFFF) == 0) colourRef = 0xFFFFFF;
+void SvgWriter::Colour(Rgb colour) {
   static constexpr char kHex[] = "0123456789abcdef";
-  const std::array<int, 3> parts{colourRef & 0xFF, (colourRef >> 8) & 0xFF,
-                                 (colourRef >> 16) & 0xFF};
+  const std::array<uint8_t, 3> parts{colour.r, colour.g, colour.b};
   char text[7] = {'#'};
   for (std::size_t i = 0; i < parts.size(); ++i) {
     text[1 + 2 * i] = kHex[parts[i] >> 4];
@@ -359,13 +305,11 @@ void SvgWriter::Colour(int32_t colourRef, bool own) {
 const std::string& SvgWriter::DashArray(int32_t code) {
   auto found = dashes_.find(code);
   if (found != dashes_.end()) return found->second;
-  const DashStyle style = DashOf(code);
   std::string dash;
   std::swap(dash, out_);
-  for (double part : kDashPixels[static_cast<std::size_t>(style.type)]) {
-    if (part == 0) break;
+  for (double part : Style().Dashes(code)) {
     if (!out_.empty()) Raw(" ");
-    Number(part * style.stretch * pixel_, decimals_);
+    Number(part, decimals_);
   }
   std::swap(dash, out_);
   return dashes_.emplace(code, std::move(dash)).first->second;
@@ -373,11 +317,11 @@ const std::string& SvgWriter::DashArray(int32_t code) {
 
 void SvgWriter::StrokeAttributes(const TJwwEntAttr& att) {
   Raw("\" stroke=\"");
-  Colour(LineColour(att.Col));
-  // A width that would not reach a pixel stays the hairline of the group.
-  if (const double width = LineWidth(att); width > pixel_) {
+  Colour(Style().LineColour(att.Col));
+  // A line no wider than a hairline takes the group's.
+  if (!Style().IsHairline(att)) {
     Raw("\" stroke-width=\"");
-    Coord(width);
+    Coord(Style().StrokeWidth(att));
   }
   const std::string& dash = DashArray(att.Ltp);
   if (!dash.empty()) {
@@ -427,19 +371,6 @@ void SvgWriter::ArcPath(const EllipticArc& arc, bool reverse, bool connect) {
   ArcTo(arc, reverse ? arc.Start() : arc.End(), arc.sweep > std::numbers::pi, reverse);
 }
 
-// Widths are hundredths of a millimetre on paper, at the layer group's scale.
-double SvgWriter::PaperWidth(const TJwwEntAttr& att) const {
-  return att.Wid / 100.0 * std::fabs(LayerScale(d_, att));
-}
-
-double SvgWriter::LineWidth(const TJwwEntAttr& att) const {
-  return options_.hairlines ? 0 : PaperWidth(att);
-}
-
-double SvgWriter::BandWidth(const TJwwEntAttr& att) const {
-  return std::max(PaperWidth(att), kThinnestBandPixels * pixel_);
-}
-
 void SvgWriter::Draw(const TJwwEntLine& e) { LineElement(e.att, {e.x1, e.y1}, {e.x2, e.y2}); }
 
 void SvgWriter::Draw(const TJwwEntCircle& e) {
@@ -456,24 +387,15 @@ void SvgWriter::Draw(const TJwwEntArc& e) {
 
 // A text is placed by its transform and sized in pixels: a font size in
 // drawing units (thousands at 1:100) makes text engines build glyphs that
-// large and scale them down, which takes minutes over a large drawing.
-// The text fills its drawn length. Characters as wide as they are high keep
-// their shape and the spacing takes up the rest (a browser draws stretched
-// glyphs several times slower); other text kinds stretch them.
+// large and scale them down, which takes minutes over a large drawing. The
+// transform stretches the glyphs to the kind's width; every character
+// stands at the start of its cell, the glyphs' base line above the frame's
+// by the em box's descent.
 void SvgWriter::TextElement(const TJwwEntText& e, const TextFrame& frame) {
-  const FontChoice font = FontOf(e.fo);
-  const double fontPixels = FontPixels(frame.height / pixel_);
-  const double lengthPixels = frame.length / pixel_;
-  const bool stretch = std::fabs(e.mw - e.mh) > kSquareShare * e.mh;
-  // For a viewer that ignores textLength, the stretch goes into the
-  // transform and the spacing into letter-spacing, from the text's own width.
-  TextAdvance natural;
-  if (options_.measureText) {
-    natural =
-        options_.measureText(MyFunc::ToUtf8(e.st), {font.Families(), font.italic, fontPixels});
-  }
-  const bool measured = natural.width > 0 && std::isfinite(natural.width);
-
+  const TextLayout layout = LayOutText(e, frame);
+  const double stretch = layout.emWidth / layout.emHeight;
+  // The text's own pixels: across, a pixel stretched with the glyphs.
+  const double across = pixel_ * stretch;
   Raw("<text transform=\"translate(");
   At(frame.origin);
   Raw(")");
@@ -483,63 +405,40 @@ void SvgWriter::TextElement(const TJwwEntText& e, const TextFrame& frame) {
     Raw(")");
   }
   Raw(" scale(");
-  if (measured && stretch) {
-    Number(pixel_ * lengthPixels / natural.width, decimals_ + 4);
+  if (std::fabs(stretch - 1) > 1e-9) {
+    Number(across, decimals_ + 4);
     Raw(" ");
   }
   Number(pixel_, decimals_ + 4);
   Raw(")\" font-size=\"");
-  Number(fontPixels, 2);
-  if (!measured) {
-    Raw("\" textLength=\"");
-    Number(lengthPixels, 3);
-    Raw(stretch ? "\" lengthAdjust=\"spacingAndGlyphs\"" : "\"");
-  } else if (!stretch && natural.spacings > 0) {
-    Raw("\" letter-spacing=\"");
-    Number((lengthPixels - natural.width) / natural.spacings, 3);
-    Raw("\"");
-  } else {
-    Raw("\"");
+  Number(layout.emHeight / pixel_, 2);
+  Raw("\" x=\"");
+  for (const TextCell& cell : layout.cells) {
+    if (&cell != &layout.cells.front()) Raw(" ");
+    Number(cell.offset / across, 2);
   }
-  FontAttributes(font);
+  Raw("\" y=\"");
+  Number(-layout.BaseLine() / pixel_, 2);
+  Raw("\"");
+  const FontChoice font = FontOf(e.fo);
+  if (font.family != kFontStandIns[0].family || font.italic) FontAttributes(font);
   // A text's spaces are characters the host draws; a viewer drops them at
-  // either end and joins runs of them unless told to keep them. Only texts
-  // that need it say so: librsvg draws a picture that says it on its root
-  // element sixteen times slower.
+  // either end and joins runs of them unless told to keep them, which would
+  // shift the characters after them off their cells.
   if (SpacesToKeep(e.st)) Raw(" xml:space=\"preserve\"");
   Raw(" fill=\"");
-  Colour(LineColour(e.att.Col));
+  Colour(Style().LineColour(e.att.Col));
   Raw("\">");
   AppendXmlText(out_, e.st);
   Raw("</text>\n");
 }
 
-// The file's font ("<ＭＳ ゴシック>", a trailing "/" for italic), to be used
-// where the viewer's fonts have it, the generic sans-serif font otherwise.
-SvgWriter::FontChoice SvgWriter::FontOf(std::u16string_view font) {
-  FontChoice choice;
-  choice.italic = font.ends_with(u'/');
-  if (choice.italic) font.remove_suffix(1);
-  if (font.starts_with(u'<') && font.ends_with(u'>') && font.size() >= 2)
-    font = font.substr(1, font.size() - 2);
-  for (char16_t c : font) {
-    if (c != u'"' && c != u'\'' && c != u'\\') choice.family += c;  // they would end the name
-  }
-  if (MyFunc::RemoveSpaces(choice.family).empty()) choice.family.clear();
-  return choice;
-}
-
-std::string SvgWriter::FontChoice::Families() const {
-  if (family.empty()) return "sans-serif";
-  return MyFunc::ToUtf8(family) + ",sans-serif";
-}
-
 void SvgWriter::FontAttributes(const FontChoice& font) {
-  if (!font.family.empty()) {
-    Raw(" font-family=\"'");
-    AppendXmlText(out_, font.family);
-    Raw("', sans-serif\"");
-  }
+  Raw(" font-family=\"'");
+  AppendXmlText(out_, font.family);
+  Raw("', ");
+  Raw(font.standIn);
+  Raw(", sans-serif\"");
   if (font.italic) Raw(" font-style=\"italic\"");
 }
 
@@ -549,7 +448,7 @@ void SvgWriter::Draw(const TJwwEntText& e) {
 
 void SvgWriter::Draw(const TJwwEntPnt& e) {
   // A dot: two half circles, so that points share their colour's path.
-  const double r = kPointRadiusPixels * pixel_;
+  const double r = Style().PointRadius();
   Raw("<path d=\"");
   MoveTo({e.px - r, e.py});
   Raw("a");
@@ -565,13 +464,13 @@ void SvgWriter::Draw(const TJwwEntPnt& e) {
   Raw(" 0 1 0 ");
   Coord(-2 * r);
   Raw(" 0Z\" fill=\"");
-  Colour(LineColour(e.att.Col));
+  Colour(Style().LineColour(e.att.Col));
   Raw("\"/>\n");
 }
 
 void SvgWriter::Draw(const TJwwEntMark& e) {
   // A cross of the mark's size factor, turned by its angle.
-  const double arm = kMarkArmPixels * pixel_ * (std::fabs(e.bai) > 1e-10 ? std::fabs(e.bai) : 1);
+  const double arm = Style().MarkArm(e.bai);
   const double a = e.ang * std::numbers::pi / 180.0;
   const Point u{arm * std::cos(a), arm * std::sin(a)};
   Raw("<path d=\"");
@@ -591,7 +490,7 @@ void SvgWriter::Draw(const TJwwEntDim& e) {
 
 void SvgWriter::Draw(const TJwwEntBlk& e) {
   // Only the insertion point is known: a small square marks it.
-  const double h = kBlockHalfPixels * pixel_;
+  const double h = Style().BlockHalf();
   Raw("<path d=\"");
   MoveTo({e.px - h, e.py - h});
   LineTo({e.px + h, e.py - h});
@@ -609,9 +508,9 @@ void SvgWriter::Draw(const TJwwEntSld2& e) {
   MoveTo({e.x1, e.y1});
   LineTo({e.x2, e.y2});
   Raw("\" stroke=\"");
-  SolidColour(e.att, e.Color);
+  Colour(Style().SolidColour(e.att, e.Color));
   Raw("\" stroke-linecap=\"butt\" stroke-width=\"");
-  Coord(BandWidth(e.att));
+  Coord(Style().BandWidth(e.att));
   Raw("\"/>\n");
 }
 
@@ -621,7 +520,7 @@ void SvgWriter::Draw(const TJwwEntSld3& e) {
   LineTo({e.x2, e.y2});
   LineTo({e.x3, e.y3});
   Raw("Z\" fill=\"");
-  SolidColour(e.att, e.Color);
+  Colour(Style().SolidColour(e.att, e.Color));
   Raw("\"/>\n");
 }
 
@@ -632,7 +531,7 @@ void SvgWriter::Draw(const TJwwEntSld4& e) {
   LineTo({e.x3, e.y3});
   LineTo({e.x4, e.y4});
   Raw("Z\" fill=\"");
-  SolidColour(e.att, e.Color);
+  Colour(Style().SolidColour(e.att, e.Color));
   Raw("\"/>\n");
 }
 
@@ -648,7 +547,7 @@ void SvgWriter::DrawSector(const TJwwEntSldC& e) {
     ArcPath(arc, false, true);
   }
   Raw("Z\" fill=\"");
-  SolidColour(e.att, e.Color);
+  Colour(Style().SolidColour(e.att, e.Color));
   Raw("\"/>\n");
 }
 
@@ -659,9 +558,9 @@ void SvgWriter::DrawBand(const TJwwEntSldC& e) {
   ArcPath(arc, false, false);
   if (arc.IsFull()) Raw("Z");
   Raw("\" stroke=\"");
-  SolidColour(e.att, e.Color);
+  Colour(Style().SolidColour(e.att, e.Color));
   Raw("\" stroke-linecap=\"butt\" stroke-width=\"");
-  Coord(BandWidth(e.att));
+  Coord(Style().BandWidth(e.att));
   Raw("\"/>\n");
 }
 
@@ -689,50 +588,8 @@ void SvgWriter::Draw(const TJwwEntSldD& e) {
     Raw("Z");
   }
   Raw("\" fill=\"");
-  SolidColour(e.att, e.Color);
+  Colour(Style().SolidColour(e.att, e.Color));
   Raw("\"/>\n");
-}
-
-// The entries of the drawing-order list that the filter shows, layer by
-// layer: the layers in the order they first appear, each in drawing order.
-struct LayerOrder {
-  std::vector<std::size_t> layers;  // group * 16 + layer, kOtherLayer
-  std::vector<int32_t> starts;      // where each layer's entries begin; one more at the end
-  std::vector<int32_t> entries;
-};
-
-std::size_t LayerOf(const TJwwEntAttr& att) {
-  if (att.LGrp < 0 || att.LGrp > 15 || att.Lay < 0 || att.Lay > 15) return kOtherLayer;
-  return static_cast<std::size_t>(att.LGrp * 16 + att.Lay);
-}
-
-LayerOrder LayerOrderOf(const TJGdata& d, const LayerFilter& filter) {
-  // The layer of every entry (kNotShown for one not drawn), then a counting
-  // sort by the layers' places.
-  constexpr uint16_t kNotShown = kLayers + 1;
-  std::vector<uint16_t> layerOf(static_cast<std::size_t>(d.EntN), kNotShown);
-  std::array<int32_t, kLayers + 1> count{};
-  LayerOrder order;
-  for (int32_t i = 0; i < d.EntN; ++i) {
-    VisitEntity(d, i, [&](TJwwKind, const auto& e) {
-      if (filter.Hides(e.att)) return;
-      const std::size_t layer = LayerOf(e.att);
-      if (count[layer]++ == 0) order.layers.push_back(layer);
-      layerOf[static_cast<std::size_t>(i)] = static_cast<uint16_t>(layer);
-    });
-  }
-  std::array<int32_t, kLayers + 1> next{};
-  order.starts.push_back(0);
-  for (const std::size_t layer : order.layers) {
-    next[layer] = order.starts.back();
-    order.starts.push_back(order.starts.back() + count[layer]);
-  }
-  order.entries.resize(static_cast<std::size_t>(order.starts.back()));
-  for (int32_t i = 0; i < d.EntN; ++i) {
-    const std::size_t layer = layerOf[static_cast<std::size_t>(i)];
-    if (layer != kNotShown) order.entries[static_cast<std::size_t>(next[layer]++)] = i;
-  }
-  return order;
 }
 
 }  // namespace
@@ -756,6 +613,24 @@ PictureView ViewOf(const std::optional<Box>& extent, const RenderOptions& option
   return view;
 }
 
+PictureScale ScaleOf(const PictureView& view, const RenderOptions& options) {
+  PictureScale scale{view.pixel, std::nullopt};
+  if (options.dotsPerInch) scale.unitsPerMillimetre = options.unitsPerMillimetre;
+  return scale;
+}
+
+std::optional<Rgb> BackgroundOf(const RenderOptions& options) {
+  const std::string& text = options.background;
+  if (text == "none") return std::nullopt;
+  if (text.size() != 7 || text[0] != '#') return options.dark ? Rgb{} : Rgb{255, 255, 255};
+  const auto part = [&text](std::size_t at) {
+    unsigned value = 0;
+    std::from_chars(text.data() + at, text.data() + at + 2, value, 16);
+    return static_cast<uint8_t>(value);
+  };
+  return Rgb{part(1), part(3), part(5)};
+}
+
 void AppendXmlText(std::string& out, std::u16string_view text) {
   // Runs of characters that stay as they are go to the UTF-8 conversion
   // whole; no character cut out here is a surrogate, so no pair is split.
@@ -777,50 +652,8 @@ RenderCounts RenderSvg(const TJGdata& d, const RenderOptions& options, const Svg
                        const ProgressSink& progress) {
   SvgWriter svg(d, options, sink);
   svg.Begin(ExtentOf(d, options.filter));
-  RenderCounts counts;
-  const bool report = progress && d.EntN >= kProgressEntities;
-  int64_t visited = 0;
-  int64_t total = d.EntN;
-  int reported = 0;
-  const auto draw = [&](TJwwKind kind, const auto& e) {
-    ++visited;
-    if (report && visited * 10 / total > reported) progress(++reported * 10);
-    if (options.filter.Hides(e.att)) return;
-    const std::optional<Box> box = BoxInDrawing(d, kind, e);
-    if (!box) {
-      ++counts.skipped;
-      return;
-    }
-    ++counts.drawn;
-    const std::size_t mark = svg.Mark();
-    if constexpr (std::is_same_v<std::decay_t<decltype(e)>, TJwwEntSldC>) {
-      if (kind == ykSolidE) {
-        svg.DrawBand(e);
-      } else {
-        svg.DrawSector(e);
-      }
-    } else {
-      svg.Draw(e);
-    }
-    svg.Settle(mark, *box, PaintsArea(kind));
-    svg.FlushIfFull();
-  };
-  if (options.layers) {
-    // Hidden entries are left out of the order; progress counts the others.
-    const LayerOrder order = LayerOrderOf(d, options.filter);
-    total = static_cast<int64_t>(order.entries.size());
-    for (std::size_t n = 0; n < order.layers.size(); ++n) {
-      svg.BeginLayer(order.layers[n]);
-      for (int32_t at = order.starts[n]; at < order.starts[n + 1]; ++at) {
-        VisitEntity(d, order.entries[static_cast<std::size_t>(at)], draw);
-      }
-      svg.EndLayer();
-    }
-  } else {
-    VisitEntities(d, draw);
-  }
+  const RenderCounts counts = WalkPicture(d, options, svg, progress);
   svg.End();
-  if (report && reported < 10) progress(100);
   return counts;
 }
 

@@ -1,0 +1,66 @@
+// How the picture draws what the file describes, shared by the SVG and the
+// cairo painter: colours, line widths, dash patterns and the sizes of the
+// marks that have no size of their own. Lengths are drawing units. Where the
+// picture has a size on paper (--dpi), hairlines and dashes have theirs on
+// paper; otherwise they are sized in pixels.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "JwwGaibu.h"
+
+namespace JwcRender {
+
+struct PictureScale {
+  double pixel = 1;  // drawing units per pixel
+  // Drawing units per paper millimetre, when the picture has a size on paper.
+  std::optional<double> unitsPerMillimetre;
+};
+
+struct Rgb {
+  uint8_t r = 0, g = 0, b = 0;
+  bool operator==(const Rgb&) const = default;
+};
+
+class PictureStyle {
+ public:
+  PictureStyle(const JwwGaibu::TJGdata& d, PictureScale scale, bool dark, bool hairlines)
+      : d_(d), scale_(scale), dark_(dark), hairlines_(hairlines) {}
+
+  double Pixel() const { return scale_.pixel; }
+  // A line without a width of its own: 0.1 mm on paper, never under a pixel.
+  double Hairline() const;
+  // A line's stroke width: its width "lw" (hundredths of a millimetre on
+  // paper, at its layer group's scale), the hairline where that is thinner.
+  double StrokeWidth(const JwwGaibu::TJwwEntAttr& att) const;
+  // Whether a line draws at the hairline's width.
+  bool IsHairline(const JwwGaibu::TJwwEntAttr& att) const { return StrokeWidth(att) <= Hairline(); }
+  // A two-point or circumference solid's band: its width, at least five pixels.
+  double BandWidth(const JwwGaibu::TJwwEntAttr& att) const;
+  // The dash pattern of a line-type code, dash and gap alternating (empty:
+  // solid). Its unit is a quarter of a paper millimetre, or a pixel.
+  const std::vector<double>& Dashes(int32_t code) const;
+
+  // A line colour code as it shows; a solid's own RGB with `own`. On black
+  // the black line colours turn white.
+  Rgb Colour(int32_t colourRef, bool own = false) const;
+  Rgb LineColour(int32_t code) const;
+  Rgb SolidColour(const JwwGaibu::TJwwEntAttr& att, int32_t own) const;
+
+  double PointRadius() const;
+  double MarkArm(double factor) const;  // half a mark's cross
+  double BlockHalf() const;             // half the side of a block's square
+
+ private:
+  double DashUnit() const;
+
+  const JwwGaibu::TJGdata& d_;
+  PictureScale scale_;
+  bool dark_;
+  bool hairlines_;
+  mutable std::vector<std::vector<double>> dashes_;  // by line type and stretch, made once
+};
+
+}  // namespace JwcRender
