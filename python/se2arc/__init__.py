@@ -8,7 +8,7 @@ transformations (JWC_TEMP.TXT).
         ...
     writer = drawing.writer()              # command lines for the host
     writer.delete_selection()              # "hd": the host deletes its selection
-    left_out = writer.reemit()             # everything back, as it was read
+    left_out = writer.reemit()             # everything back; what the host cannot take is reported
     writer.line(0, 0, 1000, 0, layer=2, colour=5)
     writer.save(path)                      # in one step; raises se2arc.SaveError
 
@@ -43,7 +43,7 @@ from .records import (
     Text,
     TextKind,
 )
-from .writer import Writer, text_vector
+from .writer import LeftOut, Writer, text_vector
 
 __version__ = _lib.se2arc_version().decode()
 
@@ -59,6 +59,7 @@ __all__ = [
     "IndicatedPoint",
     "KINDS",
     "KIND_COUNT",
+    "LeftOut",
     "Line",
     "Mark",
     "OutOfMemory",

@@ -175,8 +175,15 @@ class Overrides(ctypes.Structure):
     ]
 
 
+LEFT_OUT_REASONS = ("block reference", "degenerate", "code not taken", "no record")
+
+
 class LeftOut(ctypes.Structure):
-    _fields_ = [("by_kind", i32 * KIND_COUNT), ("total", i32)]
+    _fields_ = [
+        ("count", (i32 * len(LEFT_OUT_REASONS)) * KIND_COUNT),
+        ("total", i32),
+        ("stopped_by_esc", i32),
+    ]
 
 
 RECORD_TYPES = {

@@ -12,6 +12,7 @@ False.
 import ctypes
 import math
 import os
+from dataclasses import dataclass
 from typing import Dict, Iterable, List, Optional, Sequence, Tuple
 
 from . import _capi
@@ -43,6 +44,29 @@ CODES = 0  # mode 0 of the attribute calls: the host's codes as given
 KIND_NAMES: Dict[int, str] = {
     kind: _capi.lib.se2arc_kind_name(kind).decode() for kind in range(1, _capi.KIND_COUNT)
 }
+
+
+@dataclass(frozen=True)
+class LeftOut:
+    """What a re-emission did not write: how many entities, by kind name
+    ("block", "solid-se", ...) and reason ("block reference", "degenerate",
+    "code not taken", "no record"). True when anything was left out."""
+
+    counts: Dict[Tuple[str, str], int]
+    stopped_by_esc: bool = False
+
+    @property
+    def total(self) -> int:
+        return sum(self.counts.values())
+
+    def by_kind(self) -> Dict[str, int]:
+        kinds: Dict[str, int] = {}
+        for (kind, _), count in self.counts.items():
+            kinds[kind] = kinds.get(kind, 0) + count
+        return kinds
+
+    def __bool__(self) -> bool:
+        return bool(self.counts) or self.stopped_by_esc
 
 
 def _utf8(text: str) -> bytes:
@@ -123,19 +147,29 @@ class Writer:
         """Queues "hd": the host deletes the entities it handed over."""
         self._call(_capi.lib.se2arc_delete_selection)
 
-    def reemit(self, grouped: bool = False) -> Dict[str, int]:
+    def reemit(self, grouped: bool = False) -> Optional[LeftOut]:
         """Queues every entity of the drawing in file order, with its own attributes.
 
         grouped=False writes every line of a polyline on its own; True
         writes the other entities first and then each polyline as one "pl"
         group. Returns what was left out because the host cannot take it
-        (block references, degenerate solids, codes the writer does not
-        take): the count per kind name, empty when everything was written.
+        (block references, degenerate entities, codes the writer does not
+        take), or None from a build of the library that keeps no such report.
         """
+        handle = self._drawing.handle
         self._call(_capi.lib.se2arc_reemit, None, 1 if grouped else 0)
-        left_out = _capi.LeftOut()
-        self._call(_capi.lib.se2arc_left_out_get, ctypes.byref(left_out))
-        return {KIND_NAMES[kind]: n for kind, n in enumerate(left_out.by_kind) if kind and n}
+        report = _capi.LeftOut()
+        code = _capi.lib.se2arc_left_out_get(handle, ctypes.byref(report))
+        if code == _capi.ERROR:
+            return None
+        check(handle, code)
+        counts = {
+            (KIND_NAMES[kind], reason): report.count[kind][index]
+            for kind in KIND_NAMES
+            for index, reason in enumerate(_capi.LEFT_OUT_REASONS)
+            if report.count[kind][index]
+        }
+        return LeftOut(counts, bool(report.stopped_by_esc))
 
     def raw(self, line: str) -> None:
         """Queues one command line as it is."""

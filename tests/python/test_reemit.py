@@ -15,7 +15,7 @@ from conftest import REFERENCE, corpus_files
 FORMS = ("plain", "grouped")
 
 
-def python_reemission(source: Path, target: Path, form: str) -> dict:
+def python_reemission(source: Path, target: Path, form: str):
     with se2arc.read(source) as drawing:
         writer = drawing.writer()
         writer.delete_selection()
@@ -80,9 +80,15 @@ def test_left_out_names_what_the_host_cannot_take(tmp_path, form):
     )
     target = tmp_path / "out.txt"
     left_out = python_reemission(source, target, form)
-    if not left_out:
-        pytest.skip("this build of the library reports nothing left out")
-    assert left_out == {se2arc.writer.KIND_NAMES[8]: 1, se2arc.writer.KIND_NAMES[13]: 1, se2arc.writer.KIND_NAMES[14]: 1}
+    if left_out is None:
+        pytest.skip("this build of the library keeps no re-emission report")
+    names = se2arc.writer.KIND_NAMES
+    assert left_out.counts == {
+        (names[8], "block reference"): 1,
+        (names[13], "code not taken"): 1,
+        (names[14], "degenerate"): 1,
+    }
+    assert left_out.by_kind() == {names[8]: 1, names[13]: 1, names[14]: 1} and left_out.total == 3
     written = target.read_bytes().split(b"\r\n")
     assert b"ci 0 0 5" in written
     assert not [line for line in written if line.startswith((b"BL", b"se", b"so"))]
