@@ -19,6 +19,7 @@ Python read:
 import argparse
 import os
 import re
+import resource
 import subprocess
 import sys
 import tempfile
@@ -49,11 +50,12 @@ for kind, (name, _) in se2arc.KINDS.items():
     buffers[kind] = buffer
 copied = time.perf_counter()
 records = 0
-for kind, buffer in buffers.items():
-    records += len(module._CONVERTERS[kind](module._layout(_capi.RECORD_TYPES[kind]).iter_unpack(buffer)))
+with module._no_cycle_collection():
+    for kind, buffer in buffers.items():
+        records += len(module._CONVERTERS[kind](module._layout(_capi.RECORD_TYPES[kind]).iter_unpack(buffer)))
 done = time.perf_counter()
-peak = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss / 1e3
-print(records, read - start, copied - read, done - copied, peak)
+usage = resource.getrusage(resource.RUSAGE_SELF)
+print(records, read - start, copied - read, done - copied, usage.ru_maxrss / 1e3, usage.ru_utime + usage.ru_stime)
 """
 
 
@@ -72,14 +74,17 @@ def main() -> int:
         subprocess.run([str(generate), "--seed", "1", "--entities", str(options.entities), str(path)], check=True)
         size_mb = path.stat().st_size / 1e6
 
-        cpp_times, cpp_peaks = [], []
+        cpp_times, cpp_peaks, cpp_cpu = [], [], []
         for _ in range(options.runs):
+            before = resource.getrusage(resource.RUSAGE_CHILDREN)
             out = subprocess.run(
                 [str(build / "tools" / "bench" / "reader_bench"), "--read-once", str(path)],
                 check=True, capture_output=True, text=True,
             ).stdout
             cpp_times.append(float(re.search(r"read in ([0-9.]+) s", out).group(1)))
             cpp_peaks.append(float(re.search(r"peak memory ([0-9.]+) MB", out).group(1)))
+            after = resource.getrusage(resource.RUSAGE_CHILDREN)
+            cpp_cpu.append(after.ru_utime + after.ru_stime - before.ru_utime - before.ru_stime)
 
         python_runs = []
         for _ in range(options.runs):
@@ -91,12 +96,18 @@ def main() -> int:
             python_runs.append((int(out[0]), *map(float, out[1:]), time.perf_counter() - started))
 
     best = min(python_runs, key=lambda run: run[1] + run[2] + run[3])
-    records, read, copy, convert, peak, _ = best
+    records, read, copy, convert, peak, _, _ = best
     cpp = min(cpp_times)
     total = read + copy + convert
+    # Processor time counts the whole process (start, import, read, records)
+    # and stays near its figure on a machine that others keep busy.
+    python_cpu = min(run[5] for run in python_runs)
     print(f"file: {options.entities} entities, {size_mb:.1f} MB (jwc-generate --seed 1)")
-    print(f"C++ reader (reader_bench --read-once): {cpp:.3f} s, peak memory {min(cpp_peaks):.0f} MB")
-    print(f"Python into records: {total:.3f} s ({total / cpp:.2f}x the C++ read), {records} records, peak memory {peak:.0f} MB")
+    print(f"C++ reader (reader_bench --read-once): {cpp:.3f} s, peak memory {min(cpp_peaks):.0f} MB,"
+          f" processor time of the process {min(cpp_cpu):.3f} s")
+    print(f"Python into records: {total:.3f} s ({total / cpp:.2f}x the C++ read), {records} records,"
+          f" peak memory {peak:.0f} MB, processor time of the process {python_cpu:.3f} s"
+          f" ({python_cpu / min(cpp_cpu):.2f}x)")
     print(f"  read {read:.3f} s, copy {copy:.3f} s, records {convert:.3f} s")
     return 0
 

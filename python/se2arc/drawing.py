@@ -6,7 +6,9 @@ kept. A Drawing owns the library's handle and releases it when it is
 garbage (or at the end of a with block).
 """
 import ctypes
+import gc
 import os
+from contextlib import contextmanager
 from functools import lru_cache
 from itertools import starmap
 from typing import TYPE_CHECKING, Dict, List, Optional, Sequence, Tuple, Union
@@ -238,7 +240,8 @@ class Drawing:
         buffer = bytearray(count * size)
         target = (ctypes.c_char * len(buffer)).from_buffer(buffer)
         check(self.handle, _capi.lib.se2arc_records(self.handle, kind, 0, count, target, size))
-        return _CONVERTERS[kind](_layout(structure).iter_unpack(buffer))
+        with _no_cycle_collection():
+            return _CONVERTERS[kind](_layout(structure).iter_unpack(buffer))
 
     @property
     def entities(self) -> List[Entity]:
@@ -273,6 +276,20 @@ def _records_property(kind: int, name: str):
 
 for _kind, (_name, _) in KINDS.items():
     setattr(Drawing, _name, _records_property(_kind, _name))
+
+
+@contextmanager
+def _no_cycle_collection():
+    """Records hold no cycles, but the collector would pass over the
+    million new objects again and again while they are made: a third of
+    the time of a large read."""
+    enabled = gc.isenabled()
+    gc.disable()
+    try:
+        yield
+    finally:
+        if enabled:
+            gc.enable()
 
 
 @lru_cache(maxsize=None)
