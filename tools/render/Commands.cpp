@@ -9,6 +9,7 @@
 #include <string>
 
 #include "DrawingSummary.h"
+#include "GroupScales.h"
 #include "JwwGaibu.h"
 #include "LayerChoice.h"
 #include "Paper.h"
@@ -326,19 +327,6 @@ bool LayOutOnPaper(const JwwGaibu::TJGdata& d, bool paper, const std::string& na
       return false;
     }
   }
-  if (!scale.others.empty()) {
-    std::string groups;
-    for (const int32_t g : scale.others) {
-      if (!groups.empty()) groups += ", ";
-      groups += "0123456789abcdef"[g];
-    }
-    const bool one = scale.others.size() == 1;
-    std::fprintf(err,
-                 "jwc-render: %s: paper at 1:%s, the scale of the current layer group %x; layer "
-                 "group%s %s %s at other scales and do%s not lie on it as on paper\n",
-                 name.c_str(), Shortest(scale.scale).c_str(), scale.layerGroup, one ? "" : "s",
-                 groups.c_str(), one ? "is" : "are", one ? "es" : "");
-  }
   if (!options.dotsPerInch) return true;
   const std::optional<Box> extent =
       options.paper || options.window ? std::nullopt : ExtentOf(d, options.filter);
@@ -359,6 +347,21 @@ bool LayOutOnPaper(const JwwGaibu::TJGdata& d, bool paper, const std::string& na
     return false;
   }
   return true;
+}
+
+// Says in which units the picture speaks when its layer groups have several
+// scales: each group is drawn at its size on paper, in the drawing units of
+// one scale, which --window and the extent then use.
+void NoteMixedScales(const JwwGaibu::TJGdata& d, const LayerFilter& filter, const std::string& name,
+                     std::FILE* err) {
+  const PaperScale paper = PaperScaleOf(d, filter);
+  if (paper.others.empty()) return;
+  const GroupScales scales(d, filter);
+  std::fprintf(err,
+               "jwc-render: %s: layer groups of several scales, each drawn at its size on paper; "
+               "the picture's units are those of 1:%s, the scale of layer group %x%s\n",
+               name.c_str(), Shortest(scales.Reference()).c_str(), paper.layerGroup,
+               paper.current ? " (the current one)" : "");
 }
 
 // The messages once the picture is written (or not), and the exit code.
@@ -406,6 +409,8 @@ int RenderCommand(const std::vector<std::filesystem::path>& args, std::FILE* out
     options.dotsPerInch.reset();
   } else if (!LayOutOnPaper(d, parsed->paper, name, options, err)) {
     return kCommandUsage;
+  } else {
+    NoteMixedScales(d, options.filter, name, err);
   }
   const std::optional<std::string> problem = ReadProblem(d.TempFileRead);
   if (problem) {
@@ -474,7 +479,9 @@ int InfoCommand(const std::vector<std::filesystem::path>& args, std::FILE* out, 
   const std::string name = Text(files[0]);
   JwwGaibu::TJGdata d;
   ForgetSheetSize(d);
+  ForgetScales(d);
   d.OpenTempFile(files[0]);
+  const bool scalesGiven = TakeScales(d);
   if (OutOfMemory(d, "jwc-info", name, err)) return kCommandOutOfMemory;
   const std::optional<std::string> problem = ReadProblem(d.TempFileRead);
   if (problem && !ReadSomething(d.TempFileRead)) {
@@ -482,7 +489,7 @@ int InfoCommand(const std::vector<std::filesystem::path>& args, std::FILE* out, 
     return kCommandFailed;
   }
   // A file read in part is summarised as far as it was read, and says so.
-  const DrawingSummary summary = Summarise(d, EncodingOf(files[0]));
+  const DrawingSummary summary = Summarise(d, EncodingOf(files[0]), scalesGiven);
   const std::string text = json ? SummaryJson(d, summary, name) : SummaryText(d, summary, name);
   std::fwrite(text.data(), 1, text.size(), out);
   if (!problem) return kCommandDone;
