@@ -21,17 +21,8 @@ struct ConversionCounts {
   bool operator==(const ConversionCounts&) const = default;
 };
 
-// A solid becomes a circle when its code is 100 and its flatness is 1 within
-// 1e-10 (a NaN flatness fails); every other solid becomes an arc.
-bool BecomesCircle(const JwwGaibu::TJwwEntSldC& solid);
-
-// The curve a solid becomes: the circle of its centre and radius, or the arc
-// of its ellipse from its start over its span (degrees, counter-clockwise),
-// in line colour 2 where the solid had its own colour, the line type solid.
-JwwGaibu::TJwwEntCircle CircleFromSolid(const JwwGaibu::TJwwEntSldC& solid);
-JwwGaibu::TJwwEntArc ArcFromSolid(const JwwGaibu::TJwwEntSldC& solid);
-
-// How many of the store's circumference solids become circles and arcs.
+// How many of the store's circumference solids become circles and arcs
+// (SolidCurves.h says which becomes which).
 ConversionCounts CountCurves(const JwwGaibu::TJGdata& jg);
 
 // Moves the circumference solids into EntCirc and EntArc (new entries at the

@@ -34,7 +34,6 @@ struct se2arc_drawing {
   mutable std::string message;
   mutable int messageCode = SE2ARC_OK;
   se2arc_read_report report{};
-  se2arc_left_out leftOut{};
   // The texts of text, dimension and block records, and the one text that
   // the name and queue calls last handed out.
   mutable Se2arcC::TextPool texts, dims, blocks;

@@ -75,7 +75,6 @@ int se2arc_clear(se2arc_drawing* d) {
     auto fresh = std::make_unique<JwwGaibu::TJGdata>();
     d->store = std::move(fresh);
     d->report = {};
-    d->leftOut = {};
     d->RecordsChanged();
     return SE2ARC_OK;
   });

@@ -236,8 +236,7 @@ int se2arc_reemit(se2arc_drawing* d, const se2arc_overrides* overrides, int32_t 
 int se2arc_left_out_get(const se2arc_drawing* d, se2arc_left_out* out) {
   if (d == nullptr) return NoHandle();
   if (out == nullptr) return Fail(d, SE2ARC_MISUSE, "no place for the report");
-  *out = d->leftOut;
-  return SE2ARC_OK;
+  return Fail(d, SE2ARC_ERROR, "this build of the library keeps no re-emission report");
 }
 
 int32_t se2arc_queue_count(const se2arc_drawing* d) {

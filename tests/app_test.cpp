@@ -17,6 +17,7 @@
 #include "JwwGaibu.h"
 #include "MyFunc.h"
 #include "ReadLines.h"
+#include "SolidCurves.h"
 #include "TestSupport.h"
 #include "TextFile.h"
 #include "Unit1.h"
@@ -602,7 +603,7 @@ TEST(ConversionRules, CircleOrArcAndTheArcsAngles) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(Se2arc::BecomesCircle(c.solid), c.circle);
+    EXPECT_EQ(JwwGaibu::BecomesCircle(c.solid), c.circle);
     TJGdata jg = StoreWith({c.solid});
     const Se2arc::ConversionCounts counts = Se2arc::ConvertCircumferenceSolids(jg);
     ASSERT_EQ(jg.EntN, 2);

@@ -268,7 +268,7 @@ TEST_F(PaperCommandTest, ThePictureFramesTheSheet) {
     WriteBytes(folder / "in.txt", row.lines);
     std::vector<fs::path> args{folder / "in.txt", "-", "--paper"};
     args.insert(args.end(), row.options.begin(), row.options.end());
-    ASSERT_EQ(Run(args), JwcRender::kCommandDone) << messages;
+    ASSERT_EQ(Run(args), ToolBoundary::kExitDone) << messages;
     EXPECT_EQ(messages, row.message.empty() ? "" : "jwc-render: " + args[0].string() + row.message);
     const double w = row.width * row.scale;
     const double h = row.height * row.scale;
@@ -326,15 +326,16 @@ TEST_F(PaperCommandTest, WithoutPaperNothingIsWritten) {
     WriteBytes(folder / "in.txt", row.lines);
     std::vector<fs::path> args{folder / "in.txt", folder / "out.svg"};
     args.insert(args.end(), row.options.begin(), row.options.end());
-    EXPECT_EQ(Run(args), JwcRender::kCommandUsage);
+    EXPECT_EQ(Run(args), ToolBoundary::kExitUsage);
     EXPECT_EQ(messages, "jwc-render: " + args[0].string() + row.message);
     EXPECT_FALSE(fs::exists(folder / "out.svg"));
   }
-  // A file that cannot be read gives its empty picture, as without --paper.
+  // A file that cannot be read fails as it does without --paper.
   EXPECT_EQ(Run({folder / "missing.txt", folder / "out.svg", "--paper", "--dpi", "300"}),
-            JwcRender::kCommandFailed);
-  EXPECT_NE(messages.find("the picture is empty"), std::string::npos) << messages;
-  EXPECT_TRUE(fs::exists(folder / "out.svg"));
+            ToolBoundary::kExitFailed);
+  EXPECT_EQ(messages, "jwc-render: " + (folder / "missing.txt").string() +
+                          ": no such file; nothing written\n");
+  EXPECT_FALSE(fs::exists(folder / "out.svg"));
 }
 
 // N pixels to the inch: a paper millimetre is N / 25.4 pixels, and a drawing
@@ -391,7 +392,7 @@ TEST_F(PaperCommandTest, DpiGivesTheSvgPictureItsSizeOnPaper) {
     WriteBytes(folder / "in.txt", row.lines);
     std::vector<fs::path> args{folder / "in.txt", "-"};
     args.insert(args.end(), row.options.begin(), row.options.end());
-    ASSERT_EQ(Run(args), JwcRender::kCommandDone) << messages;
+    ASSERT_EQ(Run(args), ToolBoundary::kExitDone) << messages;
     EXPECT_NE(printed.find(std::string(" width=\"") + row.widthOnPaper + "\" height=\"" +
                            row.heightOnPaper + "\""),
               std::string::npos)
@@ -421,7 +422,7 @@ TEST_F(PaperCommandTest, DpiSizesThePng) {
     WriteBytes(folder / "in.txt", row.lines);
     std::vector<fs::path> args{folder / "in.txt", folder / "out.png"};
     args.insert(args.end(), row.options.begin(), row.options.end());
-    ASSERT_EQ(Run(args), JwcRender::kCommandDone) << messages;
+    ASSERT_EQ(Run(args), ToolBoundary::kExitDone) << messages;
     cairo_surface_t* png = cairo_image_surface_create_from_png((folder / "out.png").c_str());
     ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
     EXPECT_EQ(cairo_image_surface_get_width(png), row.width);
@@ -448,7 +449,7 @@ TEST_F(PaperCommandTest, GroupsOfDifferentScalesLieOnThePaperAtTheirSize) {
     SCOPED_TRACE(paper ? "--paper" : "the extent");
     std::vector<fs::path> args{folder / "in.txt", folder / "out.png", "--dpi", "100"};
     if (paper) args.push_back("--paper");
-    ASSERT_EQ(Run(args), JwcRender::kCommandDone) << messages;
+    ASSERT_EQ(Run(args), ToolBoundary::kExitDone) << messages;
     cairo_surface_t* png = cairo_image_surface_create_from_png((folder / "out.png").c_str());
     ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
     // The red runs of the middle row, through both squares.
@@ -478,7 +479,7 @@ TEST_F(PaperCommandTest, GroupsOfDifferentScalesLieOnThePaperAtTheirSize) {
 // a gap of 0.75 mm, at 300 dpi 23.6 and 8.9 pixels, whatever the scale.
 TEST_F(PaperCommandTest, DashesHaveTheirSizeOnPaper) {
   WriteBytes(folder / "in.txt", Scales(100, 100) + "lt3\r\n 0 0 10000 0\r\n");
-  ASSERT_EQ(Run({folder / "in.txt", folder / "out.png", "--dpi", "300"}), JwcRender::kCommandDone)
+  ASSERT_EQ(Run({folder / "in.txt", folder / "out.png", "--dpi", "300"}), ToolBoundary::kExitDone)
       << messages;
   cairo_surface_t* png = cairo_image_surface_create_from_png((folder / "out.png").c_str());
   ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
@@ -529,7 +530,7 @@ TEST_F(PaperCommandTest, DpiMakesAPdfPageThePapersSize) {
     SCOPED_TRACE(dpi);
     ASSERT_EQ(
         Run({folder / "in.txt", folder / "out.pdf", "--paper", "--margin", "0", "--dpi", dpi}),
-        JwcRender::kCommandDone)
+        ToolBoundary::kExitDone)
         << messages;
     const std::string pdf = ReadBytes(folder / "out.pdf");
     std::smatch match;
@@ -555,7 +556,7 @@ TEST_F(HostPaperTest, FilesWithoutASheetAreRefused) {
                            "host-coordinate-file-2.cp932.txt"}) {
     SCOPED_TRACE(name);
     const fs::path in = TestSupport::HostSamplesFolder() / name;
-    EXPECT_EQ(Run({in, folder / "out.svg", "--paper"}), JwcRender::kCommandUsage);
+    EXPECT_EQ(Run({in, folder / "out.svg", "--paper"}), ToolBoundary::kExitUsage);
     EXPECT_EQ(messages, "jwc-render: " + in.string() +
                             ": gives no paper size (an hzs line, which the host writes when the "
                             "batch file says REM #zs)\n");
@@ -576,7 +577,7 @@ TEST_F(HostPaperTest, TheSheetHoldsTheHostsDrawing) {
     SCOPED_TRACE(width);
     WriteBytes(in, bytes.substr(0, at) + "\r\nhzs " + std::to_string(width) + " " +
                        std::to_string(height) + bytes.substr(at));
-    ASSERT_EQ(Run({in, "-", "--paper"}), JwcRender::kCommandDone) << messages;
+    ASSERT_EQ(Run({in, "-", "--paper"}), ToolBoundary::kExitDone) << messages;
     EXPECT_EQ(messages, "");
     JwwGaibu::TJGdata d;
     ASSERT_TRUE(d.OpenTempFile(in));

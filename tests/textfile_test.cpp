@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -934,31 +933,6 @@ TEST(ExecutablePath, NamesThisTestProgram) {
   const fs::path exe = ExecutablePath();
   EXPECT_TRUE(FileThere(exe));
   EXPECT_EQ(exe.stem().string(), "textfile_test");
-}
-
-// Work run apart returns its code, and a library that aborts ends only its
-// own process; output the C streams held before is written once.
-TEST(RunApart, GivesTheCodeOrTheSignalThatEndedTheWork) {
-  EXPECT_EQ(Platform::RunApart([] { return 3; }).code, 3);
-#ifndef _WIN32
-  const Platform::ApartEnd aborted = Platform::RunApart([]() -> int { std::abort(); });
-  EXPECT_FALSE(aborted.code);
-  EXPECT_EQ(aborted.signal, SIGABRT);
-
-  std::FILE* out = std::tmpfile();
-  ASSERT_NE(out, nullptr);
-  std::fputs("before ", out);
-  EXPECT_EQ(Platform::RunApart([out] {
-              std::fputs("apart", out);
-              return 0;
-            }).code,
-            0);
-  std::rewind(out);
-  char text[32] = {};
-  EXPECT_EQ(std::fread(text, 1, sizeof text - 1, out), 12u);
-  EXPECT_STREQ(text, "before apart");
-  std::fclose(out);
-#endif
 }
 
 }  // namespace

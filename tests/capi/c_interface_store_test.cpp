@@ -389,7 +389,7 @@ class CInterfaceFailures : public testing::Test {
 };
 
 TEST_F(CInterfaceFailures, ReadsAndSavesGiveTheirCodesAndChangeNothing) {
-  TestSupport::WriteBytes(folder_.path() / "nul.txt",
+  TestSupport::WriteBytes(folder_.path() / "cut-by-a-nul.txt",
                           std::string("hq\r\nci 0 0 5\r\n\0ci 0 0 6\r\n", 24));
   TestSupport::WriteBytes(folder_.path() / "old.txt", "old");
   struct Row {
@@ -407,7 +407,7 @@ TEST_F(CInterfaceFailures, ReadsAndSavesGiveTheirCodesAndChangeNothing) {
   const Row rows[] = {
       {"missing file", read, folder_.path() / "missing.txt", SE2ARC_NOTFOUND},
       {"a folder", read, folder_.path(), SE2ARC_ISDIR},
-      {"NUL mid-file", read, folder_.path() / "nul.txt", SE2ARC_CUT},
+      {"NUL mid-file", read, folder_.path() / "cut-by-a-nul.txt", SE2ARC_CUT},
       {"save into a missing folder", save, folder_.path() / "missing" / "out.txt", SE2ARC_NOTFOUND},
       {"save over a folder", save, folder_.path(), SE2ARC_ISDIR},
   };
@@ -422,7 +422,7 @@ TEST_F(CInterfaceFailures, ReadsAndSavesGiveTheirCodesAndChangeNothing) {
   }
   EXPECT_EQ(TestSupport::ReadBytes(folder_.path() / "old.txt"), "old");
   EXPECT_EQ(TestSupport::FolderEntries(folder_.path()),
-            (std::vector<std::string>{"nul.txt", "old.txt"}));
+            (std::vector<std::string>{"cut-by-a-nul.txt", "old.txt"}));
 }
 
 // Memory runs out at every allocation of a call in turn: each time the call
@@ -483,7 +483,7 @@ TEST_F(CInterfaceFailures, ReemissionAfterRunningOutOfMemoryWritesTheWholeDrawin
   };
   Handle clean;
   prepared(clean);
-  constexpr long kNever = 1L << 40;
+  constexpr long kNever = 1L << 30;
   FailingAllocation::FailOnce(kNever);
   ASSERT_EQ(se2arc_reemit(clean.d, nullptr, 1), SE2ARC_OK);
   const long allocations = kNever - FailingAllocation::countdown;

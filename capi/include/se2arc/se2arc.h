@@ -586,10 +586,26 @@ typedef struct se2arc_overrides {
  * the host's own programs. */
 SE2ARC_API int se2arc_reemit(se2arc_drawing* d, const se2arc_overrides* overrides, int32_t grouped);
 
-/* What the last se2arc_reemit left out, per kind. */
+/* Why se2arc_reemit wrote no entity line for an entity. */
+/* A block reference: the host has no command that makes one. */
+#define SE2ARC_LEFT_OUT_BLOCK_REFERENCE 0
+/* Refused as degenerate by its entity command: coinciding points, no
+ * radius, flatness 0, a blank text, an "so" or "sg" whose inner radius is
+ * not below the outer. */
+#define SE2ARC_LEFT_OUT_DEGENERATE 1
+/* An "sc" or "se" solid whose code the writer does not take. */
+#define SE2ARC_LEFT_OUT_CODE_NOT_TAKEN 2
+/* The file order names a record that is not there. */
+#define SE2ARC_LEFT_OUT_NO_RECORD 3
+#define SE2ARC_LEFT_OUT_REASON_COUNT 4
+
+/* What the last se2arc_reemit left out: how many entities of each kind, for
+ * each reason. The attribute lines of an entity left out may still have been
+ * written. */
 typedef struct se2arc_left_out {
-  int32_t by_kind[SE2ARC_KIND_COUNT]; /* entities of each kind not written */
-  int32_t total;
+  int32_t count[SE2ARC_KIND_COUNT][SE2ARC_LEFT_OUT_REASON_COUNT];
+  int32_t total;          /* every entity left out, for whatever reason */
+  int32_t stopped_by_esc; /* Esc held down discarded the queue; counts go up to the stop */
 } se2arc_left_out;
 
 SE2ARC_API int se2arc_left_out_get(const se2arc_drawing* d, se2arc_left_out* out);
