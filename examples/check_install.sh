@@ -2,7 +2,8 @@
 # Checks the installed library as another project sees it: installs an
 # already built build folder into a temporary prefix, builds the standalone
 # project examples/consumer against that prefix with find_package, runs the
-# example on a small transfer file and checks the command lines it wrote.
+# examples (C++ over the static libraries, C over the shared library) on a
+# small transfer file and checks the command lines they wrote.
 #
 #   examples/check_install.sh BUILD_DIR
 #
@@ -69,5 +70,15 @@ reject_line 'hq'
 reject_line 'hd'
 reject_line 'ci 50 25 10'
 reject_line '0 0 100 50'
+
+echo "--- run the C example over the installed shared library"
+[[ -f "$work/prefix/include/se2arc/se2arc.h" ]] || fail "se2arc.h was not installed"
+printf '%s\r\n' hq lg0 ly1 lc2 lt1 cn3 '#' 'ci 50 25 10' >"$transfer"
+"$work/build/label_circles" "$transfer"
+written=$(tr -d '\r' <"$transfer")
+# The label at the centre, as long as four half-width characters of text
+# kind 3 (3 mm wide) at the file's scale (1:1, no "hs" line).
+expect_line 'ch 50 25 6 0 "R=10'
+reject_line 'ci 50 25 10'
 
 echo "check_install: ok"

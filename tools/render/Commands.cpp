@@ -243,8 +243,14 @@ std::optional<int> ReadForPicture(JwwGaibu::TJGdata& d, const RenderArgs& args,
     return ToolBoundary::kExitFailed;
   }
   if (const auto unknown = ChooseLayers(d, args.layers, options.filter)) {
-    std::fprintf(err, "jwc-render: %s: no layer group or layer %s\n", name.c_str(),
-                 unknown->c_str());
+    const auto named =
+        std::find_if(args.layers.begin(), args.layers.end(),
+                     [&unknown](const LayerChoice& c) { return c.name == *unknown; });
+    const char* option = named != args.layers.end() && named->only ? "--only" : "--hide";
+    const ToolBoundary::UsageError error =
+        ToolBoundary::WrongValue(option, *unknown, RenderOptionTable());
+    std::fprintf(err, "jwc-render: %s: %s: no such layer group or layer in the file; %s\n",
+                 name.c_str(), error.argument.c_str(), error.expected.c_str());
     return ToolBoundary::kExitUsage;
   }
   if (!LayOutOnPaper(d, args.paper, name, options, err)) return ToolBoundary::kExitUsage;
