@@ -95,7 +95,8 @@ def test_recolour_layer_recolours_the_current_layer_only(transfer_file: Path, tm
     assert transfer_file.read_bytes().startswith(b"hd\r\n")
     after = read_all(transfer_file)
     changed = 0
-    for name in ("lines", "circles", "arcs", "points", "solids2", "solids3", "solids4", "solids_se", "texts"):
+    kinds = ("lines", "circles", "arcs", "points", "marks", "solids2", "solids3", "solids4")
+    for name in kinds + ("solids_sc", "solids_se", "solids_so", "solids_sg", "texts"):
         assert len(after[name]) == len(before[name]), name
         for old, new in zip(before[name], after[name]):
             on_layer = (old.layer_group, old.layer) == (group, layer)
@@ -108,9 +109,14 @@ def test_recolour_layer_recolours_the_current_layer_only(transfer_file: Path, tm
                 continue
             if name in ("lines", "circles", "arcs"):  # what has a line type
                 assert new.line_type == old.line_type
-            if isinstance(old, (se2arc.Solid2, se2arc.Solid3, se2arc.Solid4, se2arc.SolidSE)) and new.colour == 10:
-                assert new.rgb == old.rgb
+            if isinstance(old, (se2arc.Solid2, se2arc.Solid3, se2arc.Solid4, se2arc.SolidArc, se2arc.SolidRing)):
+                if new.colour == 10:
+                    assert new.rgb == old.rgb
     assert changed > 0, "the generated file has entities on the current layer"
+    assert len(after["dimensions"]) == len(before["dimensions"])
+    for old, new in zip(before["dimensions"], after["dimensions"]):
+        assert (new.line.x1, new.line.y1, new.line.x2, new.line.y2) == (old.line.x1, old.line.y1, old.line.x2, old.line.y2)
+        assert (new.text.text, new.text.x1, new.text.y1) == (old.text.text, old.text.x1, old.text.y1)
 
 
 def test_recolour_layer_leaves_a_damaged_file_alone(tmp_path: Path):
