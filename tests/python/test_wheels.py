@@ -14,14 +14,16 @@ from pathlib import Path
 
 import pytest
 from conftest import REPOSITORY, run
+from se2arc import _capi
 
 VERSION = re.search(r"project\(se2arc VERSION ([0-9.]+)", (REPOSITORY / "CMakeLists.txt").read_text()).group(1)
 
-# Wheel platform -> the library it carries and that library's machine.
+# Wheel platform -> the library it carries, that library's machine, and the
+# command that lists what it exports.
 PLATFORMS = {
-    "win_amd64": ("se2arc.dll", "PE x86-64"),
-    "win32": ("se2arc.dll", "PE i386"),
-    "linux_x86_64": ("libse2arc.so", "ELF x86-64"),
+    "win_amd64": ("se2arc.dll", "PE x86-64", ["x86_64-w64-mingw32-objdump", "-p"]),
+    "win32": ("se2arc.dll", "PE i386", ["i686-w64-mingw32-objdump", "-p"]),
+    "linux_x86_64": ("libse2arc.so", "ELF x86-64", ["nm", "-D", "--defined-only"]),
 }
 PACKAGE_FILES = {"__init__.py", "_capi.py", "drawing.py", "errors.py", "records.py", "writer.py", "py.typed"}
 
@@ -52,7 +54,7 @@ def wheel_path(folder: Path, platform: str) -> Path:
 
 @pytest.mark.parametrize("platform", PLATFORMS)
 def test_wheel_carries_its_platforms_library_and_metadata(wheels: Path, platform: str):
-    library, expected_machine = PLATFORMS[platform]
+    library, expected_machine, _ = PLATFORMS[platform]
     with zipfile.ZipFile(wheel_path(wheels, platform)) as wheel:
         names = set(wheel.namelist())
         dist_info = f"se2arc-{VERSION}.dist-info"
@@ -70,6 +72,20 @@ def test_wheel_carries_its_platforms_library_and_metadata(wheels: Path, platform
             if digest:
                 actual = base64.urlsafe_b64encode(hashlib.sha256(wheel.read(name)).digest()).rstrip(b"=").decode()
                 assert digest == f"sha256={actual}", name
+
+
+@pytest.mark.parametrize("platform", PLATFORMS)
+def test_wheel_library_exports_every_function_the_package_calls(wheels: Path, platform: str, tmp_path: Path):
+    """A name the package binds but the library lacks fails only on the
+    platform that lacks it, at import: every wheel is checked here."""
+    library, _, lister = PLATFORMS[platform]
+    with zipfile.ZipFile(wheel_path(wheels, platform)) as wheel:
+        path = tmp_path / library
+        path.write_bytes(wheel.read(f"se2arc/{library}"))
+    listing = run(*lister, path).stdout.decode()
+    exported = set(re.findall(r"\b(se2arc_\w+)\b", listing))
+    called = {name for name, _, _ in _capi._PROTOTYPES}
+    assert called <= exported, sorted(called - exported)
 
 
 def test_wheels_are_the_same_bytes_when_made_again(wheels: Path, tmp_path: Path):
