@@ -24,7 +24,10 @@ class InfoCommandTest : public ToolCommandTest<JwcRender::InfoCommand> {
 };
 
 // A header, entities of five kinds on three layers of two groups, a removed
-// kind of nothing and an entity that cannot be drawn (zero radius).
+// kind of nothing and an entity that cannot be drawn (zero radius). The
+// extent speaks the units of the current group 2 at 1:3; group f's point and
+// text at 1:100 lie on paper at 3/100 of their coordinates (the text at
+// y = -6 at -0.18).
 constexpr std::string_view kDrawing =
     "hq\r\n"
     "file=C:\\jw\\plan.jww\r\n"
@@ -64,7 +67,8 @@ TEST_F(InfoCommandTest, TellsHeaderCountsAndExtent) {
                          "layer       group 2, layer 5: 3\n"
                          "layer       group 2, layer a: 1\n"
                          "layer       group f, layer 0: 2\n"
-                         "extent      (-4, -6) to (10, 24)\n");
+                         "extent      (-4, -0.18) to (10, 24) in drawing units at 1:3, every "
+                         "layer group at its size on paper\n");
 }
 
 // A Windows path's backslashes are escaped in JSON.
@@ -85,15 +89,17 @@ TEST_F(InfoCommandTest, JsonHoldsTheSameForScripts) {
       "{\"file\": \"" + JsonEscaped(in.string()) +
           "\", \"encoding\": \"CP932\", \"drawing\": \"C:\\\\jw\\\\plan.jww\", "
           "\"scales\": [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 100], "
-          "\"paper\": {\"width\": 420, \"height\": 297}, \"currentLayerGroup\": 2, "
+          "\"scalesGiven\": true, \"paper\": {\"width\": 420, \"height\": 297}, "
+          "\"currentLayerGroup\": 2, "
           "\"currentLayer\": 5, \"indicatedPoints\": [{\"number\": 3, \"x\": 1.5, \"y\": -2}, "
           "{\"number\": 12, \"x\": 7, \"y\": 8}], \"entities\": 6, \"perKind\": {\"line\": 1, "
           "\"circle\": 2, \"arc\": 0, \"text\": 1, \"point\": 1, \"mark\": 0, \"dimension\": 0, "
           "\"block\": 0, \"solid-2\": 0, \"solid-3\": 0, \"solid-4\": 0, \"solid-sc\": 0, "
           "\"solid-se\": 1, \"solid-so\": 0, \"solid-sg\": 0}, \"perLayer\": [{\"group\": 2, "
           "\"layer\": 5, \"entities\": 3}, {\"group\": 2, \"layer\": 10, \"entities\": 1}, "
-          "{\"group\": 15, \"layer\": 0, \"entities\": 2}], \"extent\": {\"x1\": -4, \"y1\": -6, "
-          "\"x2\": 10, \"y2\": 24}}\n");
+          "{\"group\": 15, \"layer\": 0, \"entities\": 2}], \"extent\": {\"x1\": -4, \"y1\": "
+          "-0.18, "
+          "\"x2\": 10, \"y2\": 24, \"scale\": 3, \"mixedScales\": true}}\n");
 }
 
 // A file without an hzs line names no sheet; the store's A0 is not the file's.
@@ -103,6 +109,29 @@ TEST_F(InfoCommandTest, TellsAPaperOnlyWhereTheFileNamesOne) {
   EXPECT_NE(printed.find("\npaper       none\n"), std::string::npos) << printed;
   ASSERT_EQ(Run({"--json", in}), ToolBoundary::kExitDone);
   EXPECT_NE(printed.find(", \"paper\": null, "), std::string::npos) << printed;
+}
+
+// A file without an hs line gives no scales: the store's 1 for every group
+// is not the file's, and the summary says so; a file with one does not.
+TEST_F(InfoCommandTest, SaysWhereTheFileGivesNoScales) {
+  const fs::path none = Write("none.txt", "ci 0 0 1\r\n");
+  ASSERT_EQ(Run({none}), ToolBoundary::kExitDone);
+  EXPECT_NE(printed.find("\nscales      1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 (none given: the file has "
+                         "no hs line)\n"),
+            std::string::npos)
+      << printed;
+  EXPECT_NE(printed.find("\nextent      (-1, -1) to (1, 1) in drawing units at 1:1\n"),
+            std::string::npos)
+      << printed;
+  ASSERT_EQ(Run({"--json", none}), ToolBoundary::kExitDone);
+  EXPECT_NE(printed.find("\"scalesGiven\": false"), std::string::npos) << printed;
+
+  const fs::path given = Write("given.txt", "hs 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\r\nci 0 0 1\r\n");
+  ASSERT_EQ(Run({given}), ToolBoundary::kExitDone);
+  EXPECT_NE(printed.find("\nscales      1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n"), std::string::npos)
+      << printed;
+  ASSERT_EQ(Run({"--json", given}), ToolBoundary::kExitDone);
+  EXPECT_NE(printed.find("\"scalesGiven\": true"), std::string::npos) << printed;
 }
 
 TEST_F(InfoCommandTest, NamesTheEncodingTheFileAnnounces) {

@@ -459,8 +459,10 @@ TEST_F(RenderCommandTest, LayersAreChosenByNumberOrName) {
   // page on Windows) and come back in the message as UTF-8.
   for (const std::u8string_view unknown : {u8"g", u8"1:10", u8"12", u8"外構:草"}) {
     EXPECT_EQ(Run({folder / "in.txt", "-", "--hide", fs::path(unknown)}), ToolBoundary::kExitUsage);
-    const std::u8string expected = u8"jwc-render: " + (folder / "in.txt").u8string() +
-                                   u8": no layer group or layer " + std::u8string(unknown) + u8"\n";
+    const std::u8string expected =
+        u8"jwc-render: " + (folder / "in.txt").u8string() + u8": --hide " + std::u8string(unknown) +
+        u8": no such layer group or layer in the file; wants a layer group G or a layer G:L, each "
+        u8"0 to f or the name the file gives it\n";
     EXPECT_EQ(messages, std::string(expected.begin(), expected.end()));
   }
 }
@@ -594,7 +596,7 @@ TEST_F(RenderCommandTest, EveryFailureKeepsTheOldPicture) {
        "old.svg",
        {"--hide", "g"},
        ToolBoundary::kExitUsage,
-       "layered.txt: no layer group or layer g"},
+       "layered.txt: --hide g: no such layer group or layer in the file"},
       {"layered.txt",
        "old.svg",
        {"--paper"},

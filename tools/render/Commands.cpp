@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "DrawingSummary.h"
+#include "GroupScales.h"
 #include "JwwGaibu.h"
 #include "LayerChoice.h"
 #include "Paper.h"
@@ -35,9 +36,13 @@ constexpr const char* kRenderUsage =
     "         (the host writes it when the batch file says REM #zs) in millimetres,\n"
     "         centred on the drawing's origin, at the scale of the shown layer groups\n"
     "         (the current group's where theirs differ); IN without one is refused\n"
+    "--window the part shown, in the drawing units of that same scale: every layer\n"
+    "         group lies on the paper at its own scale, its coordinates multiplied to\n"
+    "         match (a note names the scale where the groups' scales differ)\n"
     "--dpi N  sizes the picture at N pixels to the inch on paper, at that scale (10 to\n"
     "         2400; the longer side must come to 16 to 30000 pixels); a PDF page is\n"
-    "         then as large as on paper, and a PNG says its resolution\n"
+    "         then as large as on paper, a PNG says its resolution and an SVG its size\n"
+    "         in millimetres; dashes and hairlines have their size on paper\n"
     "--layers each layer a group of its own that a viewer can show or hide (an Inkscape\n"
     "         layer named as the file names it); the layers in the order they first\n"
     "         appear, each in drawing order, so the drawing order holds within a layer\n"
@@ -150,19 +155,6 @@ bool LayOutOnPaper(const JwwGaibu::TJGdata& d, bool paper, const std::string& na
       return false;
     }
   }
-  if (!scale.others.empty()) {
-    std::string groups;
-    for (const int32_t g : scale.others) {
-      if (!groups.empty()) groups += ", ";
-      groups += "0123456789abcdef"[g];
-    }
-    const bool one = scale.others.size() == 1;
-    std::fprintf(err,
-                 "jwc-render: %s: paper at 1:%s, the scale of the current layer group %x; layer "
-                 "group%s %s %s at other scales and do%s not lie on it as on paper\n",
-                 name.c_str(), Shortest(scale.scale).c_str(), scale.layerGroup, one ? "" : "s",
-                 groups.c_str(), one ? "is" : "are", one ? "es" : "");
-  }
   if (!options.dotsPerInch) return true;
   const std::optional<Box> extent =
       options.paper || options.window ? std::nullopt : ExtentOf(d, options.filter);
@@ -183,6 +175,21 @@ bool LayOutOnPaper(const JwwGaibu::TJGdata& d, bool paper, const std::string& na
     return false;
   }
   return true;
+}
+
+// Says in which units the picture speaks when its layer groups have several
+// scales: each group is drawn at its size on paper, in the drawing units of
+// one scale, which --window and the extent then use.
+void NoteMixedScales(const JwwGaibu::TJGdata& d, const LayerFilter& filter, const std::string& name,
+                     std::FILE* err) {
+  const PaperScale paper = PaperScaleOf(d, filter);
+  if (paper.others.empty()) return;
+  const GroupScales scales(d, filter);
+  std::fprintf(err,
+               "jwc-render: %s: layer groups of several scales, each drawn at its size on paper; "
+               "the picture's units are those of 1:%s, the scale of layer group %x%s\n",
+               name.c_str(), Shortest(scales.Reference()).c_str(), paper.layerGroup,
+               paper.current ? " (the current one)" : "");
 }
 
 void CannotWrite(std::FILE* err, const std::filesystem::path& target, const std::string& why) {
@@ -241,11 +248,18 @@ std::optional<int> ReadForPicture(JwwGaibu::TJGdata& d, const RenderArgs& args,
     return ToolBoundary::kExitFailed;
   }
   if (const auto unknown = ChooseLayers(d, args.layers, options.filter)) {
-    std::fprintf(err, "jwc-render: %s: no layer group or layer %s\n", name.c_str(),
-                 unknown->c_str());
+    const auto named =
+        std::find_if(args.layers.begin(), args.layers.end(),
+                     [&unknown](const LayerChoice& c) { return c.name == *unknown; });
+    const char* option = named != args.layers.end() && named->only ? "--only" : "--hide";
+    const ToolBoundary::UsageError error =
+        ToolBoundary::WrongValue(option, *unknown, RenderOptionTable());
+    std::fprintf(err, "jwc-render: %s: %s: no such layer group or layer in the file; %s\n",
+                 name.c_str(), error.argument.c_str(), error.expected.c_str());
     return ToolBoundary::kExitUsage;
   }
   if (!LayOutOnPaper(d, args.paper, name, options, err)) return ToolBoundary::kExitUsage;
+  NoteMixedScales(d, options.filter, name, err);
   if (d.EntN >= 100000)
     std::fprintf(err, "jwc-render: %s: %d entities read\n", name.c_str(), d.EntN);
   return std::nullopt;
@@ -343,7 +357,9 @@ int InfoCommand(const std::vector<std::filesystem::path>& args, std::FILE* out, 
   const std::string name = ToolBoundary::Utf8(in);
   JwwGaibu::TJGdata d;
   ForgetSheetSize(d);
+  ForgetScales(d);
   d.OpenTempFile(in);
+  const bool scalesGiven = TakeScales(d);
   if (d.TempFileRead.fault == MyFunc::FileFault::OutOfMemory) {
     ToolBoundary::Report(err, "jwc-info", name.c_str(), ToolBoundary::kOutOfMemory);
     return ToolBoundary::kExitOutOfMemory;
@@ -354,7 +370,7 @@ int InfoCommand(const std::vector<std::filesystem::path>& args, std::FILE* out, 
     return ToolBoundary::kExitFailed;
   }
   // A file read in part is summarised as far as it was read, and says so.
-  const DrawingSummary summary = Summarise(d, EncodingOf(in));
+  const DrawingSummary summary = Summarise(d, EncodingOf(in), scalesGiven);
   const std::string text = json ? SummaryJson(d, summary, name) : SummaryText(d, summary, name);
   std::fwrite(text.data(), 1, text.size(), out);
   if (!problem) return ToolBoundary::kExitDone;
