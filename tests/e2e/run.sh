@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # End-to-end run of the real Windows program under Wine on a virtual X
-# display: OK, Cancel, OK without solids (the message box), a window position
-# from the settings file and one off every monitor, and a start as the host
+# display: OK, Cancel, transfer files in another encoding (announced over the
+# window, never written), OK without solids (the message box), a window
+# position from the settings file and one off every monitor, and a start as
+# the host
 # does it, through the batch file under cmd from a folder whose path has
 # Japanese characters and a space.
 # Usage: tests/e2e/run.sh BUILD_DIR, where BUILD_DIR is a Windows build folder
