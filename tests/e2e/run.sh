@@ -3,9 +3,8 @@
 # display: OK, Cancel, transfer files in another encoding (announced over the
 # window, never written), OK without solids (the message box), a window
 # position from the settings file and one off every monitor, and a start as
-# the host
-# does it, through the batch file under cmd from a folder whose path has
-# Japanese characters and a space.
+# the host does it, through the batch file under cmd from a folder whose
+# path has Japanese characters and a space.
 # Usage: tests/e2e/run.sh BUILD_DIR, where BUILD_DIR is a Windows build folder
 # holding app/win32/se2arc.exe (the shipped one is windows-x86).
 # Screenshots of the main window and the message box (main-window.png,
