@@ -1,72 +1,28 @@
 // The conversion run shared by the window (OK) and jwc-convert.
 #include "ArcSolidConversion.h"
 
-#include <cmath>
-#include <numbers>
 #include <vector>
 
+#include "SolidCurves.h"
 #include "StoreGrowth.h"
 
 namespace Se2arc {
 
+using JwwGaibu::ArcFromSolid;
+using JwwGaibu::BecomesCircle;
+using JwwGaibu::CircleFromSolid;
 using JwwGaibu::CountInList;
 using JwwGaibu::TJGdata;
-using JwwGaibu::TJwwEntArc;
-using JwwGaibu::TJwwEntAttr;
-using JwwGaibu::TJwwEntCircle;
 using JwwGaibu::TJwwEntNo;
 using JwwGaibu::TJwwEntSldC;
 
 namespace {
-
-constexpr double kFlatnessTolerance = 1e-10;
-constexpr int32_t kFullCircleCode = 100;
-constexpr int32_t kSecondLineColour = 2;
-constexpr int32_t kSolidLineType = 1;
-
-// Multiply first, then divide: the order decides the last bit of the result,
-// and with it the digits written for the arc.
-double Degrees(double radians) { return radians * 180.0 / std::numbers::pi; }
-
-// The solid's RGB colour has no counterpart on a curve: arbitrary colour
-// becomes line colour 2, the line type solid, and no attribute bits stay.
-TJwwEntAttr CurveAttributes(TJwwEntAttr att) {
-  if (att.Col == JwwGaibu::kSolidOwnColour) att.Col = kSecondLineColour;
-  att.Ltp = kSolidLineType;
-  att.Attr = 0;
-  return att;
-}
 
 void Report(const StatusSink& status, std::u16string_view text) {
   if (status) status(text);
 }
 
 }  // namespace
-
-TJwwEntArc ArcFromSolid(const TJwwEntSldC& solid) {
-  TJwwEntArc arc;
-  arc.att = CurveAttributes(solid.att);
-  arc.cx = solid.cx;
-  arc.cy = solid.cy;
-  arc.cr = solid.cr;
-  arc.sa = Degrees(solid.sa);
-  arc.ea = Degrees(solid.sa) + Degrees(solid.da);
-  arc.he = solid.he;
-  arc.ka = Degrees(solid.ka);
-  // The host draws an arc counter-clockwise from its start to its end; a
-  // solid with a negative span runs clockwise from its start, so the same
-  // curve starts where the solid's span ends.
-  if (solid.da < 0) std::swap(arc.sa, arc.ea);
-  return arc;
-}
-
-TJwwEntCircle CircleFromSolid(const TJwwEntSldC& solid) {
-  return TJwwEntCircle{CurveAttributes(solid.att), solid.cx, solid.cy, solid.cr};
-}
-
-bool BecomesCircle(const TJwwEntSldC& solid) {
-  return solid.fl == kFullCircleCode && std::fabs(solid.he - 1.0) <= kFlatnessTolerance;
-}
 
 ConversionCounts CountCurves(const TJGdata& jg) {
   ConversionCounts counts;
@@ -139,13 +95,15 @@ ConversionCounts QueueArcSolidConversion(TJGdata& jg, const StatusSink& status) 
   return counts;
 }
 
+bool ReadIntact(const TJGdata& jg) {
+  return jg.TempFileRead.Whole() && !jg.TempFileRead.replacedBytes;
+}
+
 ConversionResult RunArcSolidConversion(TJGdata& jg, const std::filesystem::path& out,
                                        const StatusSink& status) {
   ConversionResult result;
-  // "hd" makes the host delete the whole selection, so only a store that
-  // holds the whole transfer file may be written back.
-  if (!jg.TempFileRead.Whole()) {
-    result.readWhole = false;
+  if (!ReadIntact(jg)) {
+    result.readIntact = false;
     return result;
   }
   result.counts = QueueArcSolidConversion(jg, status);

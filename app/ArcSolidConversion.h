@@ -21,17 +21,8 @@ struct ConversionCounts {
   bool operator==(const ConversionCounts&) const = default;
 };
 
-// A solid becomes a circle when its code is 100 and its flatness is 1 within
-// 1e-10 (a NaN flatness fails); every other solid becomes an arc.
-bool BecomesCircle(const JwwGaibu::TJwwEntSldC& solid);
-
-// The curve a solid becomes: the circle of its centre and radius, or the arc
-// of its ellipse from its start over its span (degrees, counter-clockwise),
-// in line colour 2 where the solid had its own colour, the line type solid.
-JwwGaibu::TJwwEntCircle CircleFromSolid(const JwwGaibu::TJwwEntSldC& solid);
-JwwGaibu::TJwwEntArc ArcFromSolid(const JwwGaibu::TJwwEntSldC& solid);
-
-// How many of the store's circumference solids become circles and arcs.
+// How many of the store's circumference solids become circles and arcs
+// (SolidCurves.h says which becomes which).
 ConversionCounts CountCurves(const JwwGaibu::TJGdata& jg);
 
 // Moves the circumference solids into EntCirc and EntArc (new entries at the
@@ -45,15 +36,23 @@ ConversionCounts ConvertCircumferenceSolids(JwwGaibu::TJGdata& jg);
 // `status` when given.
 ConversionCounts QueueArcSolidConversion(JwwGaibu::TJGdata& jg, const StatusSink& status = {});
 
+// Whether the store holds its transfer file as it was written: read to its
+// end, and every byte a character of the file's encoding. "hd" makes the
+// host delete the whole selection, so only such a store may be written back:
+// one read in part would draw back only that part, and one read with
+// stand-ins for bytes (a UTF-8 file without its mark, a Latin-1 file) would
+// draw back every text damaged.
+bool ReadIntact(const JwwGaibu::TJGdata& jg);
+
 // The whole run: converts, queues "hd" and the re-emitted drawing, and saves
 // the queue to `out`. Reports its progress through `status` when given.
 // Returns the counts and whether the file was written (jg.TempFileSave says
-// why not). A store whose transfer file was not read whole is neither
-// converted nor written: readWhole is then false.
+// why not). A store whose transfer file was not read intact is neither
+// converted nor written: readIntact is then false.
 struct ConversionResult {
   ConversionCounts counts;
   bool saved = false;
-  bool readWhole = true;
+  bool readIntact = true;
 };
 ConversionResult RunArcSolidConversion(JwwGaibu::TJGdata& jg, const std::filesystem::path& out,
                                        const StatusSink& status = {});

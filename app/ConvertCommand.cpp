@@ -27,17 +27,24 @@ void Complain(std::FILE* err, const std::filesystem::path& path, std::string_vie
 
 constexpr const char* kUsage =
     "usage: jwc-convert IN [OUT]\n"
-    "exit codes: 0 written, 1 not read whole or not written (OUT as it was), 2 usage,\n"
-    "            3 no circumference solid (nothing written), 4 out of memory (OUT as it was)\n";
+    "exit codes: 0 written, 1 not read whole or as written, or not written (OUT as it was),\n"
+    "            2 usage, 3 no circumference solid (nothing written), 4 out of memory\n"
+    "            (OUT as it was)\n";
 
 // Why the transfer file was not read whole; the store then holds at most
 // its first part, which is never written back.
 std::string NotWholeReason(const MyFunc::LineReadResult& read) {
+  if (read.unmarkedUtf16) return "UTF-16 without a byte-order mark; nothing written";
   if (read.fault == MyFunc::FileFault::None) {
     return "a NUL byte ends the text before the end of the file; nothing written";
   }
   return std::string(MyFunc::FileFaultText(read.fault));
 }
+
+// Texts read with stand-ins would go back damaged behind "hd".
+constexpr std::string_view kReplacedBytes =
+    "some bytes are no character of its encoding (written in another one, such as UTF-8 "
+    "without a byte-order mark?); nothing written";
 
 // A target that exists and is no regular file (a folder, a device, a FIFO)
 // is refused before anything is done; a symbolic link counts as its target.
@@ -77,6 +84,11 @@ int Convert(const std::filesystem::path& in, const std::filesystem::path& out, s
     std::fprintf(err, "jwc-convert: %s: no circumference solid; nothing written\n",
                  Printable(in).c_str());
     return kConvertNoSolid;
+  }
+  // Only a file that would be written back is refused for its stand-ins.
+  if (!ReadIntact(*jg)) {
+    Complain(err, in, kReplacedBytes);
+    return kConvertFailed;
   }
 
   const ConversionResult result = RunArcSolidConversion(*jg, out);

@@ -8,14 +8,20 @@
 #include <filesystem>
 #include <vector>
 
+#include "ExitCodes.h"
+
 namespace Se2arc {
 
+// The exit codes are the tools' own (ExitCodes.h), under the names of what
+// they mean here.
 enum ConvertExitCode : int {
-  kConvertWritten = 0,
-  kConvertFailed = 1,  // IN not read whole, or OUT refused or not written (then kept)
-  kConvertUsage = 2,
-  kConvertNoSolid = 3,      // nothing to convert: nothing written
-  kConvertOutOfMemory = 4,  // memory ran out: nothing written, an existing OUT kept
+  kConvertWritten = ToolBoundary::kExitDone,
+  // IN not read whole, or OUT refused or not written (then kept)
+  kConvertFailed = ToolBoundary::kExitFailed,
+  kConvertUsage = ToolBoundary::kExitUsage,
+  kConvertNoSolid = ToolBoundary::kExitNothingToDo,  // nothing to convert: nothing written
+  // memory ran out: nothing written, an existing OUT kept
+  kConvertOutOfMemory = ToolBoundary::kExitOutOfMemory,
 };
 
 // `args` are the arguments after the program name; messages go to `err`.

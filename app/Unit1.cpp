@@ -20,23 +20,39 @@ constexpr char16_t kCountCaption[] = u"選択した円周ソリッド数：";
 constexpr char16_t kNoSolidMessage[] = u"円周ソリッドは選択されていません";
 constexpr char16_t kNotWholeMessage[] =
     u"転送ファイルを最後まで読み込めませんでした。図面は変更しません。";
+constexpr char16_t kUnmarkedUtf16Message[] =
+    u"転送ファイルが BOM のない UTF-16 で書かれているため、読み込めませんでした。"
+    u"図面は変更しません。";
+constexpr char16_t kReplacedBytesMessage[] =
+    u"転送ファイルに、文字として読めない部分があります（別の文字コードで書かれている"
+    u"ようです）。文字化けを防ぐため、図面は変更しません。";
 constexpr char16_t kOutOfMemoryMessage[] =
     u"メモリが不足しているため変換できませんでした。図面は変更しません。";
 
-// A transfer file that was there but not read to its end (a NUL byte before
-// the end, a read error, memory that ran out): the store holds only part of
-// the selection. A missing file is no such case: the store is empty and OK
-// says that no solid was selected.
-bool ReadOnlyInPart(const JwwGaibu::TJGdata& jg) {
-  return !jg.TempFileRead.Whole() && jg.TempFileRead.fault != MyFunc::FileFault::NotFound;
+// What is wrong with a transfer file that was there but cannot be written
+// back: read only in part (a NUL byte before the end, a read error, memory
+// that ran out; UTF-16 without its mark, cut at its first zero byte, has a
+// message of its own), or read with stand-ins for bytes that named no
+// character, whose texts would go back damaged. Empty when nothing is wrong;
+// a missing file is no such case either: the store is empty and OK says that
+// no solid was selected.
+std::u16string_view ReadProblem(const JwwGaibu::TJGdata& jg) {
+  const MyFunc::LineReadResult& read = jg.TempFileRead;
+  if (read.fault == MyFunc::FileFault::NotFound) return {};
+  if (read.unmarkedUtf16) return kUnmarkedUtf16Message;
+  if (!read.Whole()) return kNotWholeMessage;
+  if (read.replacedBytes) return kReplacedBytesMessage;
+  return {};
 }
 
 // Without a message the host would only say 未実行 after a save that failed,
 // or draw what a save that broke off midway had written.
 std::u16string SaveFailureMessage(const MyFunc::SaveResult& save) {
   if (save.damaged) {
-    return u"JWC_TEMP.TXT への書き込みが途中で失敗しました。図面が正しく変換されていない"
-           u"ときは、Jw_cad の［戻る］で元に戻してください。";
+    // The file holds the new beginning and the old tail, which the host
+    // executes without saying 未実行: only Undo brings the drawing back.
+    return u"JWC_TEMP.TXT への書き込みが途中で失敗しました。Jw_cad に戻ったら、"
+           u"必ず［戻る］で元に戻してください。";
   }
   std::u16string_view cause = u"書き込みエラー";
   if (save.fault == MyFunc::FileFault::Denied)
@@ -77,7 +93,7 @@ void TForm1::FormShow() try {
   }
   JG->S_Init();
   view_.SetCountCaption(kCountCaption + MyFunc::IntToStrNum(JG->EntSldEN));
-  if (ReadOnlyInPart(*JG)) view_.ShowMessage(kNotWholeMessage);
+  if (const auto problem = ReadProblem(*JG); !problem.empty()) view_.ShowMessage(problem);
 } catch (const std::exception&) {
   CancelForWantOfMemory();
 }
@@ -93,9 +109,10 @@ void TForm1::CancelForWantOfMemory() {
 
 void TForm1::Button1Click() {
   // Converting part of the selection would make the host delete all of it
-  // and draw back only that part: say so and close as Cancel does.
-  if (JG && ReadOnlyInPart(*JG)) {
-    view_.ShowMessage(kNotWholeMessage);
+  // and draw back only that part, and converting texts read with stand-ins
+  // would draw them back damaged: say so and close as Cancel does.
+  if (const auto problem = JG ? ReadProblem(*JG) : std::u16string_view{}; !problem.empty()) {
+    view_.ShowMessage(problem);
     Button2Click();
     return;
   }
@@ -165,7 +182,7 @@ void TForm1::RunGaibuProc() {
       *JG, ExePath / "JWC_TEMP.TXT",
       [this](std::u16string_view text) { view_.SetStatusCaption(text); });
   // Memory that ran out is told by the caller, which also frees the store.
-  if (result.readWhole && !result.saved &&
+  if (result.readIntact && !result.saved &&
       JG->TempFileSave.fault != MyFunc::FileFault::OutOfMemory) {
     view_.ShowMessage(SaveFailureMessage(JG->TempFileSave));
   }

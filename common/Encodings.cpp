@@ -71,6 +71,20 @@ TextEncoding TakeByteOrderMark(std::string_view& bytes) {
   return TextEncoding::Ansi;
 }
 
+bool LooksLikeUnmarkedUtf16(std::string_view head) {
+  // Pairs by the side of their zero byte: none, the first, the second.
+  std::array<std::size_t, 3> pairs{};
+  for (std::size_t i = 0; i + 1 < head.size(); i += 2) {
+    const bool firstZero = head[i] == 0, secondZero = head[i + 1] == 0;
+    if (firstZero && secondZero) return false;  // U+0000 ends a text, it does not fill one
+    ++pairs[firstZero ? 1 : secondZero ? 2 : 0];
+  }
+  const std::size_t all = pairs[0] + pairs[1] + pairs[2];
+  constexpr std::size_t kFewestPairs = 2;
+  if (all < kFewestPairs || (pairs[1] != 0 && pairs[2] != 0)) return false;
+  return 2 * (pairs[1] + pairs[2]) > all;
+}
+
 std::string_view CutAtNul(std::string_view bytes) {
   const void* nul = std::memchr(bytes.data(), 0, bytes.size());
   return nul == nullptr

@@ -26,6 +26,12 @@ TextEncoding TakeByteOrderMark(std::string_view& bytes);
 // a zero byte is never part of a longer character.
 std::string_view CutAtNul(std::string_view bytes);
 
+// Whether the first bytes of a file without a byte-order mark look like
+// UTF-16 text: most of their byte pairs hold an ASCII character, a zero byte
+// and a non-zero one, the zero always on the same side. Transfer files begin
+// with keywords and numbers, so a few dozen bytes are enough to tell.
+bool LooksLikeUnmarkedUtf16(std::string_view head);
+
 // Code units up to the first U+0000, written to `out` (room for one unit per
 // two bytes); returns how many. An odd last byte cannot form a unit and is
 // dropped; lone surrogates are kept as they are.

@@ -306,7 +306,11 @@ class TextStream {
 
   // Returns false when the rest of the file need not be read.
   bool Add(std::string_view block) {
-    if (ended_) return !NulCutsText(block);
+    KeepHead(block);
+    if (ended_) {
+      NulCutsText(block);
+      return ReadOn();
+    }
     if (!lines_) {
       // The mark has up to three bytes, which the first blocks may split.
       head_.append(block);
@@ -321,6 +325,13 @@ class TextStream {
     if (ended_) return;
     if (auto* eightBit = std::get_if<EightBitLines>(&*lines_)) eightBit->Finish();
     if (auto* utf16 = std::get_if<Utf16Lines>(&*lines_)) utf16->Finish();
+  }
+
+  // After the last block, whether the file ended or not: tells a text cut
+  // by a NUL from UTF-16 without its mark.
+  void Conclude() {
+    result_.unmarkedUtf16 = result_.cutByNul && result_.encoding == TextEncoding::Ansi &&
+                            Encodings::LooksLikeUnmarkedUtf16(fileHead_);
   }
 
  private:
@@ -362,19 +373,36 @@ class TextStream {
       eightBit.Finish();
     }
     ended_ = true;
-    return !NulCutsText(bytes.substr(cut));
+    NulCutsText(bytes.substr(cut));
+    return ReadOn();
   }
 
   // After the NUL that ended the text, only NULs may follow for the file to
   // have been read whole.
-  bool NulCutsText(std::string_view rest) {
+  void NulCutsText(std::string_view rest) {
     if (AnyNonZero(rest)) result_.cutByNul = true;
-    return result_.cutByNul;
+  }
+
+  // The first bytes of the file, which tell UTF-16 without its mark from
+  // text that a NUL cuts.
+  static constexpr std::size_t kHeadBytes = 64;
+  void KeepHead(std::string_view block) {
+    if (fileHead_.size() < kHeadBytes) {
+      fileHead_.append(block.substr(0, kHeadBytes - fileHead_.size()));
+    }
+  }
+
+  // A text cut by a NUL is read on only as far as the file's first bytes,
+  // and only when it has no mark.
+  bool ReadOn() const {
+    if (!result_.cutByNul) return true;
+    return result_.encoding == TextEncoding::Ansi && fileHead_.size() < kHeadBytes;
   }
 
   const LineHandler& onLine_;
   LineReadResult& result_;
   std::string head_;  // the first bytes, until the mark is known
+  std::string fileHead_;
   std::optional<std::variant<EightBitLines, Utf16Lines>> lines_;
   bool ended_ = false;  // a NUL ended the text
 };
@@ -389,6 +417,7 @@ LineReadResult ForEachLineOf(InputBlocks& input, const std::function<void(const 
     result.fault = input.ForEachBlock(std::max<std::size_t>(blockBytes, 1),
                                       [&text](std::string_view block) { return text.Add(block); });
     if (result.fault == FileFault::None) text.Finish();
+    text.Conclude();
   } catch (const std::exception&) {
     // Only an allocation can fail here, in the decoding or in `onLine`:
     // the lines handed over so far are the start of the file only.

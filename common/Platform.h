@@ -107,18 +107,4 @@ bool EscKeyIsDown();
 // Full path of the running executable.
 std::filesystem::path ExecutablePath();
 
-// How work run apart ended: the code it returned, or nothing when its
-// process ended otherwise, by `signal` (0 when none is known).
-struct ApartEnd {
-  std::optional<int> code;
-  int signal = 0;
-};
-
-// Runs `work` in a process of its own, so that a library that ends its
-// process on a fault (glib and librsvg abort when memory runs out; fontconfig
-// may crash) does not end the caller: POSIX forks a child, with the C
-// streams flushed before and after, and `work` returns its exit code (0 to
-// 255). Where no child can be made, and on Windows, `work` runs here.
-ApartEnd RunApart(const std::function<int()>& work);
-
 }  // namespace MyFunc::Platform

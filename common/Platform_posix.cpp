@@ -9,10 +9,6 @@
 #include <iconv.h>
 #include <signal.h>
 #include <sys/stat.h>
-#ifdef __linux__
-#include <sys/prctl.h>
-#endif
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -546,28 +542,6 @@ std::filesystem::path ExecutablePath() {
   std::error_code error;
   std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
   return error ? std::filesystem::path() : path;
-}
-
-ApartEnd RunApart(const std::function<int()>& work) {
-  // What the C streams hold now would otherwise be written twice.
-  std::fflush(nullptr);
-  const pid_t child = ::fork();
-  if (child < 0) return {work(), 0};
-  if (child == 0) {
-#ifdef __linux__
-    // The work ends with the caller, should the caller be stopped first.
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-#endif
-    const int code = work();
-    std::fflush(nullptr);
-    ::_exit(code);
-  }
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) return {std::nullopt, 0};
-  }
-  if (WIFEXITED(status)) return {WEXITSTATUS(status), 0};
-  return {std::nullopt, WIFSIGNALED(status) ? WTERMSIG(status) : 0};
 }
 
 }  // namespace MyFunc::Platform

@@ -377,6 +377,4 @@ std::filesystem::path ExecutablePath() {
   return {};
 }
 
-ApartEnd RunApart(const std::function<int()>& work) { return {work(), 0}; }
-
 }  // namespace MyFunc::Platform

@@ -20,6 +20,7 @@
 #include "ArcSolidConversion.h"
 #include "DegenerateGeometry.h"
 #include "JwwGaibu.h"
+#include "SolidCurves.h"
 #include "TempFileStreams.h"
 
 namespace {
@@ -64,7 +65,7 @@ std::u16string CurveKinds(const TJGdata& d) {
     const JwwGaibu::TJwwEntSldC& solid = d.EntSldE[i];
     if (!JwwGaibu::Geometry::HasRadius(solid.cr) || !JwwGaibu::Geometry::IsNonZero(solid.he))
       continue;
-    kinds.push_back(Se2arc::BecomesCircle(solid) ? JwwGaibu::ykCircle : JwwGaibu::ykArc);
+    kinds.push_back(JwwGaibu::BecomesCircle(solid) ? JwwGaibu::ykCircle : JwwGaibu::ykArc);
   }
   return kinds;
 }

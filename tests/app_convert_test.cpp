@@ -11,7 +11,9 @@
 #include "ConvertCommand.h"
 #include "FailingAllocation.h"
 #include "FileFaults.h"
+#include "MyFunc.h"
 #include "TestSupport.h"
+#include "TextFile.h"
 
 namespace {
 
@@ -102,32 +104,63 @@ std::string GoldenWithNulBeforeTheEnd() {
   return bytes;
 }
 
-// An input that is not read whole is never converted: the message says why,
-// and neither OUT nor IN changes.
-TEST_F(ConvertCommandTest, AnInputNotReadWholeIsRefusedAndNothingIsWritten) {
+// The host's file in another encoding: UTF-8 or UTF-16 without a
+// byte-order mark, or its Japanese texts as Latin-1 would hold them.
+std::string GoldenInUtf8WithoutMark() {
+  const auto text = MyFunc::LoadTextFile(GoldenDir() / "small_drawing.in.txt");
+  return text ? MyFunc::ToUtf8(text->text) : std::string();
+}
+std::string GoldenInUtf16WithoutMark() {
+  std::string bytes;
+  for (const char16_t unit : MyFunc::FromUtf8(GoldenInUtf8WithoutMark())) {
+    bytes += static_cast<char>(unit & 0xFF);
+    bytes += static_cast<char>(unit >> 8);
+  }
+  return bytes;
+}
+std::string GoldenWithLatin1Text() {
+  std::string bytes = ReadBytes(GoldenDir() / "small_drawing.in.txt");
+  return bytes + "ch 0 0 1 0 \"caf\xE9 au lait\r\n";
+}
+
+// An input that is not read whole, or not as it was written, is never
+// converted: the message says why, and neither OUT nor IN changes.
+TEST_F(ConvertCommandTest, AnInputNotReadAsWrittenIsRefusedAndNothingIsWritten) {
   const fs::path nul = folder / "cut.txt";  // "nul.txt" is a device on Windows
   WriteBytes(nul, GoldenWithNulBeforeTheEnd());
   const fs::path fifo = folder / "fifo";
+  const std::string otherEncoding =
+      ": some bytes are no character of its encoding (written in another one, such as UTF-8 "
+      "without a byte-order mark?); nothing written\n";
   struct Case {
     fs::path in;
     std::string message;
+    std::string bytes;  // written to `in` first when not empty
   };
   std::vector<Case> cases = {
-      {folder / "absent.txt", "absent.txt: no such file\n"},
-      {folder, ": is a directory\n"},
-      {nul, "cut.txt: a NUL byte ends the text before the end of the file; nothing written\n"},
+      {folder / "absent.txt", "absent.txt: no such file\n", ""},
+      {folder, ": is a directory\n", ""},
+      {nul, "cut.txt: a NUL byte ends the text before the end of the file; nothing written\n",
+       GoldenWithNulBeforeTheEnd()},
+      {folder / "utf16.txt", "utf16.txt: UTF-16 without a byte-order mark; nothing written\n",
+       GoldenInUtf16WithoutMark()},
+      {folder / "utf8.txt", "utf8.txt" + otherEncoding, GoldenInUtf8WithoutMark()},
+      {folder / "latin1.txt", "latin1.txt" + otherEncoding, GoldenWithLatin1Text()},
   };
-  if (TestFaults::MakeFifo(fifo)) cases.push_back({fifo, "fifo: is not a regular file\n"});
+  if (TestFaults::MakeFifo(fifo)) cases.push_back({fifo, "fifo: is not a regular file\n", ""});
   const fs::path out = folder / "out.txt";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.in.string());
+    if (!c.bytes.empty()) WriteBytes(c.in, c.bytes);
     WriteBytes(out, "old\r\n");
     EXPECT_EQ(Run({c.in, out}), Se2arc::kConvertFailed);
     EXPECT_TRUE(messages.ends_with(c.message)) << messages;
     EXPECT_EQ(ReadBytes(out), "old\r\n");
+    if (c.bytes.empty()) continue;
+    // Converting in place leaves the file as it was.
+    EXPECT_EQ(Run({c.in}), Se2arc::kConvertFailed);
+    EXPECT_EQ(ReadBytes(c.in), c.bytes);
   }
-  EXPECT_EQ(Run({nul}), Se2arc::kConvertFailed);
-  EXPECT_EQ(ReadBytes(nul), GoldenWithNulBeforeTheEnd());
 }
 
 // A NUL that only NULs follow cuts nothing off: such padding is read whole.

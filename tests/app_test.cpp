@@ -17,6 +17,7 @@
 #include "JwwGaibu.h"
 #include "MyFunc.h"
 #include "ReadLines.h"
+#include "SolidCurves.h"
 #include "StoreGrowth.h"
 #include "TestSupport.h"
 #include "TextFile.h"
@@ -316,45 +317,75 @@ TEST_F(FormTest, CancelAfterAFailedOkStillWritesNothing) {
   EXPECT_FALSE(fs::exists(SettingsFile()));
 }
 
-// A transfer file read only in part: a NUL byte before its end (here before
-// the second solid). The window says so as it opens, with the count of what
-// was read, so that a user who cancels learns it too. Converting the first
-// part would make the host delete the whole selection and draw back only
-// that part, so OK says it again and closes the window as Cancel does:
-// either way nothing is written.
-TEST_F(FormTest, ATransferFileReadInPartIsAnnouncedOnShowAndNeverWritten) {
+// A transfer file that cannot be written back as it was written: read only
+// in part (a NUL byte before its end, here before the second solid), UTF-16
+// without its byte-order mark, or read with stand-ins for bytes that name no
+// character (UTF-8 without its mark, Latin-1), whose texts would go back
+// damaged. The window says so as it opens, with the count of what was read,
+// so that a user who cancels learns it too. Converting would make the host
+// delete the whole selection and draw back a part of it or damaged texts,
+// so OK says it again and closes the window as Cancel does: either way
+// nothing is written, neither the transfer file nor the settings.
+TEST_F(FormTest, ATransferFileNotReadAsWrittenIsAnnouncedOnShowAndNeverWritten) {
   const std::u16string notWhole =
       u"転送ファイルを最後まで読み込めませんでした。図面は変更しません。";
-  std::string bytes = "hq\r\n 0 0 10 0\r\nse 5 5 1 1 0 0 6.28318530717959 100\r\n";
-  bytes += std::string(1, '\0') + "se 5 5 2 1 0 0 3.14159265358979 0\r\n";
-  for (const bool byOk : {true, false}) {
-    SCOPED_TRACE(byOk ? "OK" : "Cancel");
-    WriteBytes(TransferFile(), bytes);
-    WriteBytes(SettingsFile(),
-               "\xEF\xBB\xBF"
-               "70\r\n80\r\n");
-    view.messages.clear();
-    view.closeRequests = 0;
+  const std::u16string unmarkedUtf16 =
+      u"転送ファイルが BOM のない UTF-16 で書かれているため、読み込めませんでした。"
+      u"図面は変更しません。";
+  const std::u16string replaced =
+      u"転送ファイルに、文字として読めない部分があります（別の文字コードで書かれている"
+      u"ようです）。文字化けを防ぐため、図面は変更しません。";
+  const std::u16string japaneseText = u"ch 10 20 1 0 \"円周ソリッドの変換例";
+  const std::u16string font = u"cn\"$<ＭＳ ゴシック>";
+  std::string host = "hq\r\n 0 0 10 0\r\nse 5 5 1 1 0 0 6.28318530717959 100\r\n";
+  std::string utf8 = host + MyFunc::ToUtf8(font) + "\r\n" + MyFunc::ToUtf8(japaneseText) + "\r\n";
+  std::string utf16;
+  for (const char16_t unit : MyFunc::FromUtf8(utf8)) {
+    utf16 += static_cast<char>(unit & 0xFF);
+    utf16 += static_cast<char>(unit >> 8);
+  }
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::u16string message;
+    int solidsRead;
+  } cases[] = {
+      {"a NUL before the end",
+       host + std::string(1, '\0') + "se 5 5 2 1 0 0 3.14159265358979 0\r\n", notWhole, 1},
+      {"UTF-16 without its mark", utf16, unmarkedUtf16, 0},
+      {"UTF-8 without its mark", utf8, replaced, 1},
+      {"Latin-1", host + "ch 0 0 1 0 \"caf\xE9 au lait\r\n", replaced, 1},
+  };
+  for (const auto& c : cases) {
+    for (const bool byOk : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (byOk ? ", OK" : ", Cancel"));
+      WriteBytes(TransferFile(), c.bytes);
+      WriteBytes(SettingsFile(),
+                 "\xEF\xBB\xBF"
+                 "70\r\n80\r\n");
+      view.messages.clear();
+      view.closeRequests = 0;
 
-    form.FormShow();
-    EXPECT_EQ(view.countCaption, u"選択した円周ソリッド数：1");
-    EXPECT_EQ(view.messages, std::vector<std::u16string>{notWhole});
-    view.position = {500, 600};
-    if (byOk) {
-      form.Button1Click();
-      EXPECT_EQ(view.messages, (std::vector<std::u16string>{notWhole, notWhole}));
-    } else {
-      form.Button2Click();
+      form.FormShow();
+      EXPECT_EQ(view.countCaption, u"選択した円周ソリッド数：" + MyFunc::IntToStrNum(c.solidsRead));
+      EXPECT_EQ(view.messages, std::vector<std::u16string>{c.message});
+      view.position = {500, 600};
+      if (byOk) {
+        form.Button1Click();
+        EXPECT_EQ(view.messages, (std::vector<std::u16string>{c.message, c.message}));
+      } else {
+        form.Button2Click();
+      }
+      EXPECT_FALSE(form.OKflag);
+      ASSERT_EQ(view.closeRequests, 1);
+      CloseIfAsked();
+
+      EXPECT_EQ(ReadBytes(TransferFile()), c.bytes);
+      EXPECT_EQ(ReadBytes(SettingsFile()),
+                "\xEF\xBB\xBF"
+                "70\r\n80\r\n");
+      EXPECT_EQ(form.JG, nullptr);
     }
-    EXPECT_FALSE(form.OKflag);
-    ASSERT_EQ(view.closeRequests, 1);
-    CloseIfAsked();
-
-    EXPECT_EQ(ReadBytes(TransferFile()), bytes);
-    EXPECT_EQ(ReadBytes(SettingsFile()),
-              "\xEF\xBB\xBF"
-              "70\r\n80\r\n");
-    EXPECT_EQ(form.JG, nullptr);
   }
 }
 
@@ -416,11 +447,16 @@ TEST_F(FormTest, EscHeldDuringTheRunLeavesNoDeleteAndNoEntity) {
   fs::copy_file(GoldenDir() / "small_drawing.in.txt", TransferFile());
   MyFunc::SetEscKeyProbe([] { return true; });
   form.FormShow();
+  view.position = {321, 45};
   form.Button1Click();
   CloseIfAsked();
   // Only the host's current layer group and layer remain: no "hd", so the
   // host deletes nothing and draws nothing.
   EXPECT_EQ(ReadBytes(TransferFile()), "lg2\r\nly5\r\n");
+  // The window closed by OK, so its place is kept, as the readme says.
+  EXPECT_EQ(ReadBytes(SettingsFile()),
+            "\xEF\xBB\xBF"
+            "321\r\n45\r\n");
 }
 
 TEST_F(FormTest, Utf8TransferFileIsWrittenBackInUtf8) {
@@ -603,7 +639,7 @@ TEST(ConversionRules, CircleOrArcAndTheArcsAngles) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(Se2arc::BecomesCircle(c.solid), c.circle);
+    EXPECT_EQ(JwwGaibu::BecomesCircle(c.solid), c.circle);
     TJGdata jg = StoreWith({c.solid});
     const Se2arc::ConversionCounts counts = Se2arc::ConvertCircumferenceSolids(jg);
     ASSERT_EQ(jg.EntN, 2);

@@ -24,7 +24,10 @@ class InfoCommandTest : public ToolCommandTest<JwcRender::InfoCommand> {
 };
 
 // A header, entities of five kinds on three layers of two groups, a removed
-// kind of nothing and an entity that cannot be drawn (zero radius).
+// kind of nothing and an entity that cannot be drawn (zero radius). The
+// extent speaks the units of the current group 2 at 1:3; group f's point and
+// text at 1:100 lie on paper at 3/100 of their coordinates (the text at
+// y = -6 at -0.18).
 constexpr std::string_view kDrawing =
     "hq\r\n"
     "file=C:\\jw\\plan.jww\r\n"
@@ -44,7 +47,7 @@ constexpr std::string_view kDrawing =
 
 TEST_F(InfoCommandTest, TellsHeaderCountsAndExtent) {
   const fs::path in = Write("in.txt", kDrawing);
-  ASSERT_EQ(Run({in}), JwcRender::kCommandDone);
+  ASSERT_EQ(Run({in}), ToolBoundary::kExitDone);
   EXPECT_EQ(messages, "");
   EXPECT_EQ(printed, "file        " + in.string() +
                          "\n"
@@ -64,7 +67,8 @@ TEST_F(InfoCommandTest, TellsHeaderCountsAndExtent) {
                          "layer       group 2, layer 5: 3\n"
                          "layer       group 2, layer a: 1\n"
                          "layer       group f, layer 0: 2\n"
-                         "extent      (-4, -6) to (10, 24)\n");
+                         "extent      (-4, -0.18) to (10, 24) in drawing units at 1:3, every "
+                         "layer group at its size on paper\n");
 }
 
 // A Windows path's backslashes are escaped in JSON.
@@ -79,30 +83,55 @@ std::string JsonEscaped(const std::string& text) {
 
 TEST_F(InfoCommandTest, JsonHoldsTheSameForScripts) {
   const fs::path in = Write("in.txt", kDrawing);
-  ASSERT_EQ(Run({"--json", in}), JwcRender::kCommandDone);
+  ASSERT_EQ(Run({"--json", in}), ToolBoundary::kExitDone);
   EXPECT_EQ(
       printed,
       "{\"file\": \"" + JsonEscaped(in.string()) +
           "\", \"encoding\": \"CP932\", \"drawing\": \"C:\\\\jw\\\\plan.jww\", "
           "\"scales\": [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 100], "
-          "\"paper\": {\"width\": 420, \"height\": 297}, \"currentLayerGroup\": 2, "
+          "\"scalesGiven\": true, \"paper\": {\"width\": 420, \"height\": 297}, "
+          "\"currentLayerGroup\": 2, "
           "\"currentLayer\": 5, \"indicatedPoints\": [{\"number\": 3, \"x\": 1.5, \"y\": -2}, "
           "{\"number\": 12, \"x\": 7, \"y\": 8}], \"entities\": 6, \"perKind\": {\"line\": 1, "
           "\"circle\": 2, \"arc\": 0, \"text\": 1, \"point\": 1, \"mark\": 0, \"dimension\": 0, "
           "\"block\": 0, \"solid-2\": 0, \"solid-3\": 0, \"solid-4\": 0, \"solid-sc\": 0, "
           "\"solid-se\": 1, \"solid-so\": 0, \"solid-sg\": 0}, \"perLayer\": [{\"group\": 2, "
           "\"layer\": 5, \"entities\": 3}, {\"group\": 2, \"layer\": 10, \"entities\": 1}, "
-          "{\"group\": 15, \"layer\": 0, \"entities\": 2}], \"extent\": {\"x1\": -4, \"y1\": -6, "
-          "\"x2\": 10, \"y2\": 24}}\n");
+          "{\"group\": 15, \"layer\": 0, \"entities\": 2}], \"extent\": {\"x1\": -4, \"y1\": "
+          "-0.18, "
+          "\"x2\": 10, \"y2\": 24, \"scale\": 3, \"mixedScales\": true}}\n");
 }
 
 // A file without an hzs line names no sheet; the store's A0 is not the file's.
 TEST_F(InfoCommandTest, TellsAPaperOnlyWhereTheFileNamesOne) {
   const fs::path in = Write("in.txt", "ci 0 0 1\r\n");
-  ASSERT_EQ(Run({in}), JwcRender::kCommandDone);
+  ASSERT_EQ(Run({in}), ToolBoundary::kExitDone);
   EXPECT_NE(printed.find("\npaper       none\n"), std::string::npos) << printed;
-  ASSERT_EQ(Run({"--json", in}), JwcRender::kCommandDone);
+  ASSERT_EQ(Run({"--json", in}), ToolBoundary::kExitDone);
   EXPECT_NE(printed.find(", \"paper\": null, "), std::string::npos) << printed;
+}
+
+// A file without an hs line gives no scales: the store's 1 for every group
+// is not the file's, and the summary says so; a file with one does not.
+TEST_F(InfoCommandTest, SaysWhereTheFileGivesNoScales) {
+  const fs::path none = Write("none.txt", "ci 0 0 1\r\n");
+  ASSERT_EQ(Run({none}), ToolBoundary::kExitDone);
+  EXPECT_NE(printed.find("\nscales      1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 (none given: the file has "
+                         "no hs line)\n"),
+            std::string::npos)
+      << printed;
+  EXPECT_NE(printed.find("\nextent      (-1, -1) to (1, 1) in drawing units at 1:1\n"),
+            std::string::npos)
+      << printed;
+  ASSERT_EQ(Run({"--json", none}), ToolBoundary::kExitDone);
+  EXPECT_NE(printed.find("\"scalesGiven\": false"), std::string::npos) << printed;
+
+  const fs::path given = Write("given.txt", "hs 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\r\nci 0 0 1\r\n");
+  ASSERT_EQ(Run({given}), ToolBoundary::kExitDone);
+  EXPECT_NE(printed.find("\nscales      1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n"), std::string::npos)
+      << printed;
+  ASSERT_EQ(Run({"--json", given}), ToolBoundary::kExitDone);
+  EXPECT_NE(printed.find("\"scalesGiven\": true"), std::string::npos) << printed;
 }
 
 TEST_F(InfoCommandTest, NamesTheEncodingTheFileAnnounces) {
@@ -116,7 +145,7 @@ TEST_F(InfoCommandTest, NamesTheEncodingTheFileAnnounces) {
                               {"encoding-utf16be-bom.txt", "UTF-16BE"}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.file);
-    ASSERT_EQ(Run({fs::path(SE2ARC_TEST_DATA_DIR) / row.file, "--json"}), JwcRender::kCommandDone);
+    ASSERT_EQ(Run({fs::path(SE2ARC_TEST_DATA_DIR) / row.file, "--json"}), ToolBoundary::kExitDone);
     EXPECT_NE(printed.find(std::string("\"encoding\": \"") + row.encoding + "\""),
               std::string::npos);
     // Every one of them holds the same drawing.
@@ -126,14 +155,14 @@ TEST_F(InfoCommandTest, NamesTheEncodingTheFileAnnounces) {
 
 TEST_F(InfoCommandTest, AnEmptyFileHasNoExtent) {
   const fs::path in = Write("empty.txt", "");
-  ASSERT_EQ(Run({in, "--json"}), JwcRender::kCommandDone);
+  ASSERT_EQ(Run({in, "--json"}), ToolBoundary::kExitDone);
   EXPECT_NE(printed.find("\"entities\": 0,"), std::string::npos);
   EXPECT_NE(printed.find("\"extent\": null}"), std::string::npos);
 }
 
 TEST_F(InfoCommandTest, AFileCutByANulByteIsSummarisedAsFarAsItWasReadAndFails) {
   const fs::path in = Write("cut.txt", std::string(" 0 0 10 0\r\n\0ci 5 5 2\r\n", 22));
-  EXPECT_EQ(Run({in}), JwcRender::kCommandFailed);
+  EXPECT_EQ(Run({in}), ToolBoundary::kExitFailed);
   EXPECT_NE(printed.find("entities    1\n  line        1\n"), std::string::npos) << printed;
   EXPECT_EQ(messages, "jwc-info: " + in.string() +
                           ": a NUL byte ends the text before the end of the file; the summary "
@@ -141,14 +170,29 @@ TEST_F(InfoCommandTest, AFileCutByANulByteIsSummarisedAsFarAsItWasReadAndFails) 
 }
 
 TEST_F(InfoCommandTest, UnreadableInputAndWrongArgumentsFail) {
-  EXPECT_EQ(Run({folder / "missing.txt"}), JwcRender::kCommandFailed);
+  EXPECT_EQ(Run({folder / "missing.txt"}), ToolBoundary::kExitFailed);
   EXPECT_NE(messages.find("cannot be read"), std::string::npos);
   EXPECT_EQ(printed, "");
-  for (const std::vector<fs::path>& args :
-       std::vector<std::vector<fs::path>>{{}, {"--json"}, {"a", "b"}, {"a", "--xml"}}) {
-    EXPECT_EQ(Run(args), JwcRender::kCommandUsage);
-    EXPECT_TRUE(messages.starts_with("usage: jwc-info IN [--json]\nexit codes: 0 summarised,"))
+  struct Row {
+    std::vector<fs::path> args;
+    std::string named;  // the message's start after "jwc-info: "
+  };
+  const std::vector<Row> rows{{{}, "IN: missing"},
+                              {{"--json"}, "IN: missing"},
+                              {{"a", "b"}, "b: one too many"},
+                              {{"a", "--xml"}, "--xml: no such option"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.named);
+    EXPECT_EQ(Run(row.args), ToolBoundary::kExitUsage);
+    EXPECT_TRUE(messages.starts_with("jwc-info: " + row.named)) << messages;
+    EXPECT_NE(messages.find("\nusage: jwc-info IN [--json]\nexit codes: 0 summarised,"),
+              std::string::npos)
         << messages;
+  }
+  for (const char* help : {"--help", "-h"}) {
+    EXPECT_EQ(Run({help}), ToolBoundary::kExitDone);
+    EXPECT_TRUE(printed.starts_with("usage: jwc-info IN [--json]\n")) << printed;
+    EXPECT_EQ(messages, "");
   }
 }
 

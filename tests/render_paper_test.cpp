@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <optional>
@@ -258,15 +260,15 @@ TEST_F(PaperCommandTest, ThePictureFramesTheSheet) {
        297,
        100,
        0.1,
-       ": paper at 1:100, the scale of the current layer group 0; layer group 1 is at other "
-       "scales and does not lie on it as on paper\n"},
+       ": layer groups of several scales, each drawn at its size on paper; the picture's units "
+       "are those of 1:100, the scale of layer group 0 (the current one)\n"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     WriteBytes(folder / "in.txt", row.lines);
     std::vector<fs::path> args{folder / "in.txt", "-", "--paper"};
     args.insert(args.end(), row.options.begin(), row.options.end());
-    ASSERT_EQ(Run(args), JwcRender::kCommandDone) << messages;
+    ASSERT_EQ(Run(args), ToolBoundary::kExitDone) << messages;
     EXPECT_EQ(messages, row.message.empty() ? "" : "jwc-render: " + args[0].string() + row.message);
     const double w = row.width * row.scale;
     const double h = row.height * row.scale;
@@ -324,15 +326,16 @@ TEST_F(PaperCommandTest, WithoutPaperNothingIsWritten) {
     WriteBytes(folder / "in.txt", row.lines);
     std::vector<fs::path> args{folder / "in.txt", folder / "out.svg"};
     args.insert(args.end(), row.options.begin(), row.options.end());
-    EXPECT_EQ(Run(args), JwcRender::kCommandUsage);
+    EXPECT_EQ(Run(args), ToolBoundary::kExitUsage);
     EXPECT_EQ(messages, "jwc-render: " + args[0].string() + row.message);
     EXPECT_FALSE(fs::exists(folder / "out.svg"));
   }
-  // A file that cannot be read gives its empty picture, as without --paper.
+  // A file that cannot be read fails as it does without --paper.
   EXPECT_EQ(Run({folder / "missing.txt", folder / "out.svg", "--paper", "--dpi", "300"}),
-            JwcRender::kCommandFailed);
-  EXPECT_NE(messages.find("the picture is empty"), std::string::npos) << messages;
-  EXPECT_TRUE(fs::exists(folder / "out.svg"));
+            ToolBoundary::kExitFailed);
+  EXPECT_EQ(messages, "jwc-render: " + (folder / "missing.txt").string() +
+                          ": no such file; nothing written\n");
+  EXPECT_FALSE(fs::exists(folder / "out.svg"));
 }
 
 // N pixels to the inch: a paper millimetre is N / 25.4 pixels, and a drawing
@@ -389,7 +392,7 @@ TEST_F(PaperCommandTest, DpiGivesTheSvgPictureItsSizeOnPaper) {
     WriteBytes(folder / "in.txt", row.lines);
     std::vector<fs::path> args{folder / "in.txt", "-"};
     args.insert(args.end(), row.options.begin(), row.options.end());
-    ASSERT_EQ(Run(args), JwcRender::kCommandDone) << messages;
+    ASSERT_EQ(Run(args), ToolBoundary::kExitDone) << messages;
     EXPECT_NE(printed.find(std::string(" width=\"") + row.widthOnPaper + "\" height=\"" +
                            row.heightOnPaper + "\""),
               std::string::npos)
@@ -419,7 +422,7 @@ TEST_F(PaperCommandTest, DpiSizesThePng) {
     WriteBytes(folder / "in.txt", row.lines);
     std::vector<fs::path> args{folder / "in.txt", folder / "out.png"};
     args.insert(args.end(), row.options.begin(), row.options.end());
-    ASSERT_EQ(Run(args), JwcRender::kCommandDone) << messages;
+    ASSERT_EQ(Run(args), ToolBoundary::kExitDone) << messages;
     cairo_surface_t* png = cairo_image_surface_create_from_png((folder / "out.png").c_str());
     ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
     EXPECT_EQ(cairo_image_surface_get_width(png), row.width);
@@ -430,6 +433,89 @@ TEST_F(PaperCommandTest, DpiSizesThePng) {
     const double dpi = std::stod(std::next(std::ranges::find(row.options, "--dpi"))->string());
     EXPECT_EQ(PixelsPerMetre(ReadBytes(folder / "out.png")),
               std::pair(std::lround(dpi / 0.0254), std::lround(dpi / 0.0254)));
+  }
+}
+// Layer groups of different scales lie side by side as on the host's sheet:
+// a square of 10,000 at 1:100 and one of 2,000 at 1:20 are both 100 mm, at
+// 100 dpi 393.7 pixels, and the 1:100 square's right edge (-50 mm) is 100 mm
+// from the 1:20 square's left edge (50 mm). With and without the sheet.
+TEST_F(PaperCommandTest, GroupsOfDifferentScalesLieOnThePaperAtTheirSize) {
+  WriteBytes(folder / "in.txt", Scales(100, 20) +
+                                    "hzs 420 297\r\nlg0\r\nlc10 255\r\n"
+                                    "sl -15000 -5000 -5000 -5000 -5000 5000 -15000 5000\r\n"
+                                    "lg1\r\nsl 1000 -1000 3000 -1000 3000 1000 1000 1000\r\n");
+  const double square = 100 / 25.4 * 100;
+  for (const bool paper : {false, true}) {
+    SCOPED_TRACE(paper ? "--paper" : "the extent");
+    std::vector<fs::path> args{folder / "in.txt", folder / "out.png", "--dpi", "100"};
+    if (paper) args.push_back("--paper");
+    ASSERT_EQ(Run(args), ToolBoundary::kExitDone) << messages;
+    cairo_surface_t* png = cairo_image_surface_create_from_png((folder / "out.png").c_str());
+    ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+    // The red runs of the middle row, through both squares.
+    const int width = cairo_image_surface_get_width(png);
+    const int row = cairo_image_surface_get_height(png) / 2;
+    const unsigned char* pixels =
+        cairo_image_surface_get_data(png) + row * cairo_image_surface_get_stride(png);
+    std::vector<std::pair<int, int>> runs;
+    for (int x = 0; x < width; ++x) {
+      uint32_t argb = 0;
+      std::memcpy(&argb, pixels + 4 * x, 4);
+      if (argb != 0xFFFF0000u) continue;
+      if (!runs.empty() && runs.back().second == x - 1) {
+        runs.back().second = x;
+      } else {
+        runs.push_back({x, x});
+      }
+    }
+    cairo_surface_destroy(png);
+    ASSERT_EQ(runs.size(), 2u);
+    for (const auto& [first, last] : runs) EXPECT_NEAR(last - first + 1, square, 2);
+    EXPECT_NEAR(runs[1].first - runs[0].second - 1, square, 2);
+  }
+}
+
+// With --dpi a dash has its size on paper: line type 3 is a dash of 2 mm and
+// a gap of 0.75 mm, at 300 dpi 23.6 and 8.9 pixels, whatever the scale.
+TEST_F(PaperCommandTest, DashesHaveTheirSizeOnPaper) {
+  WriteBytes(folder / "in.txt", Scales(100, 100) + "lt3\r\n 0 0 10000 0\r\n");
+  ASSERT_EQ(Run({folder / "in.txt", folder / "out.png", "--dpi", "300"}), ToolBoundary::kExitDone)
+      << messages;
+  cairo_surface_t* png = cairo_image_surface_create_from_png((folder / "out.png").c_str());
+  ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+  // The inked runs of the row that holds the most ink: the line's.
+  std::vector<std::pair<int, int>> runs;
+  for (int row = 0; row < cairo_image_surface_get_height(png); ++row) {
+    const unsigned char* pixels =
+        cairo_image_surface_get_data(png) + row * cairo_image_surface_get_stride(png);
+    std::vector<std::pair<int, int>> found;
+    int inked = 0;
+    for (int x = 0; x < cairo_image_surface_get_width(png); ++x) {
+      uint32_t argb = 0;
+      std::memcpy(&argb, pixels + 4 * x, 4);
+      if (argb == 0xFFFFFFFFu) continue;
+      ++inked;
+      if (!found.empty() && found.back().second == x - 1) {
+        found.back().second = x;
+      } else {
+        found.push_back({x, x});
+      }
+    }
+    const auto count = [](const auto& r) {
+      int n = 0;
+      for (const auto& [a, b] : r) n += b - a + 1;
+      return n;
+    };
+    if (inked > count(runs)) runs = found;
+  }
+  cairo_surface_destroy(png);
+  // 100 mm hold 36 whole patterns of 2.75 mm.
+  ASSERT_GE(runs.size(), 36u);
+  const double dash = 2 / 25.4 * 300, gap = 0.75 / 25.4 * 300;
+  for (std::size_t i = 0; i + 1 < 36; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(runs[i].second - runs[i].first + 1, dash, 1.5);
+    EXPECT_NEAR(runs[i + 1].first - runs[i].second - 1, gap, 1.5);
   }
 }
 #endif
@@ -444,7 +530,7 @@ TEST_F(PaperCommandTest, DpiMakesAPdfPageThePapersSize) {
     SCOPED_TRACE(dpi);
     ASSERT_EQ(
         Run({folder / "in.txt", folder / "out.pdf", "--paper", "--margin", "0", "--dpi", dpi}),
-        JwcRender::kCommandDone)
+        ToolBoundary::kExitDone)
         << messages;
     const std::string pdf = ReadBytes(folder / "out.pdf");
     std::smatch match;
@@ -470,7 +556,7 @@ TEST_F(HostPaperTest, FilesWithoutASheetAreRefused) {
                            "host-coordinate-file-2.cp932.txt"}) {
     SCOPED_TRACE(name);
     const fs::path in = TestSupport::HostSamplesFolder() / name;
-    EXPECT_EQ(Run({in, folder / "out.svg", "--paper"}), JwcRender::kCommandUsage);
+    EXPECT_EQ(Run({in, folder / "out.svg", "--paper"}), ToolBoundary::kExitUsage);
     EXPECT_EQ(messages, "jwc-render: " + in.string() +
                             ": gives no paper size (an hzs line, which the host writes when the "
                             "batch file says REM #zs)\n");
@@ -491,7 +577,7 @@ TEST_F(HostPaperTest, TheSheetHoldsTheHostsDrawing) {
     SCOPED_TRACE(width);
     WriteBytes(in, bytes.substr(0, at) + "\r\nhzs " + std::to_string(width) + " " +
                        std::to_string(height) + bytes.substr(at));
-    ASSERT_EQ(Run({in, "-", "--paper"}), JwcRender::kCommandDone) << messages;
+    ASSERT_EQ(Run({in, "-", "--paper"}), ToolBoundary::kExitDone) << messages;
     EXPECT_EQ(messages, "");
     JwwGaibu::TJGdata d;
     ASSERT_TRUE(d.OpenTempFile(in));

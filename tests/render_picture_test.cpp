@@ -90,7 +90,7 @@ class Decoded {
 };
 
 TEST_F(PictureCommandTest, PngDecodesToThePictureOfTheAskedSize) {
-  ASSERT_EQ(Run({folder / "in.txt", folder / "out.png", "--size", "220"}), JwcRender::kCommandDone)
+  ASSERT_EQ(Run({folder / "in.txt", folder / "out.png", "--size", "220"}), ToolBoundary::kExitDone)
       << messages;
   const Decoded png(folder / "out.png");
   ASSERT_TRUE(png.Valid());
@@ -121,7 +121,7 @@ class PngTextTest : public PictureCommandTest {
             text + "\r\n");
     EXPECT_EQ(Run({folder / "text.txt", folder / "text.png", "--size", "400", "--window",
                    "-500,-500,1500,1500", "--margin", "0"}),
-              JwcRender::kCommandDone)
+              ToolBoundary::kExitDone)
         << messages;
     const Decoded png(folder / "text.png");
     EXPECT_TRUE(png.Valid());
@@ -213,7 +213,7 @@ TEST_F(PngTextTest, ARotatedTextKeepsItsCells) {
 #endif
 
 TEST_F(PictureCommandTest, PdfIsOnePageOfThePicturesSize) {
-  ASSERT_EQ(Run({folder / "in.txt", folder / "out.pdf", "--size", "220"}), JwcRender::kCommandDone)
+  ASSERT_EQ(Run({folder / "in.txt", folder / "out.pdf", "--size", "220"}), ToolBoundary::kExitDone)
       << messages;
   const std::string pdf = TestSupport::ReadBytes(folder / "out.pdf");
   EXPECT_TRUE(pdf.starts_with("%PDF-")) << pdf.substr(0, 20);
@@ -223,7 +223,7 @@ TEST_F(PictureCommandTest, PdfIsOnePageOfThePicturesSize) {
 }
 
 TEST_F(PictureCommandTest, AnUnwritablePictureFails) {
-  EXPECT_EQ(Run({folder / "in.txt", folder / "no" / "such.png"}), JwcRender::kCommandFailed);
+  EXPECT_EQ(Run({folder / "in.txt", folder / "no" / "such.png"}), ToolBoundary::kExitFailed);
   EXPECT_NE(messages.find("cannot be written"), std::string::npos);
 }
 

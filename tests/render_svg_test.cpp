@@ -14,6 +14,7 @@
 #include "FailingAllocation.h"
 #include "Generator.h"
 #include "JwwGaibu.h"
+#include "PictureFile.h"
 #include "SvgRenderer.h"
 #include "TestSupport.h"
 #include "ToolCommandTest.h"
@@ -356,42 +357,76 @@ TEST(RenderProgress, LargeDrawingsReportEveryTenthAndEveryEntityIsAccounted) {
 
 using RenderCommandTest = ToolCommandTest<JwcRender::RenderCommand>;
 
-TEST_F(RenderCommandTest, WrongArgumentsAreAUsageError) {
-  const std::vector<std::vector<fs::path>> cases{{},
-                                                 {"a", "b", "c"},
-                                                 {"a", "--bright"},
-                                                 {"a", "--hide"},
-                                                 {"a", "--hide", ""},
-                                                 {"a", "--window", "0,0,1"},
-                                                 {"a", "--window", "0,0,0,5"},
-                                                 {"a", "--margin", "101"},
-                                                 {"a", "--background", "red"},
-                                                 {"a", "--size", "15"},
-                                                 {"a", "--size", "1e3"},
-                                                 {"a", "--dpi"},
-                                                 {"a", "--dpi", "9"},
-                                                 {"a", "--dpi", "2401"},
-                                                 {"a", "--dpi", "300.5"},
-                                                 {"a", "--dpi", "300dpi"},
-                                                 {"a", "--dpi", "300", "--size", "500"},
-                                                 {"a", "--size", "500", "--dpi", "300"},
-                                                 {"a", "--paper", "--window", "0,0,1,1"},
-                                                 {"a", "--window", "0,0,1,1", "--paper"},
-                                                 {"a", "--paper=1"},
-                                                 {"a", "b", "--layers", "c"}};
-  for (const auto& args : cases) {
+// Every usage error names the argument and what it allows, then shows the
+// command line's form.
+TEST_F(RenderCommandTest, WrongArgumentsAreAUsageErrorThatNamesThem) {
+  struct Row {
+    std::vector<fs::path> args;
+    std::string named;  // the message's start after "jwc-render: "
+  };
+  const std::vector<Row> rows{
+      {{}, "IN: missing"},
+      {{"a", "b.svg", "c"}, "c: one too many"},
+      {{"a", "--bright"}, "--bright: no such option"},
+      {{"a", "--bogus"}, "--bogus: no such option"},
+      {{"a", "--hide"}, "--hide: wants a layer group G or a layer G:L"},
+      {{"a", "--hide", ""}, "--hide : wants a layer group G or a layer G:L"},
+      {{"a", "--window", "1,2,3"}, "--window 1,2,3: wants a box X1,Y1,X2,Y2"},
+      {{"a", "--window", "0,0,0,5"}, "--window 0,0,0,5: wants a box X1,Y1,X2,Y2"},
+      {{"a", "--margin", "101"},
+       "--margin 101: wants a share of the longer side in percent: a "
+       "number from 0 to 100"},
+      {{"a", "--background", "red"}, "--background red: wants a colour #RRGGBB"},
+      {{"a", "--size", "0"},
+       "--size 0: wants the longer side in pixels: a whole number from 16 "
+       "to 30000"},
+      {{"a", "--size", "15"}, "--size 15: wants the longer side in pixels"},
+      {{"a", "--size", "1e3"}, "--size 1e3: wants the longer side in pixels"},
+      {{"a", "--dpi"}, "--dpi: wants pixels to the inch on paper: a whole number from 10 to 2400"},
+      {{"a", "--dpi", "5"},
+       "--dpi 5: wants pixels to the inch on paper: a whole number from 10 "
+       "to 2400"},
+      {{"a", "--dpi", "2401"}, "--dpi 2401: wants pixels to the inch"},
+      {{"a", "--dpi", "300.5"}, "--dpi 300.5: wants pixels to the inch"},
+      {{"a", "--dpi", "300dpi"}, "--dpi 300dpi: wants pixels to the inch"},
+      {{"a", "--dpi", "300", "--size", "500"}, "--size, --dpi: one or the other"},
+      {{"a", "--size", "500", "--dpi", "300"}, "--size, --dpi: one or the other"},
+      {{"a", "--paper", "--window", "0,0,1,1"}, "--paper, --window: one or the other"},
+      {{"a", "--window", "0,0,1,1", "--paper"}, "--paper, --window: one or the other"},
+      {{"a", "--paper=1"}, "--paper=1: no such option"},
+      {{"a", "b.svg", "--layers", "c"}, "c: one too many"},
+      {{"a", "out.jpg"}, "out.jpg: a picture's name ends in .svg, .png or .pdf"},
+      {{"a", "out.gif"}, "out.gif: a picture's name ends in .svg, .png or .pdf"},
+      {{"a", "out"}, "out: a picture's name ends in .svg, .png or .pdf"},
+  };
+  for (const Row& row : rows) {
     std::string line;
-    for (const fs::path& arg : args) line += arg.string() + " ";
+    for (const fs::path& arg : row.args) line += arg.string() + " ";
     SCOPED_TRACE(line);
-    EXPECT_EQ(Run(args), JwcRender::kCommandUsage);
-    EXPECT_TRUE(messages.starts_with(
-        "usage: jwc-render IN [OUT.svg|OUT.png|OUT.pdf] [--size PIXELS|--dpi N] [--dark]\n"
-        "                  [--hairlines] [--hide G[:L]]... [--only G[:L]]...\n"
-        "                  [--window X1,Y1,X2,Y2|--paper] [--margin PERCENT]\n"
-        "                  [--background #RRGGBB|none] [--layers]\n"
-        "--paper "))
+    EXPECT_EQ(Run(row.args), ToolBoundary::kExitUsage);
+    EXPECT_TRUE(messages.starts_with("jwc-render: " + row.named)) << messages;
+    EXPECT_NE(
+        messages.find("\nusage: jwc-render IN [OUT.svg|OUT.png|OUT.pdf] [--size PIXELS|--dpi N] "
+                      "[--dark]\n"),
+        std::string::npos)
         << messages;
+    EXPECT_EQ(printed, "");
   }
+}
+
+// --help and -h print the whole usage on the standard output and succeed;
+// -h is no input file.
+TEST_F(RenderCommandTest, HelpPrintsTheUsage) {
+  for (const char* help : {"--help", "-h"}) {
+    SCOPED_TRACE(help);
+    const fs::path asked = folder / help;
+    EXPECT_EQ(Run({help}), ToolBoundary::kExitDone);
+    EXPECT_TRUE(printed.starts_with("usage: jwc-render IN ")) << printed;
+    EXPECT_NE(printed.find("--dpi N  sizes the picture"), std::string::npos);
+    EXPECT_NE(printed.find("exit codes: 0 drawn"), std::string::npos);
+    EXPECT_EQ(messages, "");
+  }
+  EXPECT_FALSE(fs::exists("-h.svg"));
 }
 
 // Layer groups and layers by number or by the names the file gives them.
@@ -415,7 +450,7 @@ TEST_F(RenderCommandTest, LayersAreChosenByNumberOrName) {
     SCOPED_TRACE(testing::Message() << "row " << (&row - rows.data()));
     std::vector<fs::path> args{folder / "in.txt", "-"};
     args.insert(args.end(), row.options.begin(), row.options.end());
-    ASSERT_EQ(Run(args), JwcRender::kCommandDone) << messages;
+    ASSERT_EQ(Run(args), ToolBoundary::kExitDone) << messages;
     for (std::size_t i = 0; i < lines.size(); ++i) {
       EXPECT_EQ(printed.find(lines[i]) != std::string::npos, row.shown[i]) << lines[i];
     }
@@ -423,9 +458,11 @@ TEST_F(RenderCommandTest, LayersAreChosenByNumberOrName) {
   // Names go in as UTF-8 (a path from a narrow text would take the ANSI code
   // page on Windows) and come back in the message as UTF-8.
   for (const std::u8string_view unknown : {u8"g", u8"1:10", u8"12", u8"外構:草"}) {
-    EXPECT_EQ(Run({folder / "in.txt", "-", "--hide", fs::path(unknown)}), JwcRender::kCommandUsage);
-    const std::u8string expected = u8"jwc-render: " + (folder / "in.txt").u8string() +
-                                   u8": no layer group or layer " + std::u8string(unknown) + u8"\n";
+    EXPECT_EQ(Run({folder / "in.txt", "-", "--hide", fs::path(unknown)}), ToolBoundary::kExitUsage);
+    const std::u8string expected =
+        u8"jwc-render: " + (folder / "in.txt").u8string() + u8": --hide " + std::u8string(unknown) +
+        u8": no such layer group or layer in the file; wants a layer group G or a layer G:L, each "
+        u8"0 to f or the name the file gives it\n";
     EXPECT_EQ(messages, std::string(expected.begin(), expected.end()));
   }
 }
@@ -449,7 +486,7 @@ TEST_F(RenderCommandTest, LayersLeaveOutWhatHideAndOnlyLeaveOut) {
     SCOPED_TRACE(testing::Message() << "row " << (&row - rows.data()));
     std::vector<fs::path> args{folder / "in.txt", "-", "--layers"};
     args.insert(args.end(), row.options.begin(), row.options.end());
-    const int expected = row.groups.empty() ? JwcRender::kCommandFailed : JwcRender::kCommandDone;
+    const int expected = row.groups.empty() ? ToolBoundary::kExitFailed : ToolBoundary::kExitDone;
     ASSERT_EQ(Run(args), expected) << messages;
     std::vector<std::string> groups;
     for (const LayerGroup& group : LayerGroupsOf(printed))
@@ -463,14 +500,14 @@ TEST_F(RenderCommandTest, WindowMarginAndBackgroundFrameThePicture) {
   fs::copy_file(RenderGoldenDir() / "lines.txt", folder / "in.txt");
   ASSERT_EQ(Run({folder / "in.txt", "-", "--window", "100,0,0,50", "--margin", "0", "--background",
                  "none"}),
-            JwcRender::kCommandDone);
+            ToolBoundary::kExitDone);
   EXPECT_NE(printed.find("width=\"1024\" height=\"512\" viewBox=\"0 -50 100 50\""),
             std::string::npos)
       << printed;
   EXPECT_EQ(Count(printed, "<rect"), 0u);
   ASSERT_EQ(Run({folder / "in.txt", "-", "--window", "0,0,100,50", "--margin", "10", "--background",
                  "#123456"}),
-            JwcRender::kCommandDone);
+            ToolBoundary::kExitDone);
   EXPECT_NE(printed.find("viewBox=\"-10 -60 120 70\""), std::string::npos) << printed;
   EXPECT_EQ(Count(printed, "<rect"), 1u);
   EXPECT_EQ(Count(printed, "fill=\"#123456\""), 1u);
@@ -480,67 +517,141 @@ TEST_F(RenderCommandTest, WritesBesideTheInputOrWhereAsked) {
   fs::copy_file(RenderGoldenDir() / "curves.txt", folder / "JWC_TEMP.TXT");
   const std::string expected = ReadBytes(RenderGoldenDir() / "curves.svg");
 
-  EXPECT_EQ(Run({folder / "JWC_TEMP.TXT"}), JwcRender::kCommandDone);
+  EXPECT_EQ(Run({folder / "JWC_TEMP.TXT"}), ToolBoundary::kExitDone);
   EXPECT_EQ(ReadBytes(folder / "JWC_TEMP.svg"), expected);
   EXPECT_EQ(messages, "");
 
-  EXPECT_EQ(Run({folder / "JWC_TEMP.TXT", folder / "picture.svg"}), JwcRender::kCommandDone);
+  EXPECT_EQ(Run({folder / "JWC_TEMP.TXT", folder / "picture.svg"}), ToolBoundary::kExitDone);
   EXPECT_EQ(ReadBytes(folder / "picture.svg"), expected);
 
-  EXPECT_EQ(Run({folder / "JWC_TEMP.TXT", "-"}), JwcRender::kCommandDone);
+  EXPECT_EQ(Run({folder / "JWC_TEMP.TXT", "-"}), ToolBoundary::kExitDone);
   EXPECT_EQ(printed, expected);
 }
 
-TEST_F(RenderCommandTest, BadInputDrawsAnEmptyPictureAndFails) {
+// Every run that fails leaves an existing picture byte for byte as it was,
+// and no temporary file beside it: a typo in the input's name, a file that
+// holds nothing to draw, options that leave nothing, usage errors.
+TEST_F(RenderCommandTest, EveryFailureKeepsTheOldPicture) {
   WriteBytes(folder / "empty.txt", "");
   WriteBytes(folder / "settings.txt", "hq\r\nlg1\r\nlc3\r\n");
   WriteBytes(folder / "garbage.txt", std::string("\x00\xff\xfe se\r\nci x y z\r\n\xff", 19));
-  for (const char* name : {"missing.txt", "empty.txt", "settings.txt", "garbage.txt"}) {
-    SCOPED_TRACE(name);
-    const fs::path out = folder / (std::string(name) + ".svg");
-    EXPECT_EQ(Run({folder / name, out}), JwcRender::kCommandFailed);
-    EXPECT_NE(messages.find("the picture is empty"), std::string::npos) << messages;
-    const std::string svg = ReadBytes(out);
-    EXPECT_NE(svg.find("</svg>"), std::string::npos);
-    EXPECT_EQ(Count(svg, "<path"), 0u);
+  WriteBytes(folder / "cut.txt", std::string(" 0 0 10 0\r\n\0ci 5 5 2\r\n", 22));
+  // " 0 0 10 0" in UTF-16 without its byte-order mark.
+  WriteBytes(folder / "utf16.txt", std::string(" \0"
+                                               "0\0 \0"
+                                               "0\0 \0"
+                                               "1\0"
+                                               "0\0 \0"
+                                               "0\0\r\0\n\0",
+                                               22));
+  WriteBytes(folder / "layered.txt", "lg3\r\n 0 0 10 0\r\nly2\r\nci 5 5 2\r\n");
+  // A build without PNG and PDF refuses them before it reads the input.
+  const auto drawn = [](std::string message) -> std::string {
+    if (JwcRender::CanWrite(JwcRender::PictureFormat::Png)) return message;
+    return "this build writes SVG pictures only";
+  };
+  struct Row {
+    std::string in;
+    std::string picture;
+    std::vector<fs::path> options;
+    int code;
+    std::string message;  // after "jwc-render: "
+  };
+  const std::vector<Row> rows{
+      {"missing.txt", "old.svg", {}, ToolBoundary::kExitFailed, "missing.txt: no such file"},
+      {"missing.txt", "old.png", {}, ToolBoundary::kExitFailed, drawn("missing.txt: no such file")},
+      {"missing.txt",
+       "old.pdf",
+       {"--size", "800"},
+       ToolBoundary::kExitFailed,
+       drawn("missing.txt: no such file")},
+      {"empty.txt", "old.svg", {}, ToolBoundary::kExitFailed, "empty.txt: holds no entity"},
+      {"settings.txt", "old.svg", {}, ToolBoundary::kExitFailed, "settings.txt: holds no entity"},
+      {"garbage.txt",
+       "old.svg",
+       {},
+       ToolBoundary::kExitFailed,
+       "garbage.txt: a NUL byte ends the text"},
+      {"cut.txt",
+       "old.svg",
+       {},
+       ToolBoundary::kExitFailed,
+       "cut.txt: a NUL byte ends the text before the end of the file"},
+      {"utf16.txt",
+       "old.svg",
+       {},
+       ToolBoundary::kExitFailed,
+       "utf16.txt: UTF-16 without a byte-order mark"},
+      {"layered.txt",
+       "old.svg",
+       {"--hide", "3"},
+       ToolBoundary::kExitFailed,
+       "layered.txt: every entity is on a hidden layer"},
+      {"layered.txt",
+       "old.png",
+       {"--only", "1"},
+       ToolBoundary::kExitFailed,
+       drawn("layered.txt: every entity is on a hidden layer")},
+      {"layered.txt",
+       "old.svg",
+       {"--hide", "g"},
+       ToolBoundary::kExitUsage,
+       "layered.txt: --hide g: no such layer group or layer in the file"},
+      {"layered.txt",
+       "old.svg",
+       {"--paper"},
+       ToolBoundary::kExitUsage,
+       "layered.txt: gives no paper size"},
+      {"layered.txt", "old.svg", {"--size", "0"}, ToolBoundary::kExitUsage, "--size 0: wants"},
+      {"layered.txt", "old.svg", {"--dpi", "5"}, ToolBoundary::kExitUsage, "--dpi 5: wants"},
+      {"layered.txt", "old.svg", {"--bogus"}, ToolBoundary::kExitUsage, "--bogus: no such option"},
+      {"layered.txt",
+       "old.svg",
+       {"--window", "1,2,3"},
+       ToolBoundary::kExitUsage,
+       "--window 1,2,3: wants"},
+      {"layered.txt", "old.jpg", {}, ToolBoundary::kExitUsage, "old.jpg: a picture's name ends"},
+  };
+  for (const Row& row : rows) {
+    std::string line = row.in;
+    for (const fs::path& arg : row.options) line += ' ' + arg.string();
+    line += ' ' + row.picture;
+    SCOPED_TRACE(line);
+    const fs::path picture = folder / row.picture;
+    WriteBytes(picture, "the old picture\n");
+    std::vector<fs::path> args = row.options;
+    args.push_back(folder / row.in);
+    args.push_back(picture);
+    EXPECT_EQ(Run(args), row.code) << messages;
+    EXPECT_TRUE(messages.starts_with("jwc-render: ")) << messages;
+    EXPECT_NE(messages.find(row.message), std::string::npos) << messages;
+    EXPECT_EQ(ReadBytes(picture), "the old picture\n");
+    for (const std::string& entry : folder.Entries())
+      EXPECT_FALSE(entry.ends_with("~tmp")) << entry;
   }
 }
 
-TEST_F(RenderCommandTest, APictureInPartOrEmptySaysWhy) {
-  WriteBytes(folder / "cut.txt", std::string(" 0 0 10 0\r\n\0ci 5 5 2\r\n", 22));
+TEST_F(RenderCommandTest, AnInputWithNothingToDrawWritesNothing) {
   WriteBytes(folder / "layered.txt", "lg3\r\n 0 0 10 0\r\nly2\r\nci 5 5 2\r\n");
-  struct Row {
-    std::vector<fs::path> args;
-    std::string message;
-    std::size_t paths;
-  };
-  const std::vector<Row> rows{
-      {{folder / "cut.txt", folder / "cut.svg"},
-       ": a NUL byte ends the text before the end of the file; the picture shows what was read "
-       "before it\n",
-       1},
-      {{folder / "layered.txt", folder / "hidden.svg", "--hide", "3"},
-       ": every entity is on a hidden layer; the picture is empty\n",
-       0},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.message);
-    EXPECT_EQ(Run(row.args), JwcRender::kCommandFailed);
-    EXPECT_EQ(messages, "jwc-render: " + row.args[0].string() + row.message);
-    EXPECT_EQ(Count(ReadBytes(row.args[1]), "<path"), row.paths);
-  }
+  const fs::path in = folder / "layered.txt";
+  EXPECT_EQ(Run({in, folder / "hidden.svg", "--hide", "3"}), ToolBoundary::kExitFailed);
+  EXPECT_EQ(messages, "jwc-render: " + in.string() +
+                          ": every entity is on a hidden layer; nothing written\n");
+  EXPECT_FALSE(fs::exists(folder / "hidden.svg"));
+  EXPECT_EQ(Run({folder / "missing.txt"}), ToolBoundary::kExitFailed);
+  EXPECT_FALSE(fs::exists(folder / "missing.svg"));
   // One layer left shows.
-  EXPECT_EQ(Run({folder / "layered.txt", folder / "shown.svg", "--hide", "3:0"}),
-            JwcRender::kCommandDone);
+  EXPECT_EQ(Run({in, folder / "shown.svg", "--hide", "3:0"}), ToolBoundary::kExitDone);
   EXPECT_EQ(messages, "");
   EXPECT_EQ(Count(ReadBytes(folder / "shown.svg"), "<path"), 1u);
 }
 
-TEST_F(RenderCommandTest, AnUnwritableOutputFails) {
+TEST_F(RenderCommandTest, AMissingOutputFolderIsNamed) {
   fs::copy_file(RenderGoldenDir() / "curves.txt", folder / "in.txt");
-  EXPECT_EQ(Run({folder / "in.txt", folder / "no" / "such" / "folder.svg"}),
-            JwcRender::kCommandFailed);
-  EXPECT_NE(messages.find("cannot be written"), std::string::npos);
+  const fs::path out = folder / "no" / "such" / "folder.svg";
+  EXPECT_EQ(Run({folder / "in.txt", out}), ToolBoundary::kExitFailed);
+  EXPECT_EQ(messages, "jwc-render: " + out.string() + ": cannot be written: the folder " +
+                          (folder / "no" / "such").string() + " does not exist; nothing written\n");
 }
 
 // Memory that runs out anywhere in a run (reading, drawing, writing) leaves
@@ -558,7 +669,7 @@ TEST_F(RenderCommandTest, MemoryThatRunsOutKeepsTheOldPicture) {
     WriteBytes(picture, "old");
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
-    int code = JwcRender::kCommandOutOfMemory;
+    int code = ToolBoundary::kExitOutOfMemory;
     FailingAllocation::FailOnce(n);
     try {
       code = JwcRender::RenderCommand(args, out, err);
@@ -568,11 +679,11 @@ TEST_F(RenderCommandTest, MemoryThatRunsOutKeepsTheOldPicture) {
     std::fclose(out);
     std::fclose(err);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 2);
-    if (code == JwcRender::kCommandDone) {
+    if (code == ToolBoundary::kExitDone) {
       EXPECT_EQ(ReadBytes(picture), expected);
     } else {
       metFailure = true;
-      EXPECT_EQ(code, JwcRender::kCommandOutOfMemory);
+      EXPECT_EQ(code, ToolBoundary::kExitOutOfMemory);
       EXPECT_EQ(ReadBytes(picture), "old");
     }
     if (!reached) break;

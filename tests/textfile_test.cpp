@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -801,6 +800,49 @@ TEST_F(TextFileTest, AReadSaysWhetherANulCutTheTextShort) {
   }
 }
 
+// UTF-16 without its byte-order mark reads as an 8-bit file that a NUL cuts
+// right at its start; the read says what the file is instead, in either
+// byte order and whether the blocks arrive whole or a byte at a time. Text
+// that a NUL merely cuts is no such file.
+TEST_F(TextFileTest, AReadTellsUtf16WithoutItsMarkFromACutText) {
+  const auto utf16 = [](std::u16string_view text, bool bigEndian) {
+    std::string bytes;
+    for (const char16_t unit : text) {
+      const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+      bytes += bigEndian ? high : low;
+      bytes += bigEndian ? low : high;
+    }
+    return bytes;
+  };
+  const std::u16string host = u"hq\r\nlg0\r\n 0 0 10 0\r\nch 0 0 1 0 \"円周\r\n";
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool unmarkedUtf16;
+  } cases[] = {
+      {"little-endian", utf16(host, false), true},
+      {"big-endian", utf16(host, true), true},
+      {"little-endian, Japanese first", utf16(u"円周ソリッド\r\nhq\r\n 0 0 1 1\r\n", false), true},
+      {"8-bit text cut by a NUL", std::string("hq\r\n 0 0 10 0\r\n\0ci 0 0 5\r\n", 27), false},
+      {"8-bit text with a NUL every few bytes", std::string("a\nb\0c\nd\0e\nf\0", 12), false},
+      {"little-endian with its mark", "\xFF\xFE" + utf16(host, false), false},
+      {"a NUL then binary", std::string("\0\x01\x02\x03\x04\x05\x06\x07", 8), false},
+  };
+  for (const auto& c : cases) {
+    for (const std::size_t blockBytes : {kLineBlockBytes, std::size_t{1}}) {
+      SCOPED_TRACE(std::string(c.name) + ", blocks of " + std::to_string(blockBytes));
+      WriteBytes(File("in.txt"), c.bytes);
+      const LineReadResult read = ForEachLineInFile(
+          File("in.txt"), [](std::u16string_view) {}, blockBytes);
+      EXPECT_EQ(read.unmarkedUtf16, c.unmarkedUtf16);
+      EXPECT_EQ(read.Whole(), !read.cutByNul);
+      if (c.unmarkedUtf16) {
+        EXPECT_TRUE(read.cutByNul);
+      }
+    }
+  }
+}
+
 // A read that cannot happen says why, and a FIFO is not waited on.
 TEST_F(TextFileTest, AReadThatFailsSaysWhy) {
   const auto readFault = [](const fs::path& fn) {
@@ -934,31 +976,6 @@ TEST(ExecutablePath, NamesThisTestProgram) {
   const fs::path exe = ExecutablePath();
   EXPECT_TRUE(FileThere(exe));
   EXPECT_EQ(exe.stem().string(), "textfile_test");
-}
-
-// Work run apart returns its code, and a library that aborts ends only its
-// own process; output the C streams held before is written once.
-TEST(RunApart, GivesTheCodeOrTheSignalThatEndedTheWork) {
-  EXPECT_EQ(Platform::RunApart([] { return 3; }).code, 3);
-#ifndef _WIN32
-  const Platform::ApartEnd aborted = Platform::RunApart([]() -> int { std::abort(); });
-  EXPECT_FALSE(aborted.code);
-  EXPECT_EQ(aborted.signal, SIGABRT);
-
-  std::FILE* out = std::tmpfile();
-  ASSERT_NE(out, nullptr);
-  std::fputs("before ", out);
-  EXPECT_EQ(Platform::RunApart([out] {
-              std::fputs("apart", out);
-              return 0;
-            }).code,
-            0);
-  std::rewind(out);
-  char text[32] = {};
-  EXPECT_EQ(std::fread(text, 1, sizeof text - 1, out), 12u);
-  EXPECT_STREQ(text, "before apart");
-  std::fclose(out);
-#endif
 }
 
 }  // namespace

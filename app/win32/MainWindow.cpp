@@ -106,14 +106,20 @@ bool MainWindow::Show(int showCommand) {
                           instance_, this);
   if (!hwnd_) return false;
   CreateControls();
+  showCommand_ = showCommand;
   form_.FormShow();
   // A transfer file too big to hold closes the window as soon as the user
   // has been told: the message loop then ends at once.
   if (!hwnd_) return true;
-  ShowWindow(hwnd_, showCommand);
+  Appear();
+  return true;
+}
+
+void MainWindow::Appear() {
+  if (IsWindowVisible(hwnd_)) return;
+  ShowWindow(hwnd_, showCommand_);
   SetFocus(button1_);
   UpdateWindow(hwnd_);
-  return true;
 }
 
 HWND MainWindow::CreateChild(HWND parent, const wchar_t* className, const wchar_t* text,
@@ -184,7 +190,11 @@ void MainWindow::SetStatusCaption(std::u16string_view text) {
   RedrawWindow(labelM_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
+// A message of FormShow (a damaged transfer file) comes before the window
+// would appear: the window appears first, placed and filled in, so that the
+// box has a visible owner to stand over and opens active in front of it.
 void MainWindow::ShowMessage(std::u16string_view text) {
+  if (hwnd_) Appear();
   const std::wstring title = Wide(kApplicationTitle);
   MessageBoxW(hwnd_, Wide(text).c_str(), title.c_str(), MB_OK);
 }

@@ -19,7 +19,8 @@ class MainWindow final : public TForm1View {
   MainWindow& operator=(const MainWindow&) = delete;
 
   // Creates the window hidden, runs FormShow (which places it), then shows
-  // it. False when the window could not be created.
+  // it, unless a message of FormShow has shown it already. False when the
+  // window could not be created.
   bool Show(int showCommand);
   HWND Handle() const { return hwnd_; }
 
@@ -37,6 +38,8 @@ class MainWindow final : public TForm1View {
   static LRESULT CALLBACK PanelProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
   LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp);
   void CreateControls();
+  // Shows the window as the program was asked to, once.
+  void Appear();
   HWND CreateChild(HWND parent, const wchar_t* className, const wchar_t* text, DWORD style,
                    DWORD exStyle, int x, int y, int width, int height, int id = 0);
   HWND CreateLabel(HWND parent, const wchar_t* text, int x, int y);
@@ -55,4 +58,5 @@ class MainWindow final : public TForm1View {
   HWND button1_ = nullptr;
   HWND button2_ = nullptr;
   HWND lastFocus_ = nullptr;
+  int showCommand_ = SW_SHOWNORMAL;
 };

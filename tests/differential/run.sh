@@ -3,7 +3,11 @@
 # them: builds that version from the repository's history, then reads every
 # file of a corpus with both (every public field of the store, and how the
 # read ended) and converts it with both jwc-convert programs (exit code and
-# every byte written). Any difference fails.
+# every byte written). Any difference fails, but one that was made on
+# purpose: a file read with stand-ins for bytes that name no character (a
+# lead byte before a line end, broken UTF-8) was converted before and is
+# refused now, with its message and nothing written; such files are counted
+# apart.
 #
 # The corpus: generated files of several sizes and seeds in code page 932
 # and UTF-8, some of them also in UTF-16 of both byte orders and with other
@@ -106,6 +110,7 @@ fi
 # --- Both versions on every file ----------------------------------------------
 passed=0
 failed=0
+refused=0
 for file in "$corpus"/*; do
   name=$(basename "$file")
   "$work/dump-base" "$file" >"$work/store-base"
@@ -114,11 +119,18 @@ for file in "$corpus"/*; do
   cp "$file" "$work/in-new.txt"
   "$convert_base" "$work/in-base.txt" "$work/out-base.txt" >/dev/null 2>&1
   code_base=$?
-  "$convert_new" "$work/in-new.txt" "$work/out-new.txt" >/dev/null 2>&1
+  "$convert_new" "$work/in-new.txt" "$work/out-new.txt" >/dev/null 2>"$work/err-new"
   code_new=$?
   problem=
   if ! cmp -s "$work/store-base" "$work/store-new"; then
     problem="the stores differ: $(diff "$work/store-base" "$work/store-new" | head -n 4 | cut -c1-200)"
+  elif ((code_base == 0 && code_new == 1)) &&
+       grep -q 'some bytes are no character of its encoding' "$work/err-new"; then
+    if [[ -e $work/out-new.txt ]] || ! cmp -s "$file" "$work/in-new.txt"; then
+      problem="refused for bytes of no character, but wrote"
+    else
+      refused=$((refused + 1))
+    fi
   elif ((code_base != code_new)); then
     problem="jwc-convert exits $code_base before, $code_new now"
   elif [[ -e $work/out-base.txt || -e $work/out-new.txt ]] &&
@@ -133,5 +145,6 @@ for file in "$corpus"/*; do
     passed=$((passed + 1))
   fi
 done
+echo "differential: $refused of them refused now for bytes of no character, converted before"
 echo "$passed passed, $failed failed"
 ((failed == 0))

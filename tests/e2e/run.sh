@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # End-to-end run of the real Windows program under Wine on a virtual X
-# display: OK, Cancel, OK without solids (the message box), a window position
-# from the settings file and one off every monitor, and a start as the host
-# does it, through the batch file under cmd from a folder whose path has
-# Japanese characters and a space.
+# display: OK, Cancel, transfer files in another encoding (announced over the
+# window, never written), OK without solids (the message box), a window
+# position from the settings file and one off every monitor, and a start as
+# the host does it, through the batch file under cmd from a folder whose
+# path has Japanese characters and a space.
 # Usage: tests/e2e/run.sh BUILD_DIR, where BUILD_DIR is a Windows build folder
 # holding app/win32/se2arc.exe (the shipped one is windows-x86).
 # Screenshots of the main window and the message box (main-window.png,
@@ -315,8 +316,58 @@ case_far_off_position() {
   report "$name" 0
 }
 
+# Of the visible windows with the title, the message box: the one that is
+# not at the main window's place, (50, 50) without a settings file.
+message_box() {
+  local id x y
+  for id in "${windows[@]}"; do
+    read -r x y < <(geometry "$id")
+    if [[ $x -ne $((50 + frame_dx)) || $y -ne $((50 + frame_dy)) ]]; then echo "$id"; return; fi
+  done
+}
+
+# A transfer file the program cannot write back as it was written: a UTF-8
+# file without its byte-order mark (read as code page 932, its Japanese
+# texts would come back damaged) and one with a Latin-1 text. The window
+# says so as it appears, with the message box over it; OK says it again and
+# closes as Cancel does; the file stays byte for byte.
+case_not_as_written() {  # case name, transfer file
+  local name="$1: announced as the window opens, OK then writes nothing"
+  if [[ -z $frame_dx ]]; then report "$name" 1 "no frame offset measured (first case failed early)"; return; fi
+  local dir box main
+  dir=$(new_work "$2")
+  (cd "$dir" && exec env LC_ALL=ja_JP.UTF-8 wine ./se2arc.exe >>"$artefacts/wine.log" 2>&1) &
+  app_pid=$!
+  # The main window is up, and the message box over it: two windows.
+  if ! wait_for 30 count_is 2; then report "$name" 1 "no message box beside the window"; stop_app; return; fi
+  sleep 0.5
+  box=$(message_box)
+  if [[ -z $box ]]; then report "$name" 1 "both windows at the main window's place"; stop_app; return; fi
+  press "$box" Return
+  if ! wait_for 10 count_is 1; then report "$name" 1 "the message box did not close on Enter"; stop_app; return; fi
+  if ! app_running; then report "$name" 1 "the program ended with the first message"; return; fi
+  main=${windows[0]}
+  press "$main" Return
+  if ! wait_for 10 count_is 2; then report "$name" 1 "OK showed no message"; stop_app; return; fi
+  sleep 0.5
+  box=$(message_box)
+  press "${box:-$main}" Return
+  if ! wait_for 20 app_ended; then report "$name" 1 "program still running after the second message"; stop_app; return; fi
+  stop_app
+  if ! cmp -s "$dir/JWC_TEMP.TXT" "$2"; then report "$name" 1 "JWC_TEMP.TXT changed"; return; fi
+  if [[ -e $dir/se2arc.dat ]]; then report "$name" 1 "se2arc.dat was written"; return; fi
+  report "$name" 0
+}
+
+utf8_without_mark=$artefacts/utf8-without-mark.txt
+iconv -f CP932 -t UTF-8 "$golden_in" >"$utf8_without_mark"
+latin1=$artefacts/latin1.txt
+{ cat "$golden_in"; printf 'ch 0 0 1 0 "caf\xe9 au lait\r\n'; } >"$latin1"
+
 case_ok_converts
 case_cancel_keeps_everything
+case_not_as_written "UTF-8 without its byte-order mark" "$utf8_without_mark"
+case_not_as_written "a Latin-1 text" "$latin1"
 case_no_solid_message
 case_position_from_settings
 case_far_off_position

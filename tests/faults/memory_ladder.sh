@@ -3,10 +3,11 @@
 # start, through every step of its run, to enough: jwc-convert (in place, as
 # the host's file is converted), jwc-render, jwc-info and jwc-generate, on a
 # generated file of 300,000 entities, and jwc-render's PNG of the demo plan
-# (see png_at for the end it may have besides). No run may end by a signal or print
-# "terminate"; each ends with exit 0 and the complete output, or with exit 4,
-# one line that says memory ran out, and the target as it was (jwc-info: no
-# summary at all). A limit too small for the loader to map the program's
+# (see png_at for the end it may have besides), each with options that take
+# a value before the file. No run may end by a signal or print "terminate";
+# each ends with exit 0 and the complete output, or with exit 4, one line
+# that says memory ran out and names the file (not an option's value), and
+# the target as it was (jwc-info: no summary at all). A limit too small for the loader to map the program's
 # libraries (exit 127, before any code of ours runs) counts as untouched.
 # Prints a table per tool (limit, exit code, message, target) and ends with
 # "N passed, N failed". A native Release build: sanitizer builds do not run
@@ -40,10 +41,12 @@ generate_args=(--seed 19 --entities "$entities" --solids 0.1)
 # What each tool makes without a limit: the complete outputs.
 cp "$input" converted.txt
 "$convert" converted.txt 2>/dev/null
-"$render" "$input" reference.svg 2>/dev/null
-"$info" "$input" >reference.info 2>/dev/null
+render_args=(--size 800 --hide 1:2 --margin 2)
+png_args=(--size 600 --hide f --background none)
+"$render" "${render_args[@]}" "$input" reference.svg 2>/dev/null
+"$info" --json "$input" >reference.info 2>/dev/null
 png=0
-"$render" "$plan" reference.png 2>/dev/null && png=1
+"$render" "${png_args[@]}" "$plan" reference.png 2>/dev/null && png=1
 cp "$input" generated.txt
 
 # One run of a tool under `limit` KB of virtual memory; sets $code and
@@ -61,11 +64,12 @@ run_limited() {  # limit, command...
 
 # Judges one run: the exit code, the message and the target, and prints the
 # table's row.
-judge() {  # tool, limit, target state ("untouched", "complete" or "other")
-  local tool=$1 limit=$2 state=$3 ok=1 why=""
+judge() {  # tool, limit, target state ("untouched", "complete" or "other"), file the message names
+  local tool=$1 limit=$2 state=$3 named=$4 ok=1 why=""
   local oom_lines
-  # Our own lines: the libraries under a PNG print theirs as well.
-  oom_lines=$(grep -c '^jwc-[a-z]*: .*out of memory' stderr.txt)
+  # Our own lines, naming the file: the libraries under a PNG print theirs
+  # as well.
+  oom_lines=$(grep '^jwc-[a-z]*: .*out of memory' stderr.txt | grep -cF ": $named: ")
   if ((code > 128)) || grep -q 'terminate' stderr.txt; then
     ok=0 why="ended by a signal or an abort"
   elif ((code == 127)) && grep -q 'error while loading shared libraries' stderr.txt; then
@@ -81,7 +85,7 @@ judge() {  # tool, limit, target state ("untouched", "complete" or "other")
     message="(stopped after $seconds s: pango waits for ever for a thread that memory stopped)"
   elif ((code == 4)); then
     [[ $state == untouched ]] || { ok=0 why="exit 4 but the target changed"; }
-    ((oom_lines == 1)) || { ok=0 why="not one line saying out of memory"; }
+    ((oom_lines == 1)) || { ok=0 why="not one line saying out of memory for $named"; }
   else
     ok=0 why="exit code $code"
   fi
@@ -123,7 +127,7 @@ convert_at() {
   local left
   left=$(find . -maxdepth 1 -name '.~*.tmp' | wc -l)
   ((left == 0)) || { state="$state+tmp"; rm -f ./.~*.tmp; }
-  judge jwc-convert "$1" "$state"
+  judge jwc-convert "$1" "$state" "$target"
 }
 
 # The target after a run: as it was (old.txt), the complete output, or other.
@@ -139,8 +143,8 @@ target_state() {  # target, complete output
 
 render_at() {
   cp old.txt out.svg
-  run_limited "$1" "$render" "$input" out.svg
-  judge jwc-render "$1" "$(target_state out.svg reference.svg)"
+  run_limited "$1" "$render" "${render_args[@]}" "$input" out.svg
+  judge jwc-render "$1" "$(target_state out.svg reference.svg)" "$input"
 }
 
 # A PNG painted with pango and fontconfig, which end their process when
@@ -153,27 +157,27 @@ render_at() {
 png_at() {
   local seconds=20 state
   cp old.txt out.png
-  run_limited "$1" "$render" "$plan" out.png
+  run_limited "$1" "$render" "${png_args[@]}" "$plan" out.png
   state=$(target_state out.png reference.png)
   [[ -e out.png.~tmp ]] && { state="$state+tmp"; rm -f out.png.~tmp; }
-  judge png "$1" "$state"
+  judge png "$1" "$state" "$plan"
 }
 
 info_at() {
-  run_limited "$1" "$info" "$input"
+  run_limited "$1" "$info" --json "$input"
   local state=other
   if [[ ! -s stdout.txt ]]; then
     state=untouched
   elif cmp -s stdout.txt reference.info; then
     state=complete
   fi
-  judge jwc-info "$1" "$state"
+  judge jwc-info "$1" "$state" "$input"
 }
 
 generate_at() {
   cp old.txt generated-out.txt
   run_limited "$1" "$generate" "${generate_args[@]}" generated-out.txt
-  judge jwc-generate "$1" "$(target_state generated-out.txt generated.txt)"
+  judge jwc-generate "$1" "$(target_state generated-out.txt generated.txt)" generated-out.txt
 }
 
 echo "limits of virtual memory on a file of $entities entities ($(($(stat -c %s "$input") / 1024)) KB)"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Faults that a careful user meets, tried on the real jwc-convert:
 #   - a full disk (a 2 MB tmpfs; needs root and mount), in place and to
-#     another file: the old file stays intact and no temporary file remains;
+#     another file, and jwc-generate's output: the old file stays intact and
+#     no temporary file remains;
 #   - a device node as the target (needs root): refused, left as it is;
 #   - kills: a large conversion killed with SIGKILL at spread-out moments;
 #     the target is always the old file or the complete new one, at most one
@@ -76,6 +77,17 @@ else
   check "to another file: the old file is intact" cmp -s "$work/disk-old-out.txt" "$disk/out.txt"
   check "to another file: the input is intact" cmp -s "$work/disk-input.txt" "$disk/in.txt"
   check "to another file: no temporary file" test "$(temporaries "$disk")" -eq 0
+
+  # jwc-generate: a new file that does not fit leaves the old one as it was.
+  rm -f "$disk/in.txt" "$disk/out.txt"
+  head -c 1500000 /dev/zero >"$disk/filler"
+  printf 'old\r\n' >"$disk/generated.txt"
+  "$generate" --seed 7 --entities 16000 --solids 0.2 "$disk/generated.txt" 2>"$work/messages.txt"
+  code=$?
+  echo "  jwc-generate: exit $code: $(cat "$work/messages.txt")"
+  check "jwc-generate: exit 1" test "$code" -eq 1
+  check "jwc-generate: the old file is intact" test "$(cat "$disk/generated.txt")" = $'old\r'
+  check "jwc-generate: no temporary file" test "$(find "$disk" -name '*~tmp' | wc -l)" -eq 0
   umount "$disk" && mounted=""
 fi
 

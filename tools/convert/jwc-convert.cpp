@@ -10,9 +10,7 @@
 #include <vector>
 
 #include "ConvertCommand.h"
-#include "ToolBoundary.h"
-
-static_assert(Se2arc::kConvertOutOfMemory == ToolBoundary::kExitOutOfMemory);
+#include "ToolMain.h"
 
 // Arguments come in the platform's own path form: UTF-16 on Windows (wmain),
 // bytes elsewhere.
@@ -21,7 +19,7 @@ int wmain(int argc, wchar_t** argv) {
 #else
 int main(int argc, char** argv) {
 #endif
-  return ToolBoundary::Run("jwc-convert", ToolBoundary::FirstOperand(argc, argv), [&] {
+  return ToolBoundary::Run("jwc-convert", argc, argv, {}, [&] {
     return Se2arc::ConvertCommand({argv + 1, argv + argc}, stderr);
   });
 }

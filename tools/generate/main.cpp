@@ -1,15 +1,19 @@
 // jwc-generate: writes a seeded transfer file for tests and benchmarks.
 //   jwc-generate --seed N --entities N [--utf8] [--solids FRACTION] OUT
-// The file is made in memory before OUT is opened, so when memory runs out
-// OUT is as it was.
+// The file is made in memory, written beside OUT and put in its place once
+// complete, so that a run that fails (memory, a full disk) leaves OUT as it
+// was.
+#include <array>
 #include <charconv>
 #include <cstdio>
-#include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "Generator.h"
-#include "ToolBoundary.h"
+#include "ReplacingFile.h"
+#include "ToolMain.h"
 
 namespace {
 
@@ -17,59 +21,73 @@ constexpr const char* kUsage =
     "usage: jwc-generate --seed N --entities N [--utf8] [--solids FRACTION] OUT\n"
     "exit codes: 0 written, 1 not written, 2 usage, 4 out of memory (OUT as it was)\n";
 
+constexpr std::array kOptions{
+    ToolBoundary::OptionSpec{"--seed", "a whole number from 0 to 18446744073709551615"},
+    ToolBoundary::OptionSpec{"--entities", "a whole number from 0 to 2147483647"},
+    ToolBoundary::OptionSpec{"--solids", "the share of circumference solids, 0 to 1"},
+    ToolBoundary::OptionSpec{"--utf8", ""},
+};
+
 template <typename T>
 bool ParseNumber(std::string_view text, T& value) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   return error == std::errc{} && end == text.data() + text.size();
 }
 
-struct Arguments {
-  JwcGenerate::GeneratorOptions options;
-  std::string out;
-};
-
-bool ParseArguments(int argc, char** argv, Arguments& args) {
-  for (int k = 1; k < argc; ++k) {
-    const std::string_view arg = argv[k];
-    const bool hasValue = k + 1 < argc;
-    if (arg == "--utf8") {
-      args.options.encoding = JwcGenerate::FileEncoding::Utf8WithBom;
-    } else if (arg == "--seed" && hasValue) {
-      if (!ParseNumber(argv[++k], args.options.seed)) return false;
-    } else if (arg == "--entities" && hasValue) {
-      if (!ParseNumber(argv[++k], args.options.entities) || args.options.entities < 0) return false;
-    } else if (arg == "--solids" && hasValue) {
-      double fraction = 0;
-      if (!ParseNumber(argv[++k], fraction) || fraction < 0 || fraction > 1) return false;
-      args.options.solidFraction = fraction;
-    } else if (args.out.empty() && !arg.starts_with("--")) {
-      args.out = arg;
-    } else {
-      return false;
-    }
+// Reads one option's value; false when it is not one the option allows.
+bool TakeOption(const ToolBoundary::GivenOption& option, JwcGenerate::GeneratorOptions& options) {
+  if (option.name == "--utf8") {
+    options.encoding = JwcGenerate::FileEncoding::Utf8WithBom;
+    return true;
   }
-  return !args.out.empty();
+  if (option.name == "--seed") return ParseNumber(option.value, options.seed);
+  if (option.name == "--entities")
+    return ParseNumber(option.value, options.entities) && options.entities >= 0;
+  double fraction = 0;
+  if (!ParseNumber(option.value, fraction) || !(fraction >= 0 && fraction <= 1)) return false;
+  options.solidFraction = fraction;
+  return true;
+}
+
+int Usage(const ToolBoundary::UsageError& error) {
+  std::fputs(ToolBoundary::UsageErrorLine("jwc-generate", error).c_str(), stderr);
+  std::fputs(kUsage, stderr);
+  return ToolBoundary::kExitUsage;
 }
 
 int Generate(int argc, char** argv) {
-  Arguments args;
-  if (!ParseArguments(argc, argv, args)) {
-    std::fputs(kUsage, stderr);
-    return 2;
+  const auto given = ToolBoundary::ReadArguments({argv + 1, argv + argc}, kOptions);
+  if (const auto* error = std::get_if<ToolBoundary::UsageError>(&given)) return Usage(*error);
+  const ToolBoundary::Arguments& read = std::get<ToolBoundary::Arguments>(given);
+  if (read.help) {
+    std::fputs(kUsage, stdout);
+    return ToolBoundary::kExitDone;
   }
-  const std::string bytes = JwcGenerate::GenerateTransferFile(args.options);
-  std::ofstream file(args.out, std::ios::binary | std::ios::trunc);
-  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!file.flush()) {
-    std::fprintf(stderr, "jwc-generate: cannot write %s\n", args.out.c_str());
-    return 1;
+  JwcGenerate::GeneratorOptions options;
+  for (const ToolBoundary::GivenOption& option : read.options) {
+    if (!TakeOption(option, options))
+      return Usage(ToolBoundary::WrongValue(option.name, option.value, kOptions));
   }
-  return 0;
+  if (read.operands.empty()) return Usage({"OUT", "missing: the file to write"});
+  if (read.operands.size() > 1)
+    return Usage({ToolBoundary::Utf8(read.operands[1]), "one too many: one file to write"});
+
+  const std::string bytes = JwcGenerate::GenerateTransferFile(options);
+  ToolBoundary::ReplacingFile file(read.operands[0]);
+  std::optional<std::string> why = file.Open();
+  if (!why) {
+    file.Write(bytes);
+    why = file.Commit();
+  }
+  if (!why) return ToolBoundary::kExitDone;
+  std::fprintf(stderr, "jwc-generate: %s: cannot be written: %s; nothing written\n",
+               ToolBoundary::Utf8(read.operands[0]).c_str(), why->c_str());
+  return ToolBoundary::kExitFailed;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const char* out = ToolBoundary::FirstOperand(argc, argv, {"--seed", "--entities", "--solids"});
-  return ToolBoundary::Run("jwc-generate", out, [&] { return Generate(argc, argv); });
+  return ToolBoundary::Run("jwc-generate", argc, argv, kOptions,
+                           [&] { return Generate(argc, argv); });
 }

@@ -70,12 +70,12 @@ struct Paint {
 
 class CairoPainter {
  public:
-  CairoPainter(const TJGdata& d, const RenderOptions& options, const PictureView& view, cairo_t* cr,
-               bool selectableText)
-      : d_(d),
+  CairoPainter(const GroupScales& scales, const RenderOptions& options, const PictureView& view,
+               cairo_t* cr, bool selectableText)
+      : scales_(scales),
         view_(view),
         cr_(cr),
-        style_(d, ScaleOf(view, options), options.dark, options.hairlines),
+        style_(scales, ScaleOf(view, options), options.dark, options.hairlines),
         selectable_(selectableText),
         shown_{view.x, -view.y - view.height, view.x + view.width, -view.y} {
     const double pad = 10 * view.pixel;  // bands and marks reach a few pixels out
@@ -233,7 +233,7 @@ class CairoPainter {
   }
 
   void Draw(const TJwwEntText& e) {
-    if (const auto frame = FrameOf(e, LayerScale(d_, e.att))) DrawText(e, *frame);
+    if (const auto frame = FrameOf(e, scales_.Drawn(e.att))) DrawText(e, *frame);
   }
 
   void Draw(const TJwwEntPnt& e) {
@@ -386,7 +386,7 @@ class CairoPainter {
     }
   }
 
-  const TJGdata& d_;
+  const GroupScales& scales_;
   PictureView view_;
   cairo_t* cr_;
   PictureStyle style_;
@@ -404,9 +404,10 @@ class CairoPainter {
 
 RenderCounts PaintPicture(const TJGdata& d, const RenderOptions& options, const PictureView& view,
                           cairo_t* cr, bool selectableText, const ProgressSink& progress) {
-  CairoPainter painter(d, options, view, cr, selectableText);
+  const GroupScales scales(d, options.filter);
+  CairoPainter painter(scales, options, view, cr, selectableText);
   painter.Begin(options);
-  const RenderCounts counts = WalkPicture(d, options, painter, progress);
+  const RenderCounts counts = WalkPicture(d, options, scales, painter, progress);
   painter.End();
   return counts;
 }

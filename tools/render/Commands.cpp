@@ -4,64 +4,65 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "DrawingSummary.h"
+#include "GroupScales.h"
 #include "JwwGaibu.h"
 #include "LayerChoice.h"
 #include "Paper.h"
 #include "PictureFile.h"
-#include "Platform.h"
+#include "RenderArguments.h"
+#include "ReplacingFile.h"
+#include "RunApart.h"
 #include "SvgRenderer.h"
 #include "TextFile.h"
+#include "ToolMain.h"
 
 namespace JwcRender {
 
 namespace {
 
-constexpr const char* kRenderUsage =
+constexpr const char* kRenderSynopsis =
     "usage: jwc-render IN [OUT.svg|OUT.png|OUT.pdf] [--size PIXELS|--dpi N] [--dark]\n"
     "                  [--hairlines] [--hide G[:L]]... [--only G[:L]]...\n"
     "                  [--window X1,Y1,X2,Y2|--paper] [--margin PERCENT]\n"
-    "                  [--background #RRGGBB|none] [--layers]\n"
+    "                  [--background #RRGGBB|none] [--layers]\n";
+constexpr const char* kRenderUsage =
+    "--size N the picture's longer side, 16 to 30000 pixels (1024 when not given)\n"
     "--paper  shows IN's sheet with its edge drawn: the width and height of its hzs line\n"
     "         (the host writes it when the batch file says REM #zs) in millimetres,\n"
     "         centred on the drawing's origin, at the scale of the shown layer groups\n"
     "         (the current group's where theirs differ); IN without one is refused\n"
+    "--window the part shown, in the drawing units of that same scale: every layer\n"
+    "         group lies on the paper at its own scale, its coordinates multiplied to\n"
+    "         match (a note names the scale where the groups' scales differ)\n"
     "--dpi N  sizes the picture at N pixels to the inch on paper, at that scale (10 to\n"
     "         2400; the longer side must come to 16 to 30000 pixels); a PDF page is\n"
-    "         then as large as on paper, and a PNG says its resolution\n"
+    "         then as large as on paper, a PNG says its resolution and an SVG its size\n"
+    "         in millimetres; dashes and hairlines have their size on paper\n"
     "--layers each layer a group of its own that a viewer can show or hide (an Inkscape\n"
     "         layer named as the file names it); the layers in the order they first\n"
     "         appear, each in drawing order, so the drawing order holds within a layer\n"
     "         but not across layers\n"
-    "exit codes: 0 drawn, 1 IN unreadable or without entities (an empty picture) or OUT\n"
-    "            not written, 2 usage, also IN without a sheet for --paper and a --dpi\n"
-    "            picture out of bounds (nothing written), 4 out of memory (OUT as it was)\n";
+    "exit codes: 0 drawn; 1 IN unreadable, read in part, without entities or with all of\n"
+    "            them hidden, or OUT not written; 2 usage, also IN without a sheet for\n"
+    "            --paper and a --dpi picture out of bounds; 4 out of memory. OUT is\n"
+    "            written only with exit code 0, and is otherwise as it was\n";
 constexpr const char* kInfoUsage =
     "usage: jwc-info IN [--json]\n"
     "exit codes: 0 summarised, 1 IN unreadable or read in part, 2 usage, 4 out of memory\n"
     "            (nothing printed)\n";
 
-// A file that memory ran out in is neither drawn nor summarised in part.
-bool OutOfMemory(const JwwGaibu::TJGdata& d, const char* tool, const std::string& name,
-                 std::FILE* err) {
-  if (d.TempFileRead.fault != MyFunc::FileFault::OutOfMemory) return false;
-  std::fprintf(err, "%s: %s: out of memory; nothing written\n", tool, name.c_str());
-  return true;
-}
-
-std::string Text(const std::filesystem::path& p) {
-  const std::u8string u8 = p.u8string();
-  return std::string(u8.begin(), u8.end());
-}
+constexpr std::array kInfoOptions{ToolBoundary::OptionSpec{"--json", ""}};
 
 // Why a file was not read to its end, worded as jwc-convert words it;
 // nothing when it was.
 std::optional<std::string> ReadProblem(const MyFunc::LineReadResult& read) {
   if (read.Whole()) return std::nullopt;
+  if (read.unmarkedUtf16) return "UTF-16 without a byte-order mark";
   if (read.fault == MyFunc::FileFault::None) {
     return "a NUL byte ends the text before the end of the file";
   }
@@ -75,211 +76,39 @@ bool ReadSomething(const MyFunc::LineReadResult& read) {
          read.fault == MyFunc::FileFault::Failed;
 }
 
-// A picture's longer side in pixels, and the resolution on paper.
-constexpr int kFewestPixels = 16;
-constexpr int kMostPixels = 30000;
-constexpr int kLowestDpi = 10;
-constexpr int kHighestDpi = 2400;
-
-// A whole number from `low` to `high`.
-std::optional<int> Whole(std::string_view text, int low, int high) {
-  int value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc{} || end != text.data() + text.size() || value < low || value > high)
-    return std::nullopt;
-  return value;
-}
-
-std::optional<double> Number(std::string_view text) {
-  double value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc{} || end != text.data() + text.size() || !(std::fabs(value) <= 1e100))
-    return std::nullopt;
-  return value;
-}
-
-// "X1,Y1,X2,Y2": two corners of a box that is not flat.
-std::optional<Box> Window(std::string_view text) {
-  std::array<double, 4> values{};
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    const std::size_t comma = i + 1 < values.size() ? text.find(',') : text.size();
-    if (comma == std::string_view::npos) return std::nullopt;
-    const std::optional<double> value = Number(text.substr(0, comma));
-    if (!value) return std::nullopt;
-    values[i] = *value;
-    text.remove_prefix(std::min(comma + 1, text.size()));
-  }
-  const Box box{std::min(values[0], values[2]), std::min(values[1], values[3]),
-                std::max(values[0], values[2]), std::max(values[1], values[3])};
-  if (box.x1 == box.x2 || box.y1 == box.y2) return std::nullopt;
-  return box;
-}
-
-bool Background(std::string_view text) {
-  if (text == "none") return true;
-  return text.size() == 7 && text[0] == '#' &&
-         text.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string_view::npos;
-}
-
-// The picture is written beside its target and moved over it once complete,
-// so that a run that stops on the way (memory that runs out while drawing)
-// leaves an existing picture as it was and no part of a new one.
-class ReplacingFile {
- public:
-  explicit ReplacingFile(const std::filesystem::path& target) : target_(target) {
-    temporary_ += ".~tmp";
-  }
-  ReplacingFile(const ReplacingFile&) = delete;
-  ReplacingFile& operator=(const ReplacingFile&) = delete;
-  ~ReplacingFile() {
-    if (committed_) return;
-    file_.close();
-    std::error_code ignored;
-    std::filesystem::remove(temporary_, ignored);
-  }
-
-  // Creates the temporary file; false when it cannot be created. Outside the
-  // constructor, so that the destructor removes what an exception in here
-  // leaves.
-  bool Open() {
-    file_.open(temporary_, std::ios::binary | std::ios::trunc);
-    return file_.is_open();
-  }
-  void Write(std::string_view piece) {
-    file_.write(piece.data(), static_cast<std::streamsize>(piece.size()));
-  }
-  // Closes the file and moves it over the target; false when either failed.
-  bool Commit() {
-    file_.close();
-    if (!file_) return false;
-    std::error_code error;
-    std::filesystem::rename(temporary_, target_, error);
-    committed_ = !error;
-    return committed_;
-  }
-
- private:
-  std::filesystem::path target_;
-  std::filesystem::path temporary_ = target_;
-  std::ofstream file_;
-  bool committed_ = false;
-};
-
-struct RenderArgs {
-  std::filesystem::path in;
-  std::optional<std::filesystem::path> out;
-  RenderOptions options;
-  std::vector<LayerChoice> layers;
-  bool paper = false;  // --paper: the sheet is known only once IN is read
-};
-
-std::optional<RenderArgs> ParseRenderArgs(const std::vector<std::filesystem::path>& args) {
-  RenderArgs parsed;
-  std::vector<std::filesystem::path> files;
-  bool sized = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string arg = Text(args[i]);
-    if (arg == "--dark") {
-      parsed.options.dark = true;
-    } else if (arg == "--hairlines") {
-      parsed.options.hairlines = true;
-    } else if (arg == "--layers") {
-      parsed.options.layers = true;
-    } else if (arg == "--window") {
-      if (++i == args.size()) return std::nullopt;
-      parsed.options.window = Window(Text(args[i]));
-      if (!parsed.options.window) return std::nullopt;
-    } else if (arg == "--margin") {
-      const std::optional<double> percent =
-          ++i < args.size() ? Number(Text(args[i])) : std::nullopt;
-      if (!percent || *percent < 0 || *percent > 100) return std::nullopt;
-      parsed.options.marginShare = *percent / 100;
-    } else if (arg == "--background") {
-      if (++i == args.size() || !Background(Text(args[i]))) return std::nullopt;
-      parsed.options.background = Text(args[i]);
-    } else if (arg == "--size") {
-      if (++i == args.size()) return std::nullopt;
-      const std::optional<int> size = Whole(Text(args[i]), kFewestPixels, kMostPixels);
-      if (!size) return std::nullopt;
-      parsed.options.longSidePixels = *size;
-      sized = true;
-    } else if (arg == "--dpi") {
-      if (++i == args.size()) return std::nullopt;
-      const std::optional<int> dpi = Whole(Text(args[i]), kLowestDpi, kHighestDpi);
-      if (!dpi) return std::nullopt;
-      parsed.options.dotsPerInch = *dpi;
-    } else if (arg == "--paper") {
-      parsed.paper = true;
-    } else if (arg == "--hide" || arg == "--only") {
-      if (++i == args.size() || Text(args[i]).empty()) return std::nullopt;
-      parsed.layers.push_back({arg == "--only", Text(args[i])});
-    } else if (arg.size() > 1 && arg.starts_with("--")) {
-      return std::nullopt;
-    } else {
-      files.push_back(args[i]);
-    }
-  }
-  if (files.empty() || files.size() > 2) return std::nullopt;
-  // Each pair names two answers to one question: what the picture shows,
-  // and how large it is.
-  if (parsed.paper && parsed.options.window) return std::nullopt;
-  if (sized && parsed.options.dotsPerInch) return std::nullopt;
-  parsed.in = files[0];
-  if (files.size() == 2) parsed.out = files[1];
-  return parsed;
-}
-
-// What writing a picture came to: what was drawn, or why nothing was written
+// What drawing a picture came to: what was drawn, or why nothing was
 // (empty where no reason is known).
-struct Written {
+struct Drawn {
   std::optional<RenderCounts> counts;
   std::string why;
 };
 
-// Streams the SVG picture into `target`, or to `out` for "-".
-Written WriteSvg(const JwwGaibu::TJGdata& d, const RenderOptions& options,
-                 const std::filesystem::path& target, std::FILE* out,
-                 const ProgressSink& progress) {
-  if (target == "-") {
-    const RenderCounts counts = RenderSvg(
-        d, options,
-        [out](std::string_view piece) { std::fwrite(piece.data(), 1, piece.size(), out); },
-        progress);
-    std::fflush(out);
-    return {counts, {}};
-  }
-  ReplacingFile file(target);
-  if (!file.Open()) return {};
+// Streams the SVG picture to `out`, the standard output.
+Drawn DrawSvgTo(const JwwGaibu::TJGdata& d, const RenderOptions& options, std::FILE* out,
+                const ProgressSink& progress) {
   const RenderCounts counts = RenderSvg(
-      d, options, [&file](std::string_view piece) { file.Write(piece); }, progress);
-  if (!file.Commit()) return {};
+      d, options,
+      [out](std::string_view piece) { std::fwrite(piece.data(), 1, piece.size(), out); }, progress);
+  std::fflush(out);
   return {counts, {}};
 }
 
-// Where a PNG or PDF picture is drawn before it takes its target's place.
-std::filesystem::path TemporaryFor(std::filesystem::path target) {
-  target += ".~tmp";
-  return target;
+// Streams the SVG picture into the file beside its target.
+Drawn DrawSvgInto(const JwwGaibu::TJGdata& d, const RenderOptions& options,
+                  ToolBoundary::ReplacingFile& file, const ProgressSink& progress) {
+  if (auto why = file.Open()) return {std::nullopt, std::move(*why)};
+  const RenderCounts counts = RenderSvg(
+      d, options, [&file](std::string_view piece) { file.Write(piece); }, progress);
+  return {counts, {}};
 }
 
-// Paints the picture as PNG or PDF beside `target`, and moves that over it
-// once complete.
-Written WriteDrawnPicture(const JwwGaibu::TJGdata& d, const RenderOptions& options,
-                          PictureFormat format, const std::filesystem::path& target,
-                          const ProgressSink& progress) {
-  const std::filesystem::path temporary = TemporaryFor(target);
-  std::error_code error;
+// Paints the picture as PNG or PDF into the file beside its target.
+Drawn DrawPictureInto(const JwwGaibu::TJGdata& d, const RenderOptions& options,
+                      PictureFormat format, const ToolBoundary::ReplacingFile& file,
+                      const ProgressSink& progress) {
   RenderCounts counts;
-  if (auto why = WritePicture(d, options, format, temporary, counts, progress)) {
-    std::filesystem::remove(temporary, error);
+  if (auto why = WritePicture(d, options, format, file.Temporary(), counts, progress))
     return {std::nullopt, std::move(*why)};
-  }
-  std::filesystem::rename(temporary, target, error);
-  if (error) {
-    std::string why = error.message();
-    std::filesystem::remove(temporary, error);
-    return {std::nullopt, std::move(why)};
-  }
   return {counts, {}};
 }
 
@@ -326,19 +155,6 @@ bool LayOutOnPaper(const JwwGaibu::TJGdata& d, bool paper, const std::string& na
       return false;
     }
   }
-  if (!scale.others.empty()) {
-    std::string groups;
-    for (const int32_t g : scale.others) {
-      if (!groups.empty()) groups += ", ";
-      groups += "0123456789abcdef"[g];
-    }
-    const bool one = scale.others.size() == 1;
-    std::fprintf(err,
-                 "jwc-render: %s: paper at 1:%s, the scale of the current layer group %x; layer "
-                 "group%s %s %s at other scales and do%s not lie on it as on paper\n",
-                 name.c_str(), Shortest(scale.scale).c_str(), scale.layerGroup, one ? "" : "s",
-                 groups.c_str(), one ? "is" : "are", one ? "es" : "");
-  }
   if (!options.dotsPerInch) return true;
   const std::optional<Box> extent =
       options.paper || options.window ? std::nullopt : ExtentOf(d, options.filter);
@@ -361,134 +177,206 @@ bool LayOutOnPaper(const JwwGaibu::TJGdata& d, bool paper, const std::string& na
   return true;
 }
 
-// The messages once the picture is written (or not), and the exit code.
-int Finish(const Written& written, const JwwGaibu::TJGdata& d, const std::string& name,
-           const std::filesystem::path& target, bool problem, std::FILE* err) {
-  const std::optional<RenderCounts>& drawn = written.counts;
-  if (!drawn) {
-    std::fprintf(err, "jwc-render: %s: cannot be written%s%s\n", Text(target).c_str(),
-                 written.why.empty() ? "" : ": ", written.why.c_str());
-    return kCommandFailed;
+// Says in which units the picture speaks when its layer groups have several
+// scales: each group is drawn at its size on paper, in the drawing units of
+// one scale, which --window and the extent then use.
+void NoteMixedScales(const JwwGaibu::TJGdata& d, const LayerFilter& filter, const std::string& name,
+                     std::FILE* err) {
+  const PaperScale paper = PaperScaleOf(d, filter);
+  if (paper.others.empty()) return;
+  const GroupScales scales(d, filter);
+  std::fprintf(err,
+               "jwc-render: %s: layer groups of several scales, each drawn at its size on paper; "
+               "the picture's units are those of 1:%s, the scale of layer group %x%s\n",
+               name.c_str(), Shortest(scales.Reference()).c_str(), paper.layerGroup,
+               paper.current ? " (the current one)" : "");
+}
+
+void CannotWrite(std::FILE* err, const std::filesystem::path& target, const std::string& why) {
+  std::fprintf(err, "jwc-render: %s: cannot be written%s%s; nothing written\n",
+               ToolBoundary::Utf8(target).c_str(), why.empty() ? "" : ": ", why.c_str());
+}
+
+// The messages once the picture is drawn (or not), the picture put in its
+// place when it shows something, and the exit code. `file` is empty for the
+// standard output.
+int Finish(const Drawn& drawn, const std::string& name, const std::filesystem::path& target,
+           ToolBoundary::ReplacingFile* file, std::FILE* err) {
+  if (!drawn.counts) {
+    CannotWrite(err, target, drawn.why);
+    return ToolBoundary::kExitFailed;
   }
-  if (drawn->skipped > 0)
-    std::fprintf(err, "jwc-render: %d entities could not be drawn\n", drawn->skipped);
-  const bool allHidden = d.EntN > 0 && drawn->drawn == 0 && drawn->skipped == 0;
-  if (allHidden) {
-    std::fprintf(err, "jwc-render: %s: every entity is on a hidden layer; the picture is empty\n",
+  if (drawn.counts->skipped > 0)
+    std::fprintf(err, "jwc-render: %d entities could not be drawn\n", drawn.counts->skipped);
+  if (drawn.counts->drawn == 0 && drawn.counts->skipped == 0) {
+    std::fprintf(err, "jwc-render: %s: every entity is on a hidden layer; nothing written\n",
                  name.c_str());
+    return ToolBoundary::kExitFailed;
   }
-  return !problem && d.EntN > 0 && !allHidden ? kCommandDone : kCommandFailed;
+  if (!file) return ToolBoundary::kExitDone;
+  if (auto why = file->Commit()) {
+    CannotWrite(err, target, *why);
+    return ToolBoundary::kExitFailed;
+  }
+  return ToolBoundary::kExitDone;
+}
+
+// Prints the usage error and the command line's form.
+int Usage(const ToolBoundary::UsageError& error, std::FILE* err) {
+  std::fputs(ToolBoundary::UsageErrorLine("jwc-render", error).c_str(), err);
+  std::fputs(kRenderSynopsis, err);
+  std::fputs("jwc-render --help tells more\n", err);
+  return ToolBoundary::kExitUsage;
+}
+
+// Reads IN for the picture; the exit code when there is nothing to draw
+// (a message said why), nothing when there is.
+std::optional<int> ReadForPicture(JwwGaibu::TJGdata& d, const RenderArgs& args,
+                                  const std::string& name, RenderOptions& options, std::FILE* err) {
+  ForgetSheetSize(d);
+  d.OpenTempFile(args.in);
+  if (d.TempFileRead.fault == MyFunc::FileFault::OutOfMemory) {
+    ToolBoundary::Report(err, "jwc-render", name.c_str(), ToolBoundary::kOutOfMemory);
+    return ToolBoundary::kExitOutOfMemory;
+  }
+  if (const std::optional<std::string> problem = ReadProblem(d.TempFileRead)) {
+    std::fprintf(err, "jwc-render: %s: %s; nothing written\n", name.c_str(), problem->c_str());
+    return ToolBoundary::kExitFailed;
+  }
+  if (d.EntN == 0) {
+    std::fprintf(err, "jwc-render: %s: holds no entity; nothing written\n", name.c_str());
+    return ToolBoundary::kExitFailed;
+  }
+  if (const auto unknown = ChooseLayers(d, args.layers, options.filter)) {
+    const auto named =
+        std::find_if(args.layers.begin(), args.layers.end(),
+                     [&unknown](const LayerChoice& c) { return c.name == *unknown; });
+    const char* option = named != args.layers.end() && named->only ? "--only" : "--hide";
+    const ToolBoundary::UsageError error =
+        ToolBoundary::WrongValue(option, *unknown, RenderOptionTable());
+    std::fprintf(err, "jwc-render: %s: %s: no such layer group or layer in the file; %s\n",
+                 name.c_str(), error.argument.c_str(), error.expected.c_str());
+    return ToolBoundary::kExitUsage;
+  }
+  if (!LayOutOnPaper(d, args.paper, name, options, err)) return ToolBoundary::kExitUsage;
+  NoteMixedScales(d, options.filter, name, err);
+  if (d.EntN >= 100000)
+    std::fprintf(err, "jwc-render: %s: %d entities read\n", name.c_str(), d.EntN);
+  return std::nullopt;
 }
 
 }  // namespace
 
+ToolBoundary::OptionTable RenderCommandOptions() { return RenderOptionTable(); }
+
 int RenderCommand(const std::vector<std::filesystem::path>& args, std::FILE* out, std::FILE* err) {
-  const std::optional<RenderArgs> parsed = ParseRenderArgs(args);
-  if (!parsed) {
-    std::fputs(kRenderUsage, err);
-    return kCommandUsage;
+  auto given = ToolBoundary::ReadArguments(args, RenderOptionTable());
+  if (const auto* error = std::get_if<ToolBoundary::UsageError>(&given)) return Usage(*error, err);
+  if (std::get<ToolBoundary::Arguments>(given).help) {
+    std::fputs(kRenderSynopsis, out);
+    std::fputs(kRenderUsage, out);
+    return ToolBoundary::kExitDone;
   }
-  const std::string name = Text(parsed->in);
+  auto parsedOrError = ParseRenderArgs(std::get<ToolBoundary::Arguments>(given));
+  if (const auto* error = std::get_if<ToolBoundary::UsageError>(&parsedOrError))
+    return Usage(*error, err);
+  const RenderArgs& parsed = std::get<RenderArgs>(parsedOrError);
+  const std::string name = ToolBoundary::Utf8(parsed.in);
+  const std::filesystem::path& target = parsed.out;
+  const bool toStandardOutput = target == "-";
+  const PictureFormat format = toStandardOutput ? PictureFormat::Svg : FormatOf(target);
+  if (!CanWrite(format)) {
+    CannotWrite(err, target, "this build writes SVG pictures only");
+    return ToolBoundary::kExitFailed;
+  }
+  // Said before a large file is read and drawn for nothing.
+  if (auto missing = toStandardOutput ? std::nullopt : ToolBoundary::MissingFolder(target)) {
+    CannotWrite(err, target, *missing);
+    return ToolBoundary::kExitFailed;
+  }
 
   JwwGaibu::TJGdata d;
-  ForgetSheetSize(d);
-  d.OpenTempFile(parsed->in);
-  if (OutOfMemory(d, "jwc-render", name, err)) return kCommandOutOfMemory;
-  RenderOptions options = parsed->options;
-  if (const auto unknown = ChooseLayers(d, parsed->layers, options.filter)) {
-    std::fprintf(err, "jwc-render: %s: no layer group or layer %s\n", name.c_str(),
-                 unknown->c_str());
-    return kCommandUsage;
-  }
-  // A file that could not be opened gives its empty picture, as it does
-  // without --paper and --dpi.
-  if (!ReadSomething(d.TempFileRead)) {
-    options.dotsPerInch.reset();
-  } else if (!LayOutOnPaper(d, parsed->paper, name, options, err)) {
-    return kCommandUsage;
-  }
-  const std::optional<std::string> problem = ReadProblem(d.TempFileRead);
-  if (problem) {
-    std::fprintf(err, "jwc-render: %s: %s; %s\n", name.c_str(), problem->c_str(),
-                 d.EntN > 0 ? "the picture shows what was read before it" : "the picture is empty");
-  } else if (d.EntN == 0) {
-    std::fprintf(err, "jwc-render: %s: holds no entity; the picture is empty\n", name.c_str());
-  } else if (d.EntN >= 100000) {
-    std::fprintf(err, "jwc-render: %s: %d entities read\n", name.c_str(), d.EntN);
-  }
+  RenderOptions options = parsed.options;
+  if (const std::optional<int> stop = ReadForPicture(d, parsed, name, options, err)) return *stop;
 
-  const std::filesystem::path target =
-      parsed->out.value_or(std::filesystem::path(parsed->in).replace_extension(".svg"));
-  const PictureFormat format = FormatOf(target);
-  if (!CanWrite(format)) {
-    std::fprintf(err, "jwc-render: %s: this build writes SVG pictures only\n",
-                 Text(target).c_str());
-    return kCommandFailed;
-  }
   const ProgressSink progress = [err](int percent) {
     std::fprintf(err, "jwc-render: drawing %d%%\n", percent);
   };
-  const auto finish = [&](const Written& written) {
-    return Finish(written, d, name, target, problem.has_value(), err);
-  };
-  if (format == PictureFormat::Svg) return finish(WriteSvg(d, options, target, out, progress));
+  if (toStandardOutput) {
+    return Finish(DrawSvgTo(d, options, out, progress), name, target, nullptr, err);
+  }
+  ToolBoundary::ReplacingFile file(target);
+  if (format == PictureFormat::Svg)
+    return Finish(DrawSvgInto(d, options, file, progress), name, target, &file, err);
 
   // pango and fontconfig (through GLib) end their process when memory runs
-  // out; they draw in a process of their own, so that such an end is not ours.
-  const auto removeTemporary = [&target] {
-    std::error_code error;
-    std::filesystem::remove(TemporaryFor(target), error);
-  };
-  const MyFunc::Platform::ApartEnd end = MyFunc::Platform::RunApart([&]() -> int {
+  // out; they draw in a process of their own, so that such an end is not
+  // ours. The temporary file it leaves goes with `file`.
+  const ToolBoundary::ApartEnd end = ToolBoundary::RunApart([&]() -> int {
     try {
-      return finish(WriteDrawnPicture(d, options, format, target, progress));
+      return Finish(DrawPictureInto(d, options, format, file, progress), name, target, &file, err);
     } catch (const std::bad_alloc&) {
-      removeTemporary();
-      std::fprintf(err, "jwc-render: %s: out of memory; nothing written\n", name.c_str());
-      return kCommandOutOfMemory;
+      ToolBoundary::Report(err, "jwc-render", name.c_str(), ToolBoundary::kOutOfMemory);
+      return ToolBoundary::kExitOutOfMemory;
     }
   });
   if (end.code) return *end.code;
-  removeTemporary();
   std::fprintf(err,
                "jwc-render: %s: cannot be written: the drawing libraries stopped (signal %d), as "
                "they do when memory runs out; nothing written\n",
-               Text(target).c_str(), end.signal);
-  return kCommandFailed;
+               ToolBoundary::Utf8(target).c_str(), end.signal);
+  return ToolBoundary::kExitFailed;
 }
 
+ToolBoundary::OptionTable InfoCommandOptions() { return kInfoOptions; }
+
 int InfoCommand(const std::vector<std::filesystem::path>& args, std::FILE* out, std::FILE* err) {
-  bool json = false;
-  std::vector<std::filesystem::path> files;
-  for (const std::filesystem::path& arg : args) {
-    if (Text(arg) == "--json") {
-      json = true;
-    } else {
-      files.push_back(arg);
-    }
-  }
-  if (files.size() != 1 || Text(files[0]).starts_with("--")) {
+  auto given = ToolBoundary::ReadArguments(args, kInfoOptions);
+  if (const auto* error = std::get_if<ToolBoundary::UsageError>(&given)) {
+    std::fputs(ToolBoundary::UsageErrorLine("jwc-info", *error).c_str(), err);
     std::fputs(kInfoUsage, err);
-    return kCommandUsage;
+    return ToolBoundary::kExitUsage;
   }
-  const std::string name = Text(files[0]);
+  const ToolBoundary::Arguments& read = std::get<ToolBoundary::Arguments>(given);
+  if (read.help) {
+    std::fputs(kInfoUsage, out);
+    return ToolBoundary::kExitDone;
+  }
+  if (read.operands.size() != 1) {
+    const ToolBoundary::UsageError error =
+        read.operands.empty()
+            ? ToolBoundary::UsageError{"IN", "missing: the transfer file to summarise"}
+            : ToolBoundary::UsageError{ToolBoundary::Utf8(read.operands[1]),
+                                       "one too many: one transfer file at a time"};
+    std::fputs(ToolBoundary::UsageErrorLine("jwc-info", error).c_str(), err);
+    std::fputs(kInfoUsage, err);
+    return ToolBoundary::kExitUsage;
+  }
+  const bool json = !read.options.empty();
+  const std::filesystem::path& in = read.operands[0];
+  const std::string name = ToolBoundary::Utf8(in);
   JwwGaibu::TJGdata d;
   ForgetSheetSize(d);
-  d.OpenTempFile(files[0]);
-  if (OutOfMemory(d, "jwc-info", name, err)) return kCommandOutOfMemory;
+  ForgetScales(d);
+  d.OpenTempFile(in);
+  const bool scalesGiven = TakeScales(d);
+  if (d.TempFileRead.fault == MyFunc::FileFault::OutOfMemory) {
+    ToolBoundary::Report(err, "jwc-info", name.c_str(), ToolBoundary::kOutOfMemory);
+    return ToolBoundary::kExitOutOfMemory;
+  }
   const std::optional<std::string> problem = ReadProblem(d.TempFileRead);
   if (problem && !ReadSomething(d.TempFileRead)) {
     std::fprintf(err, "jwc-info: %s: cannot be read: %s\n", name.c_str(), problem->c_str());
-    return kCommandFailed;
+    return ToolBoundary::kExitFailed;
   }
   // A file read in part is summarised as far as it was read, and says so.
-  const DrawingSummary summary = Summarise(d, EncodingOf(files[0]));
+  const DrawingSummary summary = Summarise(d, EncodingOf(in), scalesGiven);
   const std::string text = json ? SummaryJson(d, summary, name) : SummaryText(d, summary, name);
   std::fwrite(text.data(), 1, text.size(), out);
-  if (!problem) return kCommandDone;
+  if (!problem) return ToolBoundary::kExitDone;
   std::fprintf(err, "jwc-info: %s: %s; the summary shows what was read before it\n", name.c_str(),
                problem->c_str());
-  return kCommandFailed;
+  return ToolBoundary::kExitFailed;
 }
 
 }  // namespace JwcRender

@@ -7,10 +7,12 @@
 //              [--background #RRGGBB|none] [--layers]
 //     draws the transfer file IN as a picture into OUT (IN with the
 //     extension .svg when OUT is not given, the standard output for "-"), in
-//     the format OUT's extension names. --size sets the longer side in
-//     pixels (16 to 30000, 1024 when not given); --dpi instead N pixels to
-//     the inch on paper (10 to 2400, the longer side again 16 to 30000; a
-//     PDF page then as large as on paper); --dark draws on black;
+//     the format OUT's extension names (another extension is a usage error).
+//     OUT is written beside and put in place only when the picture is
+//     complete and shows something: a run that fails leaves it as it was. --size sets the longer
+//     side in pixels (16 to 30000, 1024 when not given); --dpi instead N pixels to the inch on
+//     paper (10 to 2400, the longer side again 16 to 30000; a PDF page then as large as on paper);
+//     --dark draws on black;
 //     --hairlines draws every line one pixel wide whatever its width; --hide
 //     leaves out layer group G or its layer L, --only all other layers (by
 //     number, 0 to f, or by the name the file gives it; both may be
@@ -30,16 +32,18 @@
 #include <filesystem>
 #include <vector>
 
+#include "Arguments.h"
+#include "ExitCodes.h"
+
 namespace JwcRender {
 
-enum CommandExitCode : int {
-  kCommandDone = 0,
-  kCommandFailed = 1,  // IN unreadable or without entities, or OUT not written
-  kCommandUsage = 2,
-  kCommandOutOfMemory = 4,  // memory ran out: nothing written, an existing OUT kept
-};
+// The tables of their options (Arguments.h), which the programs' outer
+// handlers share.
+ToolBoundary::OptionTable RenderCommandOptions();
+ToolBoundary::OptionTable InfoCommandOptions();
 
-// `args` are the arguments after the program name.
+// `args` are the arguments after the program name; the exit codes are the
+// tools' own (ExitCodes.h). --help and -h print the usage on `out`.
 int RenderCommand(const std::vector<std::filesystem::path>& args, std::FILE* out, std::FILE* err);
 int InfoCommand(const std::vector<std::filesystem::path>& args, std::FILE* out, std::FILE* err);
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "ArcSolidConversion.h"
+#include "SolidCurves.h"
 
 namespace JwcRender {
 
@@ -78,8 +78,8 @@ EllipticArc OutlineOfSolid(const JwwGaibu::TJwwEntSldC& solid) {
 }
 
 EllipticArc OutlineOfCircumferenceSolid(const JwwGaibu::TJwwEntSldC& solid) {
-  if (Se2arc::BecomesCircle(solid)) return StrokeOfCircle(Se2arc::CircleFromSolid(solid));
-  return StrokeOfArc(Se2arc::ArcFromSolid(solid));
+  if (JwwGaibu::BecomesCircle(solid)) return StrokeOfCircle(JwwGaibu::CircleFromSolid(solid));
+  return StrokeOfArc(JwwGaibu::ArcFromSolid(solid));
 }
 
 EllipticArc OutlineOfRing(const JwwGaibu::TJwwEntSldD& ring, bool inner) {

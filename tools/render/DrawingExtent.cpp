@@ -46,10 +46,6 @@ std::optional<Box> PointBox(double x, double y) {
 
 }  // namespace
 
-double LayerScale(const TJGdata& d, const TJwwEntAttr& att) {
-  return d.LGrpScale[static_cast<std::size_t>(std::clamp(att.LGrp, 0, 15))];
-}
-
 bool LayerFilter::Hides(const TJwwEntAttr& att) const {
   if (att.LGrp < 0 || att.LGrp > 15 || att.Lay < 0 || att.Lay > 15) return false;
   return hidden[static_cast<std::size_t>(att.LGrp * 16 + att.Lay)];
@@ -140,11 +136,13 @@ std::optional<Box> BoxOf(const TJwwEntSldD& e) {
 
 std::optional<Box> ExtentOf(const TJGdata& d, const LayerFilter& filter) {
   std::optional<Box> extent;
-  VisitEntities(d, [&](TJwwKind kind, const auto& e) {
-    if (filter.Hides(e.att)) return;
-    const std::optional<Box> box = BoxInDrawing(d, kind, e);
-    if (!box) return;
-    extent = extent ? Union(*extent, *box) : *box;
+  const GroupScales scales(d, filter);
+  VisitEntities(d, [&](TJwwKind kind, const auto& original) {
+    if (filter.Hides(original.att)) return;
+    InPicture(scales, original, [&](const auto& e) {
+      const std::optional<Box> box = BoxInDrawing(scales, kind, e);
+      if (box) extent = extent ? Union(*extent, *box) : *box;
+    });
   });
   return extent;
 }

@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "CurveGeometry.h"
+#include "GroupScales.h"
 #include "JwwGaibu.h"
 #include "TextGeometry.h"
 
@@ -40,24 +41,23 @@ std::optional<Box> BoxOf(const JwwGaibu::TJwwEntSldD& e);
 
 Box BoxOf(const TextFrame& frame);
 
-// The scale of the layer group an entity lies on (1:100 is 100).
-double LayerScale(const JwwGaibu::TJGdata& d, const JwwGaibu::TJwwEntAttr& att);
-
-// BoxOf for any entity of the store `d`, of the kind `kind`.
+// BoxOf for any entity of the kind `kind` in the picture's units (texts at
+// their group's scale there).
 template <typename Entity>
-std::optional<Box> BoxInDrawing(const JwwGaibu::TJGdata& d, JwwGaibu::TJwwKind kind,
+std::optional<Box> BoxInDrawing(const GroupScales& scales, JwwGaibu::TJwwKind kind,
                                 const Entity& e) {
   if constexpr (std::is_same_v<Entity, JwwGaibu::TJwwEntSldC>) {
     return kind == JwwGaibu::ykSolidE ? BoxOfCircumferenceSolid(e) : BoxOf(e);
   } else if constexpr (requires { BoxOf(e, 1.0); }) {
-    return BoxOf(e, LayerScale(d, e.att));
+    return BoxOf(e, scales.Drawn(e.att));
   } else {
     return BoxOf(e);
   }
 }
 
-// The union of the boxes of every drawable entity that the filter shows;
-// nothing when there is none.
+// The union of the boxes of every drawable entity that the filter shows, in
+// the picture's units: every layer group at its size on paper, in the drawing
+// units of the reference scale (GroupScales.h); nothing when there is none.
 std::optional<Box> ExtentOf(const JwwGaibu::TJGdata& d, const LayerFilter& filter = {});
 
 }  // namespace JwcRender

@@ -7,6 +7,7 @@
 #include "DrawingExtent.h"
 #include "EntityKinds.h"
 #include "EntityVisit.h"
+#include "GroupScales.h"
 #include "MyFunc.h"
 #include "Paper.h"
 
@@ -86,15 +87,19 @@ MyFunc::TextEncoding EncodingOf(const std::filesystem::path& file) {
   return MyFunc::TextEncoding::Ansi;
 }
 
-DrawingSummary Summarise(const TJGdata& d, MyFunc::TextEncoding encoding) {
+DrawingSummary Summarise(const TJGdata& d, MyFunc::TextEncoding encoding, bool scalesGiven) {
   DrawingSummary s;
   s.encoding = encoding;
+  s.scalesGiven = scalesGiven;
   VisitEntities(d, [&s](TJwwKind kind, const auto& e) {
     ++s.entities;
     ++s.perKind[static_cast<std::size_t>(kind)];
     ++s.perLayer[{e.att.LGrp, e.att.Lay}];
   });
   s.extent = ExtentOf(d);
+  const GroupScales scales(d, {});
+  s.extentScale = scales.Reference();
+  s.mixedScales = !PaperScaleOf(d, {}).others.empty();
   return s;
 }
 
@@ -105,6 +110,7 @@ std::string SummaryText(const TJGdata& d, const DrawingSummary& s, const std::st
   if (!d.ZumenFile.empty()) Put(out, "drawing     ", Utf8(d.ZumenFile), "\n");
   Put(out, "scales     ");
   for (double scale : d.LGrpScale) Put(out, " ", Num(scale));
+  if (!s.scalesGiven) Put(out, " (none given: the file has no hs line)");
   if (SheetSizeGiven(d)) {
     Put(out, "\npaper       ", Num(d.ZumenXsize), " x ", Num(d.ZumenYsize), "\n");
   } else {
@@ -131,7 +137,8 @@ std::string SummaryText(const TJGdata& d, const DrawingSummary& s, const std::st
   }
   if (s.extent) {
     Put(out, "extent      (", Num(s.extent->x1), ", ", Num(s.extent->y1), ") to (",
-        Num(s.extent->x2), ", ", Num(s.extent->y2), ")\n");
+        Num(s.extent->x2), ", ", Num(s.extent->y2), ") in drawing units at 1:", Num(s.extentScale),
+        s.mixedScales ? ", every layer group at its size on paper\n" : "\n");
   } else {
     Put(out, "extent      none\n");
   }
@@ -148,7 +155,7 @@ std::string SummaryJson(const TJGdata& d, const DrawingSummary& s, const std::st
     if (i > 0) Put(out, ", ");
     Put(out, Num(d.LGrpScale[i]));
   }
-  Put(out, "], \"paper\": ");
+  Put(out, "], \"scalesGiven\": ", s.scalesGiven ? "true" : "false", ", \"paper\": ");
   if (SheetSizeGiven(d)) {
     Put(out, "{\"width\": ", Num(d.ZumenXsize), ", \"height\": ", Num(d.ZumenYsize), "}");
   } else {
@@ -182,7 +189,9 @@ std::string SummaryJson(const TJGdata& d, const DrawingSummary& s, const std::st
   Put(out, "], \"extent\": ");
   if (s.extent) {
     Put(out, "{\"x1\": ", Num(s.extent->x1), ", \"y1\": ", Num(s.extent->y1),
-        ", \"x2\": ", Num(s.extent->x2), ", \"y2\": ", Num(s.extent->y2), "}");
+        ", \"x2\": ", Num(s.extent->x2), ", \"y2\": ", Num(s.extent->y2),
+        ", \"scale\": ", Num(s.extentScale),
+        ", \"mixedScales\": ", s.mixedScales ? "true" : "false", "}");
   } else {
     Put(out, "null");
   }

@@ -30,6 +30,17 @@ bool SheetSizeGiven(const TJGdata& d) {
   return !std::isnan(d.ZumenXsize) && !std::isnan(d.ZumenYsize);
 }
 
+void ForgetScales(TJGdata& d) { d.LGrpScale.fill(std::numeric_limits<double>::quiet_NaN()); }
+
+bool TakeScales(TJGdata& d) {
+  const bool given =
+      std::none_of(d.LGrpScale.begin(), d.LGrpScale.end(), [](double s) { return std::isnan(s); });
+  for (double& s : d.LGrpScale) {
+    if (std::isnan(s)) s = 1;
+  }
+  return given;
+}
+
 bool UsableScale(double scale) { return std::isfinite(scale) && scale > 0; }
 
 PaperScale PaperScaleOf(const TJGdata& d, const LayerFilter& filter) {

@@ -24,6 +24,12 @@ namespace JwcRender {
 void ForgetSheetSize(JwwGaibu::TJGdata& d);
 bool SheetSizeGiven(const JwwGaibu::TJGdata& d);
 
+// Alike for the layer-group scales of the "hs" line: after OpenTempFile,
+// TakeScales tells whether the file held one and gives every scale it left
+// unset its default, 1.
+void ForgetScales(JwwGaibu::TJGdata& d);
+bool TakeScales(JwwGaibu::TJGdata& d);
+
 // The scale at which paper millimetres become drawing units for a picture.
 struct PaperScale {
   double scale = 1;        // drawing units per paper millimetre (1:100 is 100)

@@ -22,7 +22,9 @@ class PathGroups {
 
   // Takes one element line ("<path d=\"DATA\"STYLE/>\n", or any other
   // element, which is written as it is, in its place) of an entity whose
-  // drawing lies within `box`; `area` tells whether it paints an area.
+  // drawing lies within `box` (in the picture's drawing units, every layer
+  // group at its size on paper: GroupScales.h); `area` tells whether it
+  // paints an area.
   void Add(std::string_view element, const Box& box, bool area);
 
   // Writes every gathered path.

@@ -4,8 +4,6 @@
 #include <array>
 #include <cmath>
 
-#include "DrawingExtent.h"
-
 namespace JwcRender {
 
 using namespace JwwGaibu;
@@ -61,11 +59,11 @@ double PictureStyle::DashUnit() const {
 
 double PictureStyle::StrokeWidth(const TJwwEntAttr& att) const {
   if (hairlines_) return Hairline();
-  return std::max(att.Wid / 100.0 * std::fabs(LayerScale(d_, att)), Hairline());
+  return std::max(att.Wid / 100.0 * std::fabs(groups_.Drawn(att)), Hairline());
 }
 
 double PictureStyle::BandWidth(const TJwwEntAttr& att) const {
-  return std::max(att.Wid / 100.0 * std::fabs(LayerScale(d_, att)),
+  return std::max(att.Wid / 100.0 * std::fabs(groups_.Drawn(att)),
                   kThinnestBandPixels * scale_.pixel);
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "GroupScales.h"
 #include "JwwGaibu.h"
 
 namespace JwcRender {
@@ -26,8 +27,8 @@ struct Rgb {
 
 class PictureStyle {
  public:
-  PictureStyle(const JwwGaibu::TJGdata& d, PictureScale scale, bool dark, bool hairlines)
-      : d_(d), scale_(scale), dark_(dark), hairlines_(hairlines) {}
+  PictureStyle(const GroupScales& groups, PictureScale scale, bool dark, bool hairlines)
+      : groups_(groups), scale_(scale), dark_(dark), hairlines_(hairlines) {}
 
   double Pixel() const { return scale_.pixel; }
   // A line without a width of its own: 0.1 mm on paper, never under a pixel.
@@ -56,7 +57,7 @@ class PictureStyle {
  private:
   double DashUnit() const;
 
-  const JwwGaibu::TJGdata& d_;
+  const GroupScales& groups_;
   PictureScale scale_;
   bool dark_;
   bool hairlines_;

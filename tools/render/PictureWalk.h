@@ -32,10 +32,12 @@ LayerOrder LayerOrderOf(const JwwGaibu::TJGdata& d, const LayerFilter& filter);
 bool PaintsArea(JwwGaibu::TJwwKind kind);
 
 // Hands each shown entity that can be drawn to `painter.Paint(kind, entity,
-// box)`, with `painter.BeginLayer(layer)` and `EndLayer()` around each layer
-// when the options ask for layers; counts what was drawn and skipped.
+// box)` in the picture's units (`scales`), with `painter.BeginLayer(layer)`
+// and `EndLayer()` around each layer when the options ask for layers; counts
+// what was drawn and skipped.
 template <typename Painter>
-RenderCounts WalkPicture(const JwwGaibu::TJGdata& d, const RenderOptions& options, Painter& painter,
+RenderCounts WalkPicture(const JwwGaibu::TJGdata& d, const RenderOptions& options,
+                         const GroupScales& scales, Painter& painter,
                          const ProgressSink& progress) {
   constexpr int kProgressEntities = 100000;
   RenderCounts counts;
@@ -43,17 +45,19 @@ RenderCounts WalkPicture(const JwwGaibu::TJGdata& d, const RenderOptions& option
   int64_t visited = 0;
   int64_t total = d.EntN;
   int reported = 0;
-  const auto paint = [&](JwwGaibu::TJwwKind kind, const auto& e) {
+  const auto paint = [&](JwwGaibu::TJwwKind kind, const auto& original) {
     ++visited;
     if (report && visited * 10 / total > reported) progress(++reported * 10);
-    if (options.filter.Hides(e.att)) return;
-    const std::optional<Box> box = BoxInDrawing(d, kind, e);
-    if (!box) {
-      ++counts.skipped;
-      return;
-    }
-    ++counts.drawn;
-    painter.Paint(kind, e, *box);
+    if (options.filter.Hides(original.att)) return;
+    InPicture(scales, original, [&](const auto& e) {
+      const std::optional<Box> box = BoxInDrawing(scales, kind, e);
+      if (!box) {
+        ++counts.skipped;
+        return;
+      }
+      ++counts.drawn;
+      painter.Paint(kind, e, *box);
+    });
   };
   if (options.layers) {
     // Hidden entries are left out of the order; progress counts the others.

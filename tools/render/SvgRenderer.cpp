@@ -48,8 +48,9 @@ void AppendXmlAttribute(std::string& out, std::u16string_view text) {
 
 class SvgWriter {
  public:
-  SvgWriter(const TJGdata& d, const RenderOptions& options, const SvgSink& sink)
-      : d_(d), options_(options), sink_(sink) {
+  SvgWriter(const TJGdata& d, const RenderOptions& options, const GroupScales& scales,
+            const SvgSink& sink)
+      : d_(d), options_(options), scales_(scales), sink_(sink) {
     out_.reserve(kFlushBytes + 4096);
   }
 
@@ -136,6 +137,7 @@ class SvgWriter {
 
   const TJGdata& d_;
   const RenderOptions& options_;
+  const GroupScales& scales_;
   const SvgSink& sink_;
   std::string out_;
   int decimals_ = 3;
@@ -181,7 +183,7 @@ void SvgWriter::Number(double v, int decimals) {
 void SvgWriter::Begin(const std::optional<Box>& extent) {
   const PictureView view = ViewOf(extent, options_);
   pixel_ = view.pixel;
-  style_.emplace(d_, ScaleOf(view, options_), options_.dark, options_.hairlines);
+  style_.emplace(scales_, ScaleOf(view, options_), options_.dark, options_.hairlines);
   // Two digits below a pixel; a frame too small for a double's digits (a
   // pixel that rounds to nothing) gets the most.
   const double digits = std::ceil(-std::log10(pixel_)) + 2;
@@ -443,7 +445,7 @@ void SvgWriter::FontAttributes(const FontChoice& font) {
 }
 
 void SvgWriter::Draw(const TJwwEntText& e) {
-  if (const auto frame = FrameOf(e, LayerScale(d_, e.att))) TextElement(e, *frame);
+  if (const auto frame = FrameOf(e, scales_.Drawn(e.att))) TextElement(e, *frame);
 }
 
 void SvgWriter::Draw(const TJwwEntPnt& e) {
@@ -650,9 +652,10 @@ void AppendXmlText(std::string& out, std::u16string_view text) {
 
 RenderCounts RenderSvg(const TJGdata& d, const RenderOptions& options, const SvgSink& sink,
                        const ProgressSink& progress) {
-  SvgWriter svg(d, options, sink);
+  const GroupScales scales(d, options.filter);
+  SvgWriter svg(d, options, scales, sink);
   svg.Begin(ExtentOf(d, options.filter));
-  const RenderCounts counts = WalkPicture(d, options, svg, progress);
+  const RenderCounts counts = WalkPicture(d, options, scales, svg, progress);
   svg.End();
   return counts;
 }

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Commands.h"
-#include "ToolBoundary.h"
+#include "ToolMain.h"
 
 // Arguments come in the platform's own path form: UTF-16 on Windows (wmain),
 // bytes elsewhere.
@@ -13,7 +13,7 @@ int wmain(int argc, wchar_t** argv) {
 #else
 int main(int argc, char** argv) {
 #endif
-  return ToolBoundary::Run("jwc-info", ToolBoundary::FirstOperand(argc, argv), [&] {
+  return ToolBoundary::Run("jwc-info", argc, argv, JwcRender::InfoCommandOptions(), [&] {
     return JwcRender::InfoCommand({argv + 1, argv + argc}, stdout, stderr);
   });
 }

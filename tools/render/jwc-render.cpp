@@ -1,10 +1,10 @@
-// jwc-render IN [OUT.svg]: draws a transfer file as an SVG picture.
+// jwc-render IN [OUT.svg|OUT.png|OUT.pdf]: draws a transfer file as a picture.
 #include <cstdio>
 #include <filesystem>
 #include <vector>
 
 #include "Commands.h"
-#include "ToolBoundary.h"
+#include "ToolMain.h"
 
 // Arguments come in the platform's own path form: UTF-16 on Windows (wmain),
 // bytes elsewhere.
@@ -13,8 +13,7 @@ int wmain(int argc, wchar_t** argv) {
 #else
 int main(int argc, char** argv) {
 #endif
-  const auto* in = ToolBoundary::FirstOperand(argc, argv, {"--hide"});
-  return ToolBoundary::Run("jwc-render", in, [&] {
+  return ToolBoundary::Run("jwc-render", argc, argv, JwcRender::RenderCommandOptions(), [&] {
     return JwcRender::RenderCommand({argv + 1, argv + argc}, stdout, stderr);
   });
 }

@@ -24,11 +24,12 @@
  *
  *   Texts. Every text crosses as UTF-8 with an explicit length in bytes; no
  *   text needs a terminating NUL on the way in, and every text handed out has
- *   one after its length. Paths are UTF-8 too, on Windows as well. A text the
- *   drawing hands out (a record's font or content, a name, a queued line) is
- *   owned by the drawing and stays valid until the next call that changes the
- *   drawing (se2arc_read, an appender, a writer call, se2arc_clear) or until
- *   se2arc_close. Copy it to keep it longer.
+ *   one after its length. Paths are UTF-8 too, on Windows as well. Texts the
+ *   drawing hands out are owned by the drawing: a record's font, content or
+ *   name stays valid until the next call that changes the records
+ *   (se2arc_read, an appender, se2arc_clear); a name or a queued line from
+ *   the calls that give one text stays valid until the next such call; both
+ *   end with se2arc_close. Copy a text to keep it longer.
  *
  *   Records. Each entity kind has a plain struct. se2arc_count gives how many
  *   entities of a kind the drawing holds, and se2arc_records copies any run

@@ -109,6 +109,10 @@ struct LineReadResult {
   // file was most likely written in another encoding (a Latin-1 "café"
   // reads "caf・"), and its texts are not what its author wrote.
   bool replacedBytes = false;
+  // The file has no byte-order mark and its NUL falls where UTF-16 text has
+  // the zero half of its ASCII characters: it is UTF-16 without its mark,
+  // which an 8-bit read cannot take (cutByNul is set as well).
+  bool unmarkedUtf16 = false;
   bool Whole() const { return fault == FileFault::None && !cutByNul; }
 };
 
