@@ -1,8 +1,8 @@
 // What a writer call may change in the store, kept before the call and put
 // back when the call fails: the writer's record of the attributes it has
 // written (the working attribute fields), the queue's and the polyline
-// buffer's counts. So a call that runs out of memory midway leaves neither
-// part of its lines in the queue nor a record that is ahead of the queue.
+// buffer's counts, the re-emission's report. So a call that runs out of memory midway leaves
+// neither part of its lines in the queue nor a record that is ahead of the queue.
 #pragma once
 
 #include <cstddef>
@@ -22,7 +22,8 @@ class WriterState {
         queueSlots_(store.t_Mem.size()),
         segments_(store.t_PLineN),
         aCol_(store.aCol),
-        aSCol_(store.aSCol) {}
+        aSCol_(store.aSCol),
+        leftOut_(store.EntAllLeftOut) {}
 
   // Puts the state back; allocates nothing, so it cannot fail.
   void Restore() noexcept {
@@ -37,6 +38,7 @@ class WriterState {
     store_.t_PLineN = segments_;
     store_.aCol = aCol_;
     store_.aSCol = aSCol_;
+    store_.EntAllLeftOut = leftOut_;
   }
 
   int32_t Queued() const { return queued_; }
@@ -83,6 +85,7 @@ class WriterState {
   std::size_t queueSlots_;
   int32_t segments_;
   int32_t aCol_, aSCol_;
+  JwwGaibu::ReemissionReport leftOut_;
 };
 
 }  // namespace Se2arcC

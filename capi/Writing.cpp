@@ -20,6 +20,14 @@ std::optional<std::filesystem::path> PathArgument(const char* path, std::size_t 
 
 namespace {
 
+// The report's reasons are the store's, number for number.
+using JwwGaibu::LeftOutReason;
+static_assert(static_cast<int>(LeftOutReason::BlockReference) == SE2ARC_LEFT_OUT_BLOCK_REFERENCE);
+static_assert(static_cast<int>(LeftOutReason::Degenerate) == SE2ARC_LEFT_OUT_DEGENERATE);
+static_assert(static_cast<int>(LeftOutReason::CodeNotTaken) == SE2ARC_LEFT_OUT_CODE_NOT_TAKEN);
+static_assert(static_cast<int>(LeftOutReason::NoRecord) == SE2ARC_LEFT_OUT_NO_RECORD);
+static_assert(JwwGaibu::kLeftOutReasonCount == SE2ARC_LEFT_OUT_REASON_COUNT);
+
 // Runs a writer call on the store; a call that fails leaves the writer as it
 // was.
 template <typename Call>
@@ -131,6 +139,17 @@ int se2arc_write_flags(se2arc_drawing* d, int32_t flags) {
   return Write(d, [&](TJGdata& s) { s.S_Attr(flags); });
 }
 
+int se2arc_text_length(const char* text, size_t len, double width, double spacing, double scale,
+                       double* out) {
+  return Guarded(nullptr, [&] {
+    if (out == nullptr) return Fail(nullptr, SE2ARC_MISUSE, "no place for the length");
+    const auto utf16 = Se2arcC::TextArgument(text, len);
+    if (!utf16) return SE2ARC_MISUSE;
+    *out = JwwGaibu::TextVectorLength(*utf16, width, spacing, scale);
+    return SE2ARC_OK;
+  });
+}
+
 int se2arc_write_line(se2arc_drawing* d, double x1, double y1, double x2, double y2) {
   return WriteEntity(d, [&](TJGdata& s) { s.S_Line(x1, y1, x2, y2); });
 }
@@ -236,7 +255,15 @@ int se2arc_reemit(se2arc_drawing* d, const se2arc_overrides* overrides, int32_t 
 int se2arc_left_out_get(const se2arc_drawing* d, se2arc_left_out* out) {
   if (d == nullptr) return NoHandle();
   if (out == nullptr) return Fail(d, SE2ARC_MISUSE, "no place for the report");
-  return Fail(d, SE2ARC_ERROR, "this build of the library keeps no re-emission report");
+  const JwwGaibu::ReemissionReport& report = d->store->EntAllLeftOut;
+  se2arc_left_out leftOut{};
+  for (std::size_t kind = 0; kind < report.leftOut.size(); ++kind)
+    for (std::size_t why = 0; why < report.leftOut[kind].size(); ++why)
+      leftOut.count[kind][why] = report.leftOut[kind][why];
+  leftOut.total = report.Total();
+  leftOut.stopped_by_esc = report.stoppedByEsc ? 1 : 0;
+  *out = leftOut;
+  return SE2ARC_OK;
 }
 
 int32_t se2arc_queue_count(const se2arc_drawing* d) {

@@ -10,16 +10,6 @@
 #include <stdio.h>
 #include <string.h>
 
-/* The length of the vector (x2, y2) for the host to draw an ASCII label at
- * its size: the host draws a text to its vector's length. A half-width
- * character is half the text kind's width, with its spacing between two;
- * widths are paper millimetres, so the layer group's scale makes them
- * drawing units. */
-static double label_length(int len, double width, double spacing, double scale) {
-  if (len <= 0) return 0;
-  return (len * width / 2 + (len - 1) * spacing) * scale;
-}
-
 /* Reports a failed call and gives the exit code. */
 static int failed(se2arc_drawing* d, const char* what) {
   fprintf(stderr, "label_circles: %s: %s\n", what, se2arc_errmsg(d));
@@ -65,12 +55,14 @@ int main(int argc, char** argv) {
   for (i = 0; i < n; ++i) {
     se2arc_circle c;
     char label[64];
+    double length = 0;
     int len;
     if (se2arc_records(d, SE2ARC_KIND_CIRCLE, i, 1, &c, sizeof c) != SE2ARC_OK)
       return failed(d, "records");
     len = snprintf(label, sizeof label, "R=%g", c.r);
-    if (se2arc_write_text(d, 0, c.cx, c.cy, label_length(len, kind_width, kind_spacing, scale), 0,
-                          label, (size_t)len) == SE2ARC_NOMEM)
+    /* The host draws a text to its vector's length. */
+    se2arc_text_length(label, (size_t)len, kind_width, kind_spacing, scale, &length);
+    if (se2arc_write_text(d, 0, c.cx, c.cy, length, 0, label, (size_t)len) == SE2ARC_NOMEM)
       return failed(d, "text");
   }
   if (se2arc_save(d, path, strlen(path)) != SE2ARC_OK) return failed(d, "save");

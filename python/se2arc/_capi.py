@@ -302,6 +302,7 @@ _PROTOTYPES: Tuple[Tuple[str, type, Tuple[type, ...]], ...] = (
     ("se2arc_write_solid_colour", ctypes.c_int, (_drawing, i32)),
     ("se2arc_write_solid_rgb", ctypes.c_int, (_drawing, i32, i32, i32)),
     ("se2arc_write_flags", ctypes.c_int, (_drawing, i32)),
+    ("se2arc_text_length", ctypes.c_int, (_text, size_t, f64, f64, f64, ctypes.POINTER(ctypes.c_double))),
     ("se2arc_write_line", ctypes.c_int, (_drawing, f64, f64, f64, f64)),
     ("se2arc_write_point", ctypes.c_int, (_drawing, f64, f64)),
     ("se2arc_write_mark", ctypes.c_int, (_drawing, f64, f64, f64, f64, i32)),

@@ -147,22 +147,19 @@ class Writer:
         """Queues "hd": the host deletes the entities it handed over."""
         self._call(_capi.lib.se2arc_delete_selection)
 
-    def reemit(self, grouped: bool = False) -> Optional[LeftOut]:
+    def reemit(self, grouped: bool = False) -> LeftOut:
         """Queues every entity of the drawing in file order, with its own attributes.
 
         grouped=False writes every line of a polyline on its own; True
         writes the other entities first and then each polyline as one "pl"
         group. Returns what was left out because the host cannot take it
         (block references, degenerate entities, codes the writer does not
-        take), or None from a build of the library that keeps no such report.
+        take).
         """
         handle = self._drawing.handle
         self._call(_capi.lib.se2arc_reemit, None, 1 if grouped else 0)
         report = _capi.LeftOut()
-        code = _capi.lib.se2arc_left_out_get(handle, ctypes.byref(report))
-        if code == _capi.ERROR:
-            return None
-        check(handle, code)
+        check(handle, _capi.lib.se2arc_left_out_get(handle, ctypes.byref(report)))
         counts = {
             (KIND_NAMES[kind], reason): report.count[kind][index]
             for kind in KIND_NAMES
@@ -443,15 +440,9 @@ def text_vector(text: str, char_width: float, char_spacing: float, scale: float 
     all in paper millimetres; `scale` is the layer group's (100 for 1:100)
     and turns them into drawing units.
     """
-    characters = 0
-    length = 0.0
-    for character in text:
-        code = ord(character)
-        half = 0x20 <= code <= 0x7E or 0xFF61 <= code <= 0xFF9F
-        length += char_width / 2 if half else char_width
-        characters += 1
-    if characters > 1:
-        length += char_spacing * (characters - 1)
-    length *= scale
+    data = _utf8(text)
+    length = ctypes.c_double()
+    check(None, _capi.lib.se2arc_text_length(data, len(data), char_width, char_spacing, scale, ctypes.byref(length)))
+    length = length.value
     angle = math.radians(degrees)
     return (length * math.cos(angle), length * math.sin(angle))

@@ -340,6 +340,12 @@ void ExpectSameAsStore(const fs::path& file) {
     ASSERT_EQ(se2arc_delete_selection(h.d), SE2ARC_OK);
     ASSERT_EQ(se2arc_reemit(h.d, nullptr, grouped), SE2ARC_OK);
     EXPECT_EQ(QueueOf(h.d), TestSupport::QueuedLines(copy));
+    se2arc_left_out leftOut{};
+    ASSERT_EQ(se2arc_left_out_get(h.d, &leftOut), SE2ARC_OK);
+    for (std::size_t kind = 0; kind < SE2ARC_KIND_COUNT; ++kind)
+      for (std::size_t why = 0; why < SE2ARC_LEFT_OUT_REASON_COUNT; ++why)
+        EXPECT_EQ(leftOut.count[kind][why], copy.EntAllLeftOut.leftOut[kind][why]);
+    EXPECT_EQ(leftOut.total, copy.EntAllLeftOut.Total());
   }
 }
 

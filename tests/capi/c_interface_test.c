@@ -307,6 +307,7 @@ static void test_reemit_and_save(void) {
       "\xE3\x83\x86\xE3\x82\xAD\xE3\x82\xB9\xE3\x83\x88\r\n"
       "lc1\r\nlt1\r\nci 0 0 5\r\n";
   se2arc_drawing* d = NULL;
+  se2arc_left_out left_out;
   char path[1200], missing[1200], bytes[4096];
   long n;
   row = "re-emission";
@@ -317,7 +318,7 @@ static void test_reemit_and_save(void) {
   CHECK(se2arc_writer_init(d) == SE2ARC_OK);
   CHECK(se2arc_delete_selection(d) == SE2ARC_OK);
   CHECK(se2arc_reemit(d, NULL, 0) == SE2ARC_OK);
-  CHECK(se2arc_queue_count(d) > 6);
+  CHECK(se2arc_left_out_get(d, &left_out) == SE2ARC_OK && left_out.total == 0);
   write_file(path, "old", 3);
   CHECK(se2arc_save(d, missing, strlen(missing)) == SE2ARC_NOTFOUND);
   CHECK(strstr(se2arc_errmsg(d), "no-such-folder") != NULL);
@@ -327,6 +328,45 @@ static void test_reemit_and_save(void) {
   CHECK(n == (long)sizeof expected - 1);
   CHECK(n > 0 && memcmp(bytes, expected, sizeof expected - 1) == 0);
   se2arc_close(d);
+}
+
+/* What re-emission leaves out, by kind and reason: the host has no command
+ * for a block reference. */
+static void test_left_out(void) {
+  se2arc_drawing* d = NULL;
+  se2arc_left_out left_out;
+  row = "left out";
+  CHECK(se2arc_open(&d) == SE2ARC_OK);
+  CHECK(read_file(d, "every-line-kind.txt") == SE2ARC_OK);
+  CHECK(se2arc_writer_init(d) == SE2ARC_OK);
+  CHECK(se2arc_reemit(d, NULL, 1) == SE2ARC_OK);
+  CHECK(se2arc_left_out_get(d, &left_out) == SE2ARC_OK);
+  CHECK(left_out.count[SE2ARC_KIND_BLOCK][SE2ARC_LEFT_OUT_BLOCK_REFERENCE] == 1);
+  CHECK(left_out.total == 1 && left_out.stopped_by_esc == 0);
+  se2arc_close(d);
+}
+
+/* A text's vector length: half-width characters half the kind's width,
+ * the spacing between two, at the layer group's scale. */
+static void test_text_length(void) {
+  static const struct {
+    const char* text;
+    double width, spacing, scale, length;
+  } rows[] = {
+      {"R=10", 3, 0, 100, 600},
+      {"R=10", 3, 0.5, 100, 750},
+      {"\xE5\x86\x86", 3, 0, 1, 3}, /* one full-width character */
+      {"", 3, 0.5, 100, 0},
+  };
+  size_t i;
+  for (i = 0; i < sizeof rows / sizeof rows[0]; ++i) {
+    double length = -1;
+    row = rows[i].text;
+    CHECK(se2arc_text_length(rows[i].text, strlen(rows[i].text), rows[i].width, rows[i].spacing,
+                             rows[i].scale, &length) == SE2ARC_OK);
+    CHECK(fabs(length - rows[i].length) < 1e-9);
+  }
+  CHECK(se2arc_text_length("\xFF", 1, 3, 0, 1, NULL) == SE2ARC_MISUSE);
 }
 
 /* Appended entities join the records and the file order; degenerate ones
@@ -368,6 +408,8 @@ int main(int argc, char** argv) {
   test_writer_lines();
   test_reemit_and_save();
   test_appenders();
+  test_left_out();
+  test_text_length();
   if (failures != 0) fprintf(stderr, "%d checks failed\n", failures);
   return failures == 0 ? 0 : 1;
 }

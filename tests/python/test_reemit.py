@@ -80,8 +80,6 @@ def test_left_out_names_what_the_host_cannot_take(tmp_path, form):
     )
     target = tmp_path / "out.txt"
     left_out = python_reemission(source, target, form)
-    if left_out is None:
-        pytest.skip("this build of the library keeps no re-emission report")
     names = se2arc.writer.KIND_NAMES
     assert left_out.counts == {
         (names[8], "block reference"): 1,

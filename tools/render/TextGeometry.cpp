@@ -17,18 +17,7 @@ bool Placeable(double v) { return std::fabs(v) <= kFarthest; }
 }  // namespace
 
 double PaperLength(const JwwGaibu::TJwwEntText& text) {
-  double length = 0;
-  int32_t characters = 0;
-  const std::u16string& s = text.st;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    const bool pair = i + 1 < s.size() && s[i] >= 0xD800 && s[i] <= 0xDBFF && s[i + 1] >= 0xDC00 &&
-                      s[i + 1] <= 0xDFFF;
-    length += !pair && MyFunc::IsHalfWidthChar(s[i]) ? text.mw / 2 : text.mw;
-    ++characters;
-    if (pair) ++i;
-  }
-  if (characters > 1) length += text.md * (characters - 1);
-  return length;
+  return JwwGaibu::TextVectorLength(text.st, text.mw, text.md, 1);
 }
 
 double TextFrame::Degrees() const { return std::atan2(along.y, along.x) * 180 / std::numbers::pi; }

@@ -14,8 +14,8 @@
 
 namespace JwcRender {
 
-// A text's length on paper: full-width characters are `mw` wide, half-width
-// ones half that, with `md` between characters.
+// A text's length on paper, by the rule the host lays texts out with
+// (JwwGaibu::TextVectorLength at scale 1).
 double PaperLength(const JwwGaibu::TJwwEntText& text);
 
 struct TextFrame {

@@ -515,6 +515,15 @@ SE2ARC_API int se2arc_write_solid_colour(se2arc_drawing* d, int32_t rgb);
 SE2ARC_API int se2arc_write_solid_rgb(se2arc_drawing* d, int32_t r, int32_t g, int32_t b);
 SE2ARC_API int se2arc_write_flags(se2arc_drawing* d, int32_t flags);
 
+/* The length that the vector (x2, y2) of a text needs for the host to draw
+ * it at its size: the host draws a text to its vector's length, so a text
+ * written with a vector of (1, 0) shrinks to a dot. A full-width character
+ * is `width` long (a text kind's width, paper millimetres), a half-width one
+ * half of it, with `spacing` between two characters, all times the layer
+ * group's `scale` (100 at 1:100); 0 for an empty text. */
+SE2ARC_API int se2arc_text_length(const char* text, size_t len, double width, double spacing,
+                                  double scale, double* out);
+
 /* Entity lines, in the attributes written before them. A degenerate entity
  * queues nothing and returns SE2ARC_REFUSED (zero tolerance 1e-10):
  * coinciding points; a radius at most 1e-10; an arc of flatness 0; a text
