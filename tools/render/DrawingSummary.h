@@ -22,10 +22,10 @@ MyFunc::TextEncoding EncodingOf(const std::filesystem::path& file);
 
 struct DrawingSummary {
   MyFunc::TextEncoding encoding = MyFunc::TextEncoding::Ansi;
-  int32_t entities = 0;               // order-list entries that are not removed
+  int32_t entities = 0;  // order-list entries that are not removed
   std::array<int32_t, JwwGaibu::kEntityKindCount + 1> perKind{};  // by kind code
-  std::map<std::pair<int32_t, int32_t>, int32_t> perLayer;  // (group, layer)
-  bool scalesGiven = true;                                  // the file held an "hs" line
+  std::map<std::pair<int32_t, int32_t>, int32_t> perLayer;        // (group, layer)
+  bool scalesGiven = true;                                        // the file held an "hs" line
   // The extent, in the drawing units of 1:extentScale, every layer group at
   // its size on paper (see GroupScales.h); `mixedScales` when the groups
   // drawn have several scales.
