@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Drawing.h"
-#include "Utf8.h"
+#include "MyFunc.h"
 
 using Se2arcC::Fail;
 using Se2arcC::Guarded;
@@ -53,7 +53,7 @@ void FillPool(Se2arcC::TextPool& pool, std::size_t textsPerRecord, int32_t count
   for (int32_t i = 0; i < count; ++i) {
     texts(i, [&](std::u16string_view text) {
       pool.starts.push_back(pool.bytes.size());
-      Se2arcC::AppendUtf8(pool.bytes, text);
+      MyFunc::AppendUtf8(pool.bytes, text);
       pool.bytes.push_back('\0');
     });
   }
