@@ -3,7 +3,6 @@
 #include <string>
 
 #include "Drawing.h"
-#include "Utf8.h"
 #include "WriterState.h"
 
 using JwwGaibu::TJGdata;

@@ -3,6 +3,7 @@
 // result code and a message, never something that crosses into C.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -22,7 +23,9 @@ namespace Se2arcC {
 struct TextPool {
   bool valid = false;
   std::string bytes;
-  std::vector<std::size_t> starts;  // two per record (font and text; one for a block)
+  // Where each text starts, the records' texts in order (a text's font and
+  // content, a block's name), and last the end of the last text.
+  std::vector<std::size_t> starts;
 };
 
 }  // namespace Se2arcC
@@ -34,13 +37,16 @@ struct se2arc_drawing {
   mutable std::string message;
   mutable int messageCode = SE2ARC_OK;
   se2arc_read_report report{};
-  // The texts of text, dimension and block records, and the one text that
-  // the name and queue calls last handed out.
-  mutable Se2arcC::TextPool texts, dims, blocks;
+  // The texts of the records by kind (texts, dimensions and blocks have
+  // some; the other kinds' pools stay empty), and the one text that the name
+  // and queue calls last handed out.
+  mutable std::array<Se2arcC::TextPool, SE2ARC_KIND_COUNT> pools;
   mutable std::string handedOut;
 
   // Every change of the records makes the pools stale.
-  void RecordsChanged() { texts.valid = dims.valid = blocks.valid = false; }
+  void RecordsChanged() {
+    for (Se2arcC::TextPool& pool : pools) pool.valid = false;
+  }
 };
 
 namespace Se2arcC {

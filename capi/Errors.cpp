@@ -3,7 +3,7 @@
 #include <string>
 
 #include "Drawing.h"
-#include "Utf8.h"
+#include "MyFunc.h"
 
 namespace Se2arcC {
 
@@ -20,14 +20,12 @@ int Fail(const se2arc_drawing* d, int code, std::string_view message) noexcept {
 
 std::optional<std::u16string> TextArgument(const char* text, std::size_t len) {
   if (text == nullptr) return len == 0 ? std::optional<std::u16string>(u"") : std::nullopt;
-  return FromUtf8(std::string_view(text, len));
+  return MyFunc::FromWellFormedUtf8(std::string_view(text, len));
 }
 
 int HandOut(const se2arc_drawing* d, std::u16string_view text, const char** out, std::size_t* len) {
   if (out == nullptr || len == nullptr) return Fail(d, SE2ARC_MISUSE, "no place for the text");
-  std::string utf8;
-  AppendUtf8(utf8, text);
-  d->handedOut = std::move(utf8);
+  d->handedOut = MyFunc::ToUtf8(text);
   *out = d->handedOut.c_str();
   *len = d->handedOut.size();
   return SE2ARC_OK;

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "Drawing.h"
-#include "Utf8.h"
 
 using Se2arcC::Fail;
 using Se2arcC::Guarded;

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "Drawing.h"
-#include "Utf8.h"
 #include "WriterState.h"
 
 using JwwGaibu::TJGdata;

@@ -81,6 +81,35 @@ Utf8Lead ClassifyLead(uint8_t b) {
   return {0, 0, 0, 0};
 }
 
+// The sequence that starts at s[i]: its code point and its length in bytes;
+// for an ill-formed one (wellFormed false) the length of its maximal subpart,
+// at least 1. Both decoders take this one step, so they agree on what is
+// well-formed.
+struct Utf8Step {
+  char32_t c;
+  std::size_t length;
+  bool wellFormed;
+};
+
+Utf8Step DecodeUtf8Step(std::string_view s, std::size_t i) {
+  const uint8_t b = static_cast<uint8_t>(s[i]);
+  if (b < 0x80) return {b, 1, true};
+  const Utf8Lead lead = ClassifyLead(b);
+  if (lead.length == 0) return {0, 1, false};
+  char32_t c = lead.bits;
+  std::size_t taken = 1;
+  while (taken < static_cast<std::size_t>(lead.length)) {
+    if (i + taken >= s.size()) return {0, taken, false};
+    const uint8_t next = static_cast<uint8_t>(s[i + taken]);
+    const uint8_t lowest = taken == 1 ? lead.lowest : uint8_t{0x80};
+    const uint8_t highest = taken == 1 ? lead.highest : uint8_t{0xBF};
+    if (next < lowest || next > highest) return {0, taken, false};
+    c = (c << 6) | (next & 0x3Fu);
+    ++taken;
+  }
+  return {c, taken, true};
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -171,44 +200,22 @@ std::string ToUtf8(std::u16string_view s) {
 std::u16string FromUtf8(std::string_view s) {
   std::u16string out;
   out.reserve(s.size());
-  std::size_t i = 0;
-  while (i < s.size()) {
-    const uint8_t b = static_cast<uint8_t>(s[i]);
-    if (b < 0x80) {
-      out.push_back(b);
-      ++i;
-      continue;
-    }
-    const Utf8Lead lead = ClassifyLead(b);
-    ++i;
-    if (lead.length == 0) {
-      out.push_back(kReplacementChar);
-      continue;
-    }
-    char32_t c = lead.bits;
-    int taken = 1;
-    bool broken = false;
-    while (taken < lead.length) {
-      if (i >= s.size()) {
-        broken = true;
-        break;
-      }
-      const uint8_t next = static_cast<uint8_t>(s[i]);
-      const uint8_t lowest = taken == 1 ? lead.lowest : uint8_t{0x80};
-      const uint8_t highest = taken == 1 ? lead.highest : uint8_t{0xBF};
-      if (next < lowest || next > highest) {
-        broken = true;
-        break;
-      }
-      c = (c << 6) | (next & 0x3Fu);
-      ++i;
-      ++taken;
-    }
-    if (broken) {
-      out.push_back(kReplacementChar);
-    } else {
-      AppendUtf16(out, c);
-    }
+  for (std::size_t i = 0; i < s.size();) {
+    const Utf8Step step = DecodeUtf8Step(s, i);
+    AppendUtf16(out, step.wellFormed ? step.c : kReplacementChar);
+    i += step.length;
+  }
+  return out;
+}
+
+std::optional<std::u16string> FromWellFormedUtf8(std::string_view s) {
+  std::u16string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size();) {
+    const Utf8Step step = DecodeUtf8Step(s, i);
+    if (!step.wellFormed) return std::nullopt;
+    AppendUtf16(out, step.c);
+    i += step.length;
   }
   return out;
 }

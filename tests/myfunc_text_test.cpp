@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "EscKeyProbe.h"
@@ -209,12 +210,55 @@ TEST(FromUtf8, ReplacesEachMaximalBadSubpartByOneReplacementCharacter) {
   }
 }
 
+TEST(FromWellFormedUtf8, DecodesWellFormedTextAndRefusesAnyIllFormedSequence) {
+  const struct {
+    std::string bytes;
+    std::optional<std::u16string> text;
+    // clang-format off
+  } cases[] = {
+      {"", u""},
+      {std::string("a\0\x7F", 3), std::u16string(u"a\0\x7F", 3)},
+      {"\xC2\x80\xDF\xBF", u"\x80\x7FF"},
+      {"\xE0\xA0\x80\xE5\x86\x86\xEF\xBF\xBD", u"\x800円\xFFFD"},
+      {"\xF0\x90\x80\x80\xF4\x8F\xBF\xBF", u"\U00010000\U0010FFFF"},
+      // Overlong forms of "/", U+0000 and U+FFFF.
+      {"\xC0\xAF", std::nullopt},
+      {"\xE0\x80\x80", std::nullopt},
+      {"\xF0\x8F\xBF\xBF", std::nullopt},
+      // Encoded surrogates, high and low.
+      {"\xED\xA0\x80", std::nullopt},
+      {"a\xED\xBF\xBF", std::nullopt},
+      // Cut short, at the end and before the next character.
+      {"\xC3", std::nullopt},
+      {"\xE2\x82", std::nullopt},
+      {"\xF0\x9F\x98" "a", std::nullopt},
+      // Above U+10FFFF, and leads that can never start a sequence.
+      {"\xF4\x90\x80\x80", std::nullopt},
+      {"\xF5\x80\x80\x80", std::nullopt},
+      {"\xF8\x88\x80\x80\x80", std::nullopt},
+      {"\xFF", std::nullopt},
+      // A lone continuation byte, first and after a whole character.
+      {"\x80", std::nullopt},
+      {"\xC3\xA9\xBF", std::nullopt},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.bytes));
+    EXPECT_EQ(FromWellFormedUtf8(c.bytes), c.text);
+    // Where it decodes, it decodes as the lenient form does.
+    if (c.text) {
+      EXPECT_EQ(FromUtf8(c.bytes), *c.text);
+    }
+  }
+}
+
 TEST(Utf8RoundTrip, EveryWellFormedTextComesBack) {
   std::u16string all;
   for (char32_t c = 1; c < 0xD800; c += 7) all.push_back(static_cast<char16_t>(c));
   for (char32_t c = 0xE000; c <= 0xFFFF; c += 3) all.push_back(static_cast<char16_t>(c));
   all += u"\U00010000\U0001F600\U0010FFFF";
   EXPECT_EQ(FromUtf8(ToUtf8(all)), all);
+  EXPECT_EQ(FromWellFormedUtf8(ToUtf8(all)), all);
 }
 
 // ---------------------------------------------------------------------------

@@ -8,9 +8,11 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Drawing.h"
+#include "EntityKinds.h"
 #include "FailingAllocation.h"
 #include "Generator.h"
 #include "StoreDump.h"
@@ -153,7 +155,10 @@ void ExpectSame(const se2arc_block& c, const TJwwEntBlk& e) {
   EXPECT_EQ(FromUtf8(c.name, c.name_len), e.nam);
 }
 
-void ExpectSame(const se2arc_solid2& c, const TJwwEntSld2& e) {
+// A solid's attributes, colour and first two corners, which every two- to
+// four-corner solid has.
+template <typename CSolid, typename Solid>
+void ExpectSameFirstCorners(const CSolid& c, const Solid& e) {
   ExpectAttributes(c.attr, e.att);
   EXPECT_EQ(c.rgb, e.Color);
   EXPECT_EQ(c.x1, e.x1);
@@ -162,31 +167,26 @@ void ExpectSame(const se2arc_solid2& c, const TJwwEntSld2& e) {
   EXPECT_EQ(c.y2, e.y2);
 }
 
+void ExpectSame(const se2arc_solid2& c, const TJwwEntSld2& e) { ExpectSameFirstCorners(c, e); }
+
 void ExpectSame(const se2arc_solid3& c, const TJwwEntSld3& e) {
-  ExpectAttributes(c.attr, e.att);
-  EXPECT_EQ(c.rgb, e.Color);
-  EXPECT_EQ(c.x1, e.x1);
-  EXPECT_EQ(c.y1, e.y1);
-  EXPECT_EQ(c.x2, e.x2);
-  EXPECT_EQ(c.y2, e.y2);
+  ExpectSameFirstCorners(c, e);
   EXPECT_EQ(c.x3, e.x3);
   EXPECT_EQ(c.y3, e.y3);
 }
 
 void ExpectSame(const se2arc_solid4& c, const TJwwEntSld4& e) {
-  ExpectAttributes(c.attr, e.att);
-  EXPECT_EQ(c.rgb, e.Color);
-  EXPECT_EQ(c.x1, e.x1);
-  EXPECT_EQ(c.y1, e.y1);
-  EXPECT_EQ(c.x2, e.x2);
-  EXPECT_EQ(c.y2, e.y2);
+  ExpectSameFirstCorners(c, e);
   EXPECT_EQ(c.x3, e.x3);
   EXPECT_EQ(c.y3, e.y3);
   EXPECT_EQ(c.x4, e.x4);
   EXPECT_EQ(c.y4, e.y4);
 }
 
-void ExpectSame(const se2arc_solid_arc& c, const TJwwEntSldC& e) {
+// What the solids along an arc ("sc", "se") and the rings ("so", "sg")
+// share: all but their last field.
+template <typename CSolid, typename Solid>
+void ExpectSameCurvedSolid(const CSolid& c, const Solid& e) {
   ExpectAttributes(c.attr, e.att);
   EXPECT_EQ(c.rgb, e.Color);
   EXPECT_EQ(c.cx, e.cx);
@@ -196,21 +196,26 @@ void ExpectSame(const se2arc_solid_arc& c, const TJwwEntSldC& e) {
   EXPECT_EQ(c.tilt, e.ka);
   EXPECT_EQ(c.start, e.sa);
   EXPECT_EQ(c.sweep, e.da);
+}
+
+void ExpectSame(const se2arc_solid_arc& c, const TJwwEntSldC& e) {
+  ExpectSameCurvedSolid(c, e);
   EXPECT_EQ(c.code, e.fl);
 }
 
 void ExpectSame(const se2arc_solid_ring& c, const TJwwEntSldD& e) {
-  ExpectAttributes(c.attr, e.att);
-  EXPECT_EQ(c.rgb, e.Color);
-  EXPECT_EQ(c.cx, e.cx);
-  EXPECT_EQ(c.cy, e.cy);
-  EXPECT_EQ(c.r, e.cr);
-  EXPECT_EQ(c.flatness, e.he);
-  EXPECT_EQ(c.tilt, e.ka);
-  EXPECT_EQ(c.start, e.sa);
-  EXPECT_EQ(c.sweep, e.da);
+  ExpectSameCurvedSolid(c, e);
   EXPECT_EQ(c.inner_r, e.ri);
 }
+
+// The record type that se2arc.h gives each kind, in the order of the codes.
+using CRecords =
+    std::tuple<se2arc_line, se2arc_circle, se2arc_arc, se2arc_text, se2arc_point, se2arc_mark,
+               se2arc_dim, se2arc_block, se2arc_solid2, se2arc_solid3, se2arc_solid4,
+               se2arc_solid_arc, se2arc_solid_arc, se2arc_solid_ring, se2arc_solid_ring>;
+static_assert(std::tuple_size_v<CRecords> == SE2ARC_KIND_COUNT - 1);
+template <int32_t Kind>
+using CRecordOf = std::tuple_element_t<Kind - 1, CRecords>;
 
 // One kind's records copied out in one call, each against the store's.
 template <typename CRecord, typename Entry>
@@ -302,21 +307,10 @@ void ExpectSameAsStore(const fs::path& file) {
   EXPECT_EQ(report.from_host != 0, s.TempFileFromHost);
 
   ExpectHeader(h.d, s);
-  ExpectKind<se2arc_line>(h.d, SE2ARC_KIND_LINE, s.EntLine, s.EntLineN);
-  ExpectKind<se2arc_circle>(h.d, SE2ARC_KIND_CIRCLE, s.EntCirc, s.EntCircN);
-  ExpectKind<se2arc_arc>(h.d, SE2ARC_KIND_ARC, s.EntArc, s.EntArcN);
-  ExpectKind<se2arc_text>(h.d, SE2ARC_KIND_TEXT, s.EntText, s.EntTextN);
-  ExpectKind<se2arc_point>(h.d, SE2ARC_KIND_POINT, s.EntPnt, s.EntPntN);
-  ExpectKind<se2arc_mark>(h.d, SE2ARC_KIND_MARK, s.EntMark, s.EntMarkN);
-  ExpectKind<se2arc_dim>(h.d, SE2ARC_KIND_DIM, s.EntDim, s.EntDimN);
-  ExpectKind<se2arc_block>(h.d, SE2ARC_KIND_BLOCK, s.EntBlk, s.EntBlkN);
-  ExpectKind<se2arc_solid2>(h.d, SE2ARC_KIND_SOLID2, s.EntSld2, s.EntSld2N);
-  ExpectKind<se2arc_solid3>(h.d, SE2ARC_KIND_SOLID3, s.EntSld3, s.EntSld3N);
-  ExpectKind<se2arc_solid4>(h.d, SE2ARC_KIND_SOLID4, s.EntSld4, s.EntSld4N);
-  ExpectKind<se2arc_solid_arc>(h.d, SE2ARC_KIND_SOLID_SC, s.EntSldC, s.EntSldCN);
-  ExpectKind<se2arc_solid_arc>(h.d, SE2ARC_KIND_SOLID_SE, s.EntSldE, s.EntSldEN);
-  ExpectKind<se2arc_solid_ring>(h.d, SE2ARC_KIND_SOLID_SO, s.EntSldO, s.EntSldON);
-  ExpectKind<se2arc_solid_ring>(h.d, SE2ARC_KIND_SOLID_SG, s.EntSldG, s.EntSldGN);
+  ForEachKind([&](auto kind) {
+    using Kind = decltype(kind);
+    ExpectKind<CRecordOf<Kind::kKind>>(h.d, Kind::kKind, s.*Kind::kList, s.*Kind::kCount);
+  });
 
   std::vector<se2arc_entity> order(static_cast<std::size_t>(se2arc_order_count(h.d)));
   ASSERT_EQ(order.size(), static_cast<std::size_t>(CountInList(s.EntNo, s.EntN)));

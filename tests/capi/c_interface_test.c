@@ -61,6 +61,42 @@ static void test_version(void) {
   CHECK(strcmp(se2arc_version(), SE2ARC_VERSION) == 0);
 }
 
+/* The keyword and the name of every kind, and "" for codes of no kind. */
+static void test_kind_keywords_and_names(void) {
+  static const struct {
+    int32_t kind;
+    const char* keyword;
+    const char* name;
+  } kinds[] = {
+      {SE2ARC_KIND_LINE, "", "line"},
+      {SE2ARC_KIND_CIRCLE, "ci", "circle"},
+      {SE2ARC_KIND_ARC, "ci", "arc"},
+      {SE2ARC_KIND_TEXT, "ch", "text"},
+      {SE2ARC_KIND_POINT, "pt", "point"},
+      {SE2ARC_KIND_MARK, "pt", "mark"},
+      {SE2ARC_KIND_DIM, "msg", "dimension"},
+      {SE2ARC_KIND_BLOCK, "BL", "block"},
+      {SE2ARC_KIND_SOLID2, "sl", "solid-2"},
+      {SE2ARC_KIND_SOLID3, "sl", "solid-3"},
+      {SE2ARC_KIND_SOLID4, "sl", "solid-4"},
+      {SE2ARC_KIND_SOLID_SC, "sc", "solid-sc"},
+      {SE2ARC_KIND_SOLID_SE, "se", "solid-se"},
+      {SE2ARC_KIND_SOLID_SO, "so", "solid-so"},
+      {SE2ARC_KIND_SOLID_SG, "sg", "solid-sg"},
+      {0, "", ""},
+      {-1, "", ""},
+      {SE2ARC_KIND_COUNT, "", ""},
+      {INT32_MIN, "", ""},
+      {INT32_MAX, "", ""},
+  };
+  int i;
+  row = "kind keywords and names";
+  for (i = 0; i < (int)(sizeof kinds / sizeof kinds[0]); ++i) {
+    CHECK(strcmp(se2arc_kind_keyword(kinds[i].kind), kinds[i].keyword) == 0);
+    CHECK(strcmp(se2arc_kind_name(kinds[i].kind), kinds[i].name) == 0);
+  }
+}
+
 /* Every kind of the small host file, in its C record. */
 static void test_records_of_every_kind(void) {
   se2arc_drawing* d = NULL;
@@ -401,6 +437,7 @@ int main(int argc, char** argv) {
   snprintf(data_dir, sizeof data_dir, "%s", argv[1]);
   snprintf(scratch_dir, sizeof scratch_dir, "%s", argv[2]);
   test_version();
+  test_kind_keywords_and_names();
   test_records_of_every_kind();
   test_encodings();
   test_failed_reads_leave_the_drawing();

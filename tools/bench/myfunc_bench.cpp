@@ -1,5 +1,6 @@
 // Speed of the MyFunc hot paths: writing and reading reals (once per
-// coordinate of every line) and loading a large code page 932 transfer file.
+// coordinate of every line), loading a large code page 932 transfer file and
+// decoding UTF-8.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -241,6 +242,33 @@ void BM_ReadCp932FileLineByLine(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(file.size()));
 }
 BENCHMARK(BM_ReadCp932FileLineByLine)->Unit(benchmark::kMillisecond);
+
+// UTF-8 text as a UTF-8 transfer file's lines and the C interface's text
+// arguments bring it: ASCII numbers and keywords among Japanese words, now
+// and then a character beyond the first plane.
+const std::string& MixedUtf8Text() {
+  static const std::string text = [] {
+    std::string t;
+    for (int i = 0; i < 4096; ++i)
+      t += "ch 12.5 -340.25 \xE5\x86\x86\xE5\x91\xA8\xE5\xAF\xB8\xE6\xB3\x95 \xF0\x9F\x98\x80\r\n";
+    return t;
+  }();
+  return text;
+}
+
+void BM_FromUtf8(benchmark::State& state) {
+  const std::string& text = MixedUtf8Text();
+  for (auto _ : state) benchmark::DoNotOptimize(MyFunc::FromUtf8(text));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_FromUtf8);
+
+void BM_FromWellFormedUtf8(benchmark::State& state) {
+  const std::string& text = MixedUtf8Text();
+  for (auto _ : state) benchmark::DoNotOptimize(MyFunc::FromWellFormedUtf8(text));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_FromWellFormedUtf8);
 
 }  // namespace
 

@@ -442,9 +442,11 @@ typedef struct se2arc_entity {
  * range. */
 SE2ARC_API int32_t se2arc_count(const se2arc_drawing* d, int32_t kind);
 
-/* The keyword of a kind's line ("ln", "ci", ..., "sl" for every two to four
- * corner solid) and a name for people ("line", "circle", ...); "" for a kind
- * out of range. */
+/* The keyword that starts a kind's line in the host's file ("ci", ..., "sl"
+ * for every two to four corner solid; "" for a line, whose line starts with
+ * its coordinates; "ch" for a text, the ordinary text's) and a name for
+ * people ("line", "circle", ...); "" for a kind out of range. ASCII, with a
+ * terminating NUL, never freed. */
 SE2ARC_API const char* se2arc_kind_keyword(int32_t kind);
 SE2ARC_API const char* se2arc_kind_name(int32_t kind);
 

@@ -106,11 +106,17 @@ int32_t SurrogateKind(char16_t c);
 // `s` without U+0020, U+3000 and every character below U+0020.
 std::u16string RemoveSpaces(std::u16string_view s);
 
-// UTF-16 to and from UTF-8 (invalid sequences become U+FFFD).
+// UTF-16 to UTF-8; a lone surrogate becomes U+FFFD, which UTF-8 can hold.
 std::string ToUtf8(std::u16string_view s);
-// Appends the UTF-8 form of `s` to `out`.
+// Appends the UTF-8 form of `s` to `out`, as ToUtf8.
 void AppendUtf8(std::string& out, std::u16string_view s);
+// UTF-8 to UTF-16. Each ill-formed sequence (an overlong form, an encoded
+// surrogate, a value above U+10FFFF, a sequence cut short, a stray byte)
+// becomes one U+FFFD for its longest start that could have been well-formed.
 std::u16string FromUtf8(std::string_view s);
+// UTF-8 to UTF-16 as FromUtf8 for well-formed UTF-8; nothing when `s` holds
+// an ill-formed sequence anywhere.
+std::optional<std::u16string> FromWellFormedUtf8(std::string_view s);
 
 // ---------------------------------------------------------------------------
 // Geometry and colours
