@@ -100,13 +100,12 @@ std::u16string Decode(std::string_view bytes, TextEncoding encoding) {
 }
 
 // Narrows the ASCII units at the start of `text` into `out` (room for every
-// unit) and returns how many there were, eight units at a time while they
-// last.
+// unit) and returns how many there were. A plain loop: a transfer file's
+// save brings only its lines that hold other characters than ASCII here, and
+// narrowing blocks of them with SSE2 saved only 5% of SaveTempFile's
+// instructions (Simd.h tells how they were counted).
 std::size_t NarrowAsciiPrefix(std::u16string_view text, char* out) {
   std::size_t n = 0;
-  while (n + Simd::kBlockUnits <= text.size() && Simd::NarrowAscii(text.data() + n, out + n)) {
-    n += Simd::kBlockUnits;
-  }
   for (; n < text.size() && text[n] < kFirstNonAscii; ++n) out[n] = static_cast<char>(text[n]);
   return n;
 }

@@ -1,7 +1,7 @@
 // Block tests for the text scanners: sixteen bytes or eight UTF-16 units
-// looked at in one step. Every scanner of the two libraries that walks text
-// in blocks goes through these, and nothing else in them touches vector
-// registers. Shared by both libraries and never installed.
+// looked at in one step. The scanners of the two libraries that gain from
+// walking text in blocks go through these, and nothing else in them touches
+// vector registers. Shared by both libraries and never installed.
 //
 // Where the compiler targets SSE2 (every x86-64 processor, and our 32-bit
 // Windows build) each test is a handful of SSE2 instructions. Elsewhere, or
@@ -12,22 +12,28 @@
 // A mask's bit k stands for byte (or unit) k of the block. Blocks are read
 // from any address: no alignment is assumed.
 //
-// What each buys, in CPU time against the same build with only that test in
-// its plain form (median of three runs; measured on a shared 2-core machine
-// at a load of 17 to 24, where runs of one build differ by up to 2x, so only
-// the first figure stands clear of the noise; worth measuring again quietly):
+// Each SSE2 form stays for what it saves where it runs, in instructions
+// counted by callgrind (instructions are what a vector instruction saves, and
+// the count is the same however loaded the machine, unlike the time). Release
+// build, g++ 12, x86-64; input: jwc-generate --seed 2026 --entities 100000, a
+// 7.3 MB code page 932 transfer file of 173,680 lines, and the same text as
+// UTF-16. Against the same build with only that test in its plain form:
 // - MatchBytes | NonAsciiBytes, the 8-bit line reader's search for a line
-//   end or a byte outside ASCII: myfunc_bench's 50 MB file line by line,
-//   35 to 44 ms instead of 81 ms;
-// - MatchBytes, the tokeniser's blanks and quotes: reader_bench, 1,000,000
-//   entities, 635 ms against 624 ms, no gain shown;
-// - MatchUnits, UTF-16 line ends: myfunc_bench's file loaded and split,
-//   65 to 154 ms against 87 ms, no gain shown;
-// - WidenAscii, code page 932 to UTF-16: the same, against 91 ms;
-// - NarrowAscii, saving: writer_bench's save of 1,000,000 entities, 79 ms
-//   against 50 ms, no gain shown.
-// All five plain (SE2ARC_NO_SIMD): the file loaded and split 207 to 357 ms,
-// line by line 77 to 98 ms, reader_bench 837 ms.
+//   end or a byte outside ASCII: ForEachFileLine, 31.7 million instead of
+//   113.2 (76.3 with only MatchBytes plain, 50.5 with only NonAsciiBytes);
+// - MatchBytes, the tokeniser's blanks, quotes and equals signs: OpenTempFile,
+//   258 million instead of 337;
+// - MatchUnits, UTF-16 line ends: ForEachLine over the loaded text, 17.2
+//   million instead of 54.7; ForEachFileLine on the UTF-16 file, 103 instead
+//   of 141;
+// - WidenAscii, code page 932 to UTF-16: LoadTextFile, 39.1 million instead
+//   of 66.3 (OpenTempFile, which decodes only the lines outside ASCII: 258
+//   against 259).
+// All plain (SE2ARC_NO_SIMD): OpenTempFile 420 million. A block test whose
+// SSE2 form saves less than a tenth of the instructions where it runs is not
+// kept here: narrowing UTF-16 to ASCII bytes for a save, which writer_bench's
+// mix of 100,000 entities saves in 31.9 million with SSE2 blocks and 33.7
+// with a plain loop, is that loop in TextFile.cpp.
 #pragma once
 
 #include <cstddef>
@@ -80,17 +86,6 @@ inline bool WidenAscii(const unsigned char* in, char16_t* out) {
   return true;
 }
 
-// When the eight units at `in` are all ASCII, writes them as eight bytes to
-// `out` and returns true; otherwise writes nothing.
-inline bool NarrowAscii(const char16_t* in, char* out) {
-  const __m128i units = Load(in);
-  const __m128i nonAsciiBits = _mm_set1_epi16(static_cast<short>(0xFF80));
-  const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(units, nonAsciiBits), _mm_setzero_si128());
-  if (_mm_movemask_epi8(ascii) != 0xFFFF) return false;
-  _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(units, units));
-  return true;
-}
-
 #else
 
 // The same tests, one byte or unit at a time.
@@ -126,14 +121,6 @@ inline Mask MatchUnits(const char16_t* p, char16_t a, char16_t b) {
 inline bool WidenAscii(const unsigned char* in, char16_t* out) {
   if (NonAsciiBytes(in) != 0) return false;
   for (std::size_t k = 0; k < kBlockBytes; ++k) out[k] = in[k];
-  return true;
-}
-
-inline bool NarrowAscii(const char16_t* in, char* out) {
-  for (std::size_t k = 0; k < kBlockUnits; ++k) {
-    if (in[k] >= 0x80) return false;
-  }
-  for (std::size_t k = 0; k < kBlockUnits; ++k) out[k] = static_cast<char>(in[k]);
   return true;
 }
 

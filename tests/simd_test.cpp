@@ -2,8 +2,8 @@
 // the portable one under SE2ARC_NO_SIMD and on other processors), against
 // the plain reading of one byte or unit at a time. Every value that sits on
 // an edge (a byte with only its high bit, a unit that shares a byte with CR
-// or LF, a unit that a signed or saturating lane would take for ASCII) is
-// put at every position of a block, at every offset from an aligned address.
+// or LF) is put at every position of a block, at every offset from an
+// aligned address.
 #include "Simd.h"
 
 #include <gtest/gtest.h>
@@ -79,9 +79,9 @@ TEST(Simd, UnitMasksMarkEveryMatchingUnit) {
   }
 }
 
-// A block is widened or narrowed whole when it is all ASCII, and nothing is
-// written otherwise.
-TEST(Simd, OnlyAllAsciiBlocksAreWidenedOrNarrowed) {
+// A block is widened whole when it is all ASCII, and nothing is written
+// otherwise.
+TEST(Simd, OnlyAllAsciiBlocksAreWidened) {
   for (const unsigned char value : kEdgeBytes) {
     ForEveryPlacement<unsigned char, Simd::kBlockBytes>('a', value, [&](const unsigned char* p) {
       std::array<char16_t, Simd::kBlockBytes> out;
@@ -90,17 +90,6 @@ TEST(Simd, OnlyAllAsciiBlocksAreWidenedOrNarrowed) {
       ASSERT_EQ(Simd::WidenAscii(p, out.data()), ascii);
       for (std::size_t k = 0; k < out.size(); ++k) {
         EXPECT_EQ(out[k], ascii ? char16_t{p[k]} : u'#') << "unit " << k;
-      }
-    });
-  }
-  for (const char16_t value : kEdgeUnits) {
-    ForEveryPlacement<char16_t, Simd::kBlockUnits>(u'a', value, [&](const char16_t* p) {
-      std::array<char, Simd::kBlockUnits> out;
-      out.fill('#');
-      const bool ascii = value < 0x80;
-      ASSERT_EQ(Simd::NarrowAscii(p, out.data()), ascii);
-      for (std::size_t k = 0; k < out.size(); ++k) {
-        EXPECT_EQ(out[k], ascii ? static_cast<char>(p[k]) : '#') << "byte " << k;
       }
     });
   }

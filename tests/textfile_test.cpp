@@ -461,22 +461,40 @@ TEST_F(TextFileTest, SavesTheCodePageWithoutMark) {
   }
 }
 
-// The ASCII start of a line is narrowed in blocks; the first unit outside
-// ASCII must end the block wherever it stands, in both 8-bit encodings.
+// The ASCII start of a line is narrowed apart from the rest; the first unit
+// outside ASCII must end it wherever it stands, in both 8-bit encodings, also
+// a unit whose low byte alone is ASCII or a line end. Every case is a line of
+// one file.
 TEST_F(TextFileTest, SavesTheFirstCharacterOutsideAsciiAtEveryPosition) {
-  for (std::size_t length = 1; length < 20; ++length) {
-    for (std::size_t at = 0; at < length; ++at) {
-      SCOPED_TRACE(testing::Message() << "length " << length << ", at " << at);
-      std::vector<std::u16string> lines = {std::u16string(length, u'x')};
-      lines[0][at] = u'é';  // not in code page 932: the default character
-      std::string ansi(length, 'x');
-      ansi[at] = '?';
-      ASSERT_TRUE(SaveTextFile(File("out.txt"), lines, TextEncoding::Ansi));
-      EXPECT_EQ(ReadBytes(File("out.txt")), ansi + "\r\n");
-      ASSERT_TRUE(SaveTextFile(File("out.txt"), lines, TextEncoding::Utf8));
-      EXPECT_EQ(ReadBytes(File("out.txt")), "\xEF\xBB\xBF" + ToUtf8(lines[0]) + "\r\n");
+  const struct {
+    char16_t unit;
+    std::string ansi;
+  } units[] = {
+      {u'é', "?"},  // not in code page 932: the default character
+      {u'\u0100', EncodeText(u"\u0100", TextEncoding::Ansi)},
+      {u'\u0A0D', EncodeText(u"\u0A0D", TextEncoding::Ansi)},
+      {u'ﾀ', "\xC0"},  // U+FF80
+  };
+  std::vector<std::u16string> lines;
+  std::string ansi;
+  std::string utf8 = "\xEF\xBB\xBF";
+  for (const auto& u : units) {
+    for (std::size_t length = 1; length < 20; ++length) {
+      for (std::size_t at = 0; at < length; ++at) {
+        std::u16string line(length, u'x');
+        line[at] = u.unit;
+        std::string ansiLine(length, 'x');
+        ansiLine.replace(at, 1, u.ansi);
+        ansi += ansiLine + "\r\n";
+        utf8 += ToUtf8(line) + "\r\n";
+        lines.push_back(std::move(line));
+      }
     }
   }
+  ASSERT_TRUE(SaveTextFile(File("out.txt"), lines, TextEncoding::Ansi));
+  EXPECT_EQ(ReadBytes(File("out.txt")), ansi);
+  ASSERT_TRUE(SaveTextFile(File("out.txt"), lines, TextEncoding::Utf8));
+  EXPECT_EQ(ReadBytes(File("out.txt")), utf8);
 }
 
 // Every character of the basic plane is written either as bytes that read
