@@ -17,6 +17,7 @@
 #include <exception>
 #include <memory>
 
+#include "BlockSizes.h"
 #include "EncodedFile.h"
 #include "Encodings.h"
 #include "InputBlocks.h"
@@ -139,6 +140,9 @@ constexpr std::string_view MarkOf(TextEncoding encoding) {
   return {};
 }
 
+// The save's blocks as this build takes them.
+constexpr std::size_t kSaveBlock = BlockSizes::InThisBuild(kSaveBlockBytes);
+
 constexpr bool AsciiIsOneByte(TextEncoding encoding) {
   return encoding == TextEncoding::Utf8 || encoding == TextEncoding::Ansi;
 }
@@ -181,7 +185,7 @@ std::optional<TextFileContent> LoadText(InputBlocks& input) {
     if (const auto size = input.ExpectedBytes(); size && *size < bytes.max_size()) {
       ListGrowth::Reserve(bytes, static_cast<std::size_t>(*size));
     }
-    const FileFault fault = input.ForEachBlock(kLineBlockBytes, [&bytes](std::string_view block) {
+    const FileFault fault = input.ForEachBlock(kInputBlockBytes, [&bytes](std::string_view block) {
       bytes.append(block);
       return true;
     });
@@ -229,12 +233,12 @@ std::vector<std::u16string_view> SplitLines(std::u16string_view text) {
 // ---------------------------------------------------------------------------
 
 // The room of one block, used again for every block: a block ends after the
-// line that reaches kSaveBlockBytes, so the room grows only for a line of
+// line that reaches kSaveBlock, so the room grows only for a line of
 // more than the slack.
 char* LineEncoder::Room(std::size_t n) {
   constexpr std::size_t kSlack = 4096;
   if (capacity_ - used_ < n) {
-    const std::size_t capacity = std::max({2 * capacity_, used_ + n, kSaveBlockBytes + kSlack});
+    const std::size_t capacity = std::max({2 * capacity_, used_ + n, kSaveBlock + kSlack});
     auto bytes = std::make_unique_for_overwrite<char[]>(capacity);
     if (used_ > 0) std::memcpy(bytes.get(), bytes_.get(), used_);
     bytes_ = std::move(bytes);
@@ -274,7 +278,7 @@ void LineEncoder::Text(std::u16string_view text) {
   Append(scratch_);
 }
 
-// Hands out the encoded file a block of about kSaveBlockBytes at a time;
+// Hands out the encoded file a block of about kSaveBlock at a time;
 // each block is valid until the next one is asked for.
 class EncodedBlocks {
  public:
@@ -286,7 +290,7 @@ class EncodedBlocks {
   std::string_view Next() {
     if (handedOut_) out_.used_ = 0;
     handedOut_ = true;
-    while (!done_ && out_.used_ < kSaveBlockBytes) {
+    while (!done_ && out_.used_ < kSaveBlock) {
       if (!lines_(out_)) {
         done_ = true;
         break;

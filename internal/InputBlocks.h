@@ -12,6 +12,7 @@
 #include <string_view>
 #include <utility>
 
+#include "BlockSizes.h"
 #include "TextFile.h"
 
 namespace MyFunc {
@@ -58,9 +59,13 @@ class MemoryBlocks final : public InputBlocks {
   std::string_view bytes_;
 };
 
+// Bytes taken in at a time by the libraries' own reads: LoadText's, and
+// the transfer file's unless told otherwise.
+inline constexpr std::size_t kInputBlockBytes = BlockSizes::InThisBuild(kLineBlockBytes);
+
 // ForEachFileLine and LoadTextFile on any input.
 LineReadResult ForEachLineOf(InputBlocks& input, const std::function<void(const FileLine&)>& onLine,
-                             std::size_t blockBytes = kLineBlockBytes);
+                             std::size_t blockBytes = kInputBlockBytes);
 std::optional<TextFileContent> LoadText(InputBlocks& input);
 
 }  // namespace MyFunc
