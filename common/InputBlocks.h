@@ -1,7 +1,8 @@
 // The bytes that a read takes in, a block at a time: from a file, or from
 // memory, so that the fuzzers and the tests read bytes without touching the
-// disk. Shared by the two libraries and never installed; the public entry
-// points take a file's name and read through FileBlocks.
+// disk. A private header of MyFunc that jwwdata uses as well
+// (se2arc_myfunc_private); never installed: the public entry points take a
+// file's name and read through FileBlocks.
 #pragma once
 
 #include <cstddef>
