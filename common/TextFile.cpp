@@ -21,7 +21,7 @@
 #include "EncodedFile.h"
 #include "Encodings.h"
 #include "InputBlocks.h"
-#include "ListGrowth.h"
+#include "LargePages.h"
 #include "MyFunc.h"
 #include "Platform.h"
 #include "Simd.h"
@@ -38,7 +38,7 @@ using Encodings::kUtf8Mark;
 // A text of `units` zero units, for a decoder to fill.
 std::u16string LargeText(std::size_t units) {
   std::u16string text;
-  ListGrowth::Reserve(text, units);
+  LargePages::Reserve(text, units);
   text.resize(units);
   return text;
 }
@@ -183,7 +183,7 @@ std::optional<TextFileContent> LoadText(InputBlocks& input) {
     // may still change while it is read).
     std::string bytes;
     if (const auto size = input.ExpectedBytes(); size && *size < bytes.max_size()) {
-      ListGrowth::Reserve(bytes, static_cast<std::size_t>(*size));
+      LargePages::Reserve(bytes, static_cast<std::size_t>(*size));
     }
     const FileFault fault = input.ForEachBlock(kInputBlockBytes, [&bytes](std::string_view block) {
       bytes.append(block);

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "BlockSizes.h"
-#include "JwwGaibu.h"
 #include "LargePages.h"
 #include "ListGrowth.h"
 
