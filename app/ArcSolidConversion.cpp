@@ -3,8 +3,8 @@
 
 #include <vector>
 
+#include "ListGrowth.h"
 #include "SolidCurves.h"
-#include "StoreGrowth.h"
 
 namespace Se2arc {
 

@@ -17,10 +17,11 @@
 #include <exception>
 #include <memory>
 
+#include "BlockSizes.h"
 #include "EncodedFile.h"
 #include "Encodings.h"
 #include "InputBlocks.h"
-#include "ListGrowth.h"
+#include "LargePages.h"
 #include "MyFunc.h"
 #include "Platform.h"
 #include "Simd.h"
@@ -37,7 +38,7 @@ using Encodings::kUtf8Mark;
 // A text of `units` zero units, for a decoder to fill.
 std::u16string LargeText(std::size_t units) {
   std::u16string text;
-  ListGrowth::Reserve(text, units);
+  LargePages::Reserve(text, units);
   text.resize(units);
   return text;
 }
@@ -138,6 +139,9 @@ constexpr std::string_view MarkOf(TextEncoding encoding) {
   return {};
 }
 
+// The save's blocks as this build takes them.
+constexpr std::size_t kSaveBlock = BlockSizes::InThisBuild(kSaveBlockBytes);
+
 constexpr bool AsciiIsOneByte(TextEncoding encoding) {
   return encoding == TextEncoding::Utf8 || encoding == TextEncoding::Ansi;
 }
@@ -185,9 +189,9 @@ std::optional<TextFileContent> LoadText(InputBlocks& input) {
     // may still change while it is read).
     std::string bytes;
     if (const auto size = input.ExpectedBytes(); size && *size < bytes.max_size()) {
-      ListGrowth::Reserve(bytes, static_cast<std::size_t>(*size));
+      LargePages::Reserve(bytes, static_cast<std::size_t>(*size));
     }
-    const FileFault fault = input.ForEachBlock(kLineBlockBytes, [&bytes](std::string_view block) {
+    const FileFault fault = input.ForEachBlock(kInputBlockBytes, [&bytes](std::string_view block) {
       bytes.append(block);
       return true;
     });
@@ -235,12 +239,12 @@ std::vector<std::u16string_view> SplitLines(std::u16string_view text) {
 // ---------------------------------------------------------------------------
 
 // The room of one block, used again for every block: a block ends after the
-// line that reaches kSaveBlockBytes, so the room grows only for a line of
+// line that reaches kSaveBlock, so the room grows only for a line of
 // more than the slack.
 char* LineEncoder::Room(std::size_t n) {
   constexpr std::size_t kSlack = 4096;
   if (capacity_ - used_ < n) {
-    const std::size_t capacity = std::max({2 * capacity_, used_ + n, kSaveBlockBytes + kSlack});
+    const std::size_t capacity = std::max({2 * capacity_, used_ + n, kSaveBlock + kSlack});
     auto bytes = std::make_unique_for_overwrite<char[]>(capacity);
     if (used_ > 0) std::memcpy(bytes.get(), bytes_.get(), used_);
     bytes_ = std::move(bytes);
@@ -280,7 +284,7 @@ void LineEncoder::Text(std::u16string_view text) {
   Append(scratch_);
 }
 
-// Hands out the encoded file a block of about kSaveBlockBytes at a time;
+// Hands out the encoded file a block of about kSaveBlock at a time;
 // each block is valid until the next one is asked for.
 class EncodedBlocks {
  public:
@@ -292,7 +296,7 @@ class EncodedBlocks {
   std::string_view Next() {
     if (handedOut_) out_.used_ = 0;
     handedOut_ = true;
-    while (!done_ && out_.used_ < kSaveBlockBytes) {
+    while (!done_ && out_.used_ < kSaveBlock) {
       if (!lines_(out_)) {
         done_ = true;
         break;

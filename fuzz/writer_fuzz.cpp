@@ -360,7 +360,7 @@ class Calls {
       case 44:
         if (!grown_) {
           grown_ = true;
-          const auto step = static_cast<int32_t>(ListGrowth::kStep);
+          const auto step = static_cast<int32_t>(JwwGaibu::ListGrowth::kStep);
           while (d.EntTextN >= 0 && d.EntTextN < step) d.A_Text(0, 0, 0, 1, 0, u"t");
         }
         break;

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <new>
 
 #if !defined(_WIN32)
@@ -63,6 +64,20 @@ inline void DeleteBlock(char* block) {
 #else
   ::operator delete(block);
 #endif
+}
+
+// Makes room for at least `capacity` elements in a fresh buffer that gets the
+// hint before the elements move in (a vector or a string). Nothing happens
+// when the room is there already.
+template <typename Container>
+void Reserve(Container& container, std::size_t capacity) {
+  if (capacity <= container.capacity()) return;
+  Container grown;
+  grown.reserve(capacity);
+  Prefer(grown.data(), grown.capacity() * sizeof(*grown.data()));
+  grown.insert(grown.end(), std::make_move_iterator(container.begin()),
+               std::make_move_iterator(container.end()));
+  container.swap(grown);
 }
 
 }  // namespace LargePages

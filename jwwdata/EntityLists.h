@@ -13,7 +13,6 @@
 #include "JwwGaibu.h"
 #include "ListGrowth.h"
 #include "MyFunc.h"
-#include "StoreGrowth.h"
 #include "TransferFormat.h"
 
 namespace JwwGaibu {

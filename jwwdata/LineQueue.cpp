@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "JwwGaibu.h"
+#include "BlockSizes.h"
 #include "LargePages.h"
 #include "ListGrowth.h"
 
@@ -89,7 +89,7 @@ class LineQueue::Storage {
   // The bytes of all lines, in blocks that never move.
   class ByteBlocks {
    public:
-    static constexpr std::size_t kBlockBytes = MyFunc::BlockBytes(std::size_t{4} << 20);
+    static constexpr std::size_t kBlockBytes = BlockSizes::InThisBuild(std::size_t{4} << 20);
 
     ByteBlocks() = default;
     ByteBlocks(const ByteBlocks& other);

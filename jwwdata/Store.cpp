@@ -1,7 +1,7 @@
 // The drawing data store: defaults, the order list and the working attributes.
 #include "EntityKinds.h"
 #include "JwwGaibu.h"
-#include "StoreGrowth.h"
+#include "ListGrowth.h"
 
 namespace JwwGaibu {
 

@@ -18,9 +18,9 @@ class TempFileStreams {
   // Reads `input` into the store as OpenTempFile reads a file (which it
   // does through here), `blockBytes` at a time.
   static bool Read(TJGdata& d, MyFunc::InputBlocks& input,
-                   std::size_t blockBytes = MyFunc::kLineBlockBytes);
+                   std::size_t blockBytes = MyFunc::kInputBlockBytes);
   static bool Read(TJGdata& d, std::string_view bytes,
-                   std::size_t blockBytes = MyFunc::kLineBlockBytes) {
+                   std::size_t blockBytes = MyFunc::kInputBlockBytes) {
     MyFunc::MemoryBlocks memory(bytes);
     return Read(d, memory, blockBytes);
   }

@@ -10,7 +10,7 @@
 #include "ArcOutline.h"
 #include "ArcSolidConversion.h"
 #include "JwwGaibu.h"
-#include "StoreGrowth.h"
+#include "ListGrowth.h"
 
 namespace {
 

@@ -1,7 +1,10 @@
-// The large-page hint: which part of a buffer it covers.
+// The large-page hint: which part of a buffer it covers, and the reserve
+// that gives a fresh buffer the hint without changing what a container holds.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "LargePages.h"
 
@@ -45,6 +48,30 @@ TEST(LargePages, EveryCoveredPageLiesInsideTheBuffer) {
       EXPECT_LT(address + bytes - span.end, kPage);
     }
   }
+}
+
+TEST(LargePages, ReserveKeepsTheElementsAndTheirOrder) {
+  std::vector<std::u16string> lines = {u"hd", u"ci 0 0 10", std::u16string(100, u'x')};
+  const auto before = lines;
+  Reserve(lines, 3 * kPage / sizeof(std::u16string));
+  EXPECT_EQ(lines, before);
+  EXPECT_GE(lines.capacity(), 3 * kPage / sizeof(std::u16string));
+
+  std::u16string text = u"円周ソリッド";
+  Reserve(text, 3 * kPage);
+  EXPECT_EQ(text, u"円周ソリッド");
+  EXPECT_GE(text.capacity(), 3 * kPage);
+  text.resize(3 * kPage, u'a');  // the whole room can be written
+  EXPECT_EQ(text[3 * kPage - 1], u'a');
+}
+
+TEST(LargePages, ReserveLeavesAContainerWithEnoughRoomAlone) {
+  std::vector<int> numbers(10, 7);
+  numbers.reserve(100);
+  const int* data = numbers.data();
+  Reserve(numbers, 50);
+  EXPECT_EQ(numbers.data(), data);
+  EXPECT_EQ(numbers, std::vector<int>(10, 7));
 }
 
 }  // namespace

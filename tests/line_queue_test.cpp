@@ -12,7 +12,7 @@
 
 #include "JwwGaibu.h"
 #include "LineQueue.h"
-#include "StoreGrowth.h"
+#include "ListGrowth.h"
 #include "TestSupport.h"
 #include "TextFile.h"
 

@@ -1,22 +1,16 @@
 // The growth of lists: the growth rule's lengths, the room made before a
-// step, exact sizing, and the reserve that gives a fresh buffer the
-// large-page hint without changing what a container holds.
+// step, and exact sizing.
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "JwwGaibu.h"
-#include "LargePages.h"
 #include "ListGrowth.h"
-#include "StoreGrowth.h"
 
-namespace ListGrowth {
+namespace JwwGaibu::ListGrowth {
 namespace {
-
-constexpr std::size_t kPage = LargePages::kPageBytes;
 
 TEST(ListGrowth, LengthsByTheRule) {
   const struct {
@@ -83,29 +77,5 @@ TEST(ListGrowth, SizingExactlyKeepsTheEntriesAndTakesNoMoreRoom) {
   EXPECT_TRUE(grown.empty());
 }
 
-TEST(ListGrowth, ReserveKeepsTheElementsAndTheirOrder) {
-  std::vector<std::u16string> lines = {u"hd", u"ci 0 0 10", std::u16string(100, u'x')};
-  const auto before = lines;
-  Reserve(lines, 3 * kPage / sizeof(std::u16string));
-  EXPECT_EQ(lines, before);
-  EXPECT_GE(lines.capacity(), 3 * kPage / sizeof(std::u16string));
-
-  std::u16string text = u"円周ソリッド";
-  Reserve(text, 3 * kPage);
-  EXPECT_EQ(text, u"円周ソリッド");
-  EXPECT_GE(text.capacity(), 3 * kPage);
-  text.resize(3 * kPage, u'a');  // the whole room can be written
-  EXPECT_EQ(text[3 * kPage - 1], u'a');
-}
-
-TEST(ListGrowth, ReserveLeavesAContainerWithEnoughRoomAlone) {
-  std::vector<int> numbers(10, 7);
-  numbers.reserve(100);
-  const int* data = numbers.data();
-  Reserve(numbers, 50);
-  EXPECT_EQ(numbers.data(), data);
-  EXPECT_EQ(numbers, std::vector<int>(10, 7));
-}
-
 }  // namespace
-}  // namespace ListGrowth
+}  // namespace JwwGaibu::ListGrowth

@@ -12,8 +12,8 @@
 
 #include "EscKeyProbe.h"
 #include "JwwGaibu.h"
+#include "ListGrowth.h"
 #include "MyFunc.h"
-#include "StoreGrowth.h"
 #include "TJGdataProbe.h"
 #include "TestSupport.h"
 

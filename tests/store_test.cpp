@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "JwwGaibu.h"
-#include "StoreGrowth.h"
+#include "ListGrowth.h"
 #include "TJGdataProbe.h"
 
 namespace JwwGaibu {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "JwwGaibu.h"
-#include "StoreGrowth.h"
+#include "ListGrowth.h"
 
 namespace {
 

@@ -80,20 +80,9 @@ void ForEachLine(std::u16string_view text, OnLine&& onLine) {
   }
 }
 
-// The size of the blocks in which the library reads, queues and writes
-// lines: `bytes`, but 64 in the fuzz build (SE2ARC_SMALL_BLOCKS), whose short
-// inputs then cross the block edges, and whose address checker would
-// otherwise mark megabytes of fresh blocks for every input.
-constexpr std::size_t BlockBytes(std::size_t bytes) {
-#if defined(SE2ARC_SMALL_BLOCKS)
-  return bytes > 64 ? 64 : bytes;
-#else
-  return bytes;
-#endif
-}
-
-// Bytes read at a time by ForEachFileLine.
-inline constexpr std::size_t kLineBlockBytes = BlockBytes(std::size_t{1} << 20);
+// Bytes read at a time by ForEachFileLine and ForEachLineInFile unless told
+// otherwise.
+inline constexpr std::size_t kLineBlockBytes = std::size_t{1} << 20;
 
 // How a read line by line ended. The text was read whole when there is no
 // fault and no NUL cut it short; otherwise the lines handed over so far are
@@ -183,7 +172,7 @@ using LineSource = std::function<bool(LineEncoder& out)>;
 
 // Bytes encoded at a time by SaveTextFile: the file is written a block at a
 // time, so that a large file never exists whole in memory.
-inline constexpr std::size_t kSaveBlockBytes = BlockBytes(std::size_t{1} << 20);
+inline constexpr std::size_t kSaveBlockBytes = std::size_t{1} << 20;
 
 // Encodes the lines (UTF-8 with a byte-order mark, or the ANSI code page with
 // the code page's default character for what it cannot hold; UTF-16 with its

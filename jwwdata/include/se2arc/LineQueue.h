@@ -42,8 +42,8 @@ class LineQueue {
   Line operator[](std::size_t i);
 
   // Stores `line` in the slot after the first `count` ones and counts it, by
-  // the growth rule of the store's lists (AddByGrowthRule): the count is
-  // first taken as CountInList takes it; the length becomes count + 999 when
+  // the growth rule of the store's lists: the count is first taken as
+  // CountInList (ListCounts.h) takes it; the length becomes count + 999 when
   // the new count is one more than a multiple of 1000. A CR, LF or NUL in
   // the line is stored as a space. Empty lines are not stored.
   void Push(int32_t& count, std::u16string_view line);

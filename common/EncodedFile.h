@@ -1,6 +1,7 @@
 // The bytes that SaveTextFile writes, made in memory instead: for the
 // fuzzers and the tests, which compare them without touching the disk.
-// Shared by the two libraries and never installed.
+// A private header of MyFunc that jwwdata uses as well (se2arc_myfunc_private);
+// never installed.
 #pragma once
 
 #include <string>

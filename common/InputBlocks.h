@@ -1,7 +1,8 @@
 // The bytes that a read takes in, a block at a time: from a file, or from
 // memory, so that the fuzzers and the tests read bytes without touching the
-// disk. Shared by the two libraries and never installed; the public entry
-// points take a file's name and read through FileBlocks.
+// disk. A private header of MyFunc that jwwdata uses as well
+// (se2arc_myfunc_private); never installed: the public entry points take a
+// file's name and read through FileBlocks.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +13,7 @@
 #include <string_view>
 #include <utility>
 
+#include "BlockSizes.h"
 #include "TextFile.h"
 
 namespace MyFunc {
@@ -58,9 +60,13 @@ class MemoryBlocks final : public InputBlocks {
   std::string_view bytes_;
 };
 
+// Bytes taken in at a time by the libraries' own reads: LoadText's, and
+// the transfer file's unless told otherwise.
+inline constexpr std::size_t kInputBlockBytes = BlockSizes::InThisBuild(kLineBlockBytes);
+
 // ForEachFileLine and LoadTextFile on any input.
 LineReadResult ForEachLineOf(InputBlocks& input, const std::function<void(const FileLine&)>& onLine,
-                             std::size_t blockBytes = kLineBlockBytes);
+                             std::size_t blockBytes = kInputBlockBytes);
 std::optional<TextFileContent> LoadText(InputBlocks& input);
 
 }  // namespace MyFunc

@@ -1,16 +1,23 @@
-// How much room a growing list gets, and when: the growth rule of the
-// store's lists and command queue, and the capacity chosen behind it for
-// each way a list grows. Every buffer that is filled front to back right
-// after it is made moves into a fresh one with the large-page hint
-// (LargePages.h). Shared by both libraries and never installed.
+// The growth rule of the store's lists and of the command queue: how long a
+// list becomes when its count grows by one, the room made before each step
+// so that a failed allocation changes nothing, and the room chosen ahead for
+// each other way a list grows. The counts are read as ListCounts.h says;
+// every buffer that is filled front to back right after it is made moves
+// into a fresh one with the large-page hint (LargePages.h). For the
+// library's own code (the reader, the appenders, the queue) and the
+// conversion run; never installed: a program adds entities through the A_
+// methods.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
+#include <vector>
 
 #include "LargePages.h"
+#include "ListCounts.h"
+
+namespace JwwGaibu {
 
 namespace ListGrowth {
 
@@ -35,20 +42,6 @@ constexpr std::size_t LengthByRule(std::size_t length, int32_t count) {
   return length;
 }
 
-// Makes room for at least `capacity` elements in a fresh buffer that gets the
-// hint before the elements move in (a vector or a string). Nothing happens
-// when the room is there already.
-template <typename Container>
-void Reserve(Container& container, std::size_t capacity) {
-  if (capacity <= container.capacity()) return;
-  Container grown;
-  grown.reserve(capacity);
-  LargePages::Prefer(grown.data(), grown.capacity() * sizeof(*grown.data()));
-  grown.insert(grown.end(), std::make_move_iterator(container.begin()),
-               std::make_move_iterator(container.end()));
-  container.swap(grown);
-}
-
 // Room for the rule's next step of a list of `count` entries before it is
 // taken, so that a failed allocation changes nothing. The capacity doubles,
 // as the vector's own would, but in a buffer with the hint.
@@ -56,24 +49,14 @@ template <typename List>
 void PrepareStep(List& list, int32_t count) {
   const std::size_t needed = static_cast<std::size_t>(std::max(count, 0)) + kStep;
   if (needed <= list.capacity()) return;
-  Reserve(list, std::max(2 * list.capacity(), needed));
+  LargePages::Reserve(list, std::max(2 * list.capacity(), needed));
 }
 
 // Room for `expected` entries, the estimate of a list's final count, and a
 // step more, so that the list fills one buffer.
 template <typename List>
 void PrepareFor(List& list, std::size_t expected) {
-  Reserve(list, expected + kStep);
-}
-
-// Makes `list` exactly `count` entries long (negative: empty) for a caller
-// that fills many new entries at once: a list without the room moves once,
-// into a buffer of exactly that many.
-template <typename List>
-void SizeExactly(List& list, int32_t count) {
-  const auto size = static_cast<std::size_t>(std::max(count, 0));
-  Reserve(list, size);
-  list.resize(size);
+  LargePages::Reserve(list, expected + kStep);
 }
 
 // The command queue's slots for a walk over `entities` entities after
@@ -86,3 +69,34 @@ constexpr std::size_t SlotsForWalk(std::size_t queued, std::size_t entities) {
 }
 
 }  // namespace ListGrowth
+
+// Adds one entry to `list` by the growth rule and returns it: the count grows
+// by one; when the new count is one more than a multiple of 1000 the length
+// becomes count + 999; a list shorter than the new count (sized exactly by the
+// conversion run) is first lengthened to the next multiple of 1000. The new
+// entry is value-initialised. The count is taken by CountInList first, and
+// changes only once the list has room: a failed growth changes nothing.
+template <typename T>
+T& AddByGrowthRule(std::vector<T>& list, int32_t& count) {
+  const int32_t grown = CountInList(list, count) + 1;
+  list.resize(ListGrowth::LengthByRule(list.size(), grown));
+  count = grown;
+  T& entry = list[static_cast<std::size_t>(grown) - 1];
+  entry = T{};
+  return entry;
+}
+
+// Makes one of the store's lists (EntNo or an entity list) exactly `count`
+// entries long, 0 for a negative count: entries beyond are dropped, new ones
+// value-initialised, and a list without the room moves once, into a buffer
+// of exactly that many. For a caller that adds many entries at once and
+// fills them itself; the count field stays the caller's to set, and later
+// additions follow the growth rule.
+template <typename T>
+void SizeListExactly(std::vector<T>& list, int32_t count) {
+  const auto size = static_cast<std::size_t>(std::max(count, 0));
+  LargePages::Reserve(list, size);
+  list.resize(size);
+}
+
+}  // namespace JwwGaibu
