@@ -18,8 +18,6 @@ using namespace JwwGaibu;
 
 namespace {
 
-constexpr int32_t kSegmentCode = 5;
-constexpr double kThinnestBandPixels = 5;  // bands reach this far beyond their geometry
 constexpr std::size_t kFlushBytes = std::size_t{1} << 20;
 constexpr double kMillimetresPerInch = 25.4;
 
@@ -68,7 +66,6 @@ class SvgWriter {
   void Draw(const TJwwEntText& e);
   void Draw(const TJwwEntPnt& e);
   void Draw(const TJwwEntMark& e);
-  void Draw(const TJwwEntDim& e);
   void Draw(const TJwwEntBlk& e);
   void Draw(const TJwwEntSld2& e);
   void Draw(const TJwwEntSld3& e);
@@ -81,15 +78,7 @@ class SvgWriter {
   template <typename Entity>
   void Paint(TJwwKind kind, const Entity& e, const Box& box) {
     const std::size_t mark = out_.size();
-    if constexpr (std::is_same_v<Entity, TJwwEntSldC>) {
-      if (kind == ykSolidE) {
-        DrawBand(e);
-      } else {
-        DrawSector(e);
-      }
-    } else {
-      Draw(e);
-    }
+    DrawEntity(*this, kind, e);
     Settle(mark, box, PaintsArea(kind));
     FlushIfFull();
   }
@@ -152,7 +141,7 @@ void SvgWriter::Settle(std::size_t mark, const Box& box, bool area) {
   entity_.assign(out_, mark);
   out_.resize(mark);
   // Bands and marks reach a few pixels beyond the entity's geometry.
-  const double pad = kThinnestBandPixels * pixel_;
+  const double pad = Style().ThinnestBand();
   const Box padded{box.x1 - pad, box.y1 - pad, box.x2 + pad, box.y2 + pad};
   std::string_view rest = entity_;
   while (!rest.empty()) {
@@ -471,37 +460,24 @@ void SvgWriter::Draw(const TJwwEntPnt& e) {
 }
 
 void SvgWriter::Draw(const TJwwEntMark& e) {
-  // A cross of the mark's size factor, turned by its angle.
-  const double arm = Style().MarkArm(e.bai);
-  const double a = e.ang * std::numbers::pi / 180.0;
-  const Point u{arm * std::cos(a), arm * std::sin(a)};
+  const std::array<Point, 4> cross = Style().MarkCross(e);
   Raw("<path d=\"");
-  MoveTo({e.px - u.x, e.py - u.y});
-  LineTo({e.px + u.x, e.py + u.y});
-  MoveTo({e.px + u.y, e.py - u.x});
-  LineTo({e.px - u.y, e.py + u.x});
-  TJwwEntAttr solid = e.att;
-  solid.Ltp = 1;
-  StrokeAttributes(solid);
-}
-
-void SvgWriter::Draw(const TJwwEntDim& e) {
-  if (BoxOf(e.lin)) LineElement(e.lin.att, {e.lin.x1, e.lin.y1}, {e.lin.x2, e.lin.y2});
-  Draw(e.txt);
+  MoveTo(cross[0]);
+  LineTo(cross[1]);
+  MoveTo(cross[2]);
+  LineTo(cross[3]);
+  StrokeAttributes(PictureStyle::SolidLine(e.att));
 }
 
 void SvgWriter::Draw(const TJwwEntBlk& e) {
-  // Only the insertion point is known: a small square marks it.
-  const double h = Style().BlockHalf();
+  const std::array<Point, 4> square = Style().BlockSquare(e);
   Raw("<path d=\"");
-  MoveTo({e.px - h, e.py - h});
-  LineTo({e.px + h, e.py - h});
-  LineTo({e.px + h, e.py + h});
-  LineTo({e.px - h, e.py + h});
+  MoveTo(square[0]);
+  LineTo(square[1]);
+  LineTo(square[2]);
+  LineTo(square[3]);
   Raw("Z");
-  TJwwEntAttr solid = e.att;
-  solid.Ltp = 1;
-  StrokeAttributes(solid);
+  StrokeAttributes(PictureStyle::SolidLine(e.att));
 }
 
 void SvgWriter::Draw(const TJwwEntSld2& e) {
@@ -542,11 +518,11 @@ void SvgWriter::DrawSector(const TJwwEntSldC& e) {
   // chord, every other code the sector between the arc and the centre.
   const EllipticArc arc = OutlineOfSolid(e);
   Raw("<path d=\"");
-  if (arc.IsFull() || e.fl == kSegmentCode) {
-    ArcPath(arc, false, false);
-  } else {
+  if (IsSector(e, arc)) {
     MoveTo({e.cx, e.cy});
     ArcPath(arc, false, true);
+  } else {
+    ArcPath(arc, false, false);
   }
   Raw("Z\" fill=\"");
   Colour(Style().SolidColour(e.att, e.Color));
@@ -570,7 +546,7 @@ void SvgWriter::Draw(const TJwwEntSldD& e) {
   // The ring between the outer and the inner curve; with no inner radius,
   // the sector of the outer one.
   const EllipticArc outer = OutlineOfRing(e, false);
-  const bool ring = e.ri > 1e-10;
+  const bool ring = HasInnerCurve(e);
   Raw("<path d=\"");
   if (outer.IsFull()) {
     ArcPath(outer, false, false);
