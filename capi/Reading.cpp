@@ -94,7 +94,7 @@ int se2arc_read(se2arc_drawing* d, const char* path, size_t path_len) {
     if (result.fault != MyFunc::FileFault::None)
       return FailOnFile(d, Se2arcC::FaultCode(result.fault), name,
                         MyFunc::FileFaultText(result.fault));
-    if (result.cutByNul) return FailOnFile(d, SE2ARC_CUT, name, se2arc_errstr(SE2ARC_CUT));
+    if (result.cutByNul) return FailOnFile(d, SE2ARC_CUT, name, MyFunc::NotWholeText(result));
     d->report.encoding = EncodingCode(result.encoding);
     d->report.replaced_bytes = result.replacedBytes ? 1 : 0;
     d->report.from_host = next->TempFileFromHost ? 1 : 0;

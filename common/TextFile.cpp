@@ -173,6 +173,13 @@ std::string_view FileFaultText(FileFault fault) {
   return "read or write error";
 }
 
+std::string_view NotWholeText(const LineReadResult& read) {
+  if (read.fault != FileFault::None) return FileFaultText(read.fault);
+  if (read.unmarkedUtf16) return "UTF-16 without a byte-order mark";
+  if (read.cutByNul) return "a NUL byte ends the text before the end of the file";
+  return "read whole";
+}
+
 std::optional<TextFileContent> LoadText(InputBlocks& input) {
   try {
     // Room for the whole input up front where its size is known (a file

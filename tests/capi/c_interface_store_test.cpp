@@ -397,12 +397,16 @@ class CInterfaceFailures : public testing::Test {
 TEST_F(CInterfaceFailures, ReadsAndSavesGiveTheirCodesAndChangeNothing) {
   TestSupport::WriteBytes(folder_.path() / "cut-by-a-nul.txt",
                           std::string("hq\r\nci 0 0 5\r\n\0ci 0 0 6\r\n", 24));
+  // Read as code page 932, the second byte of UTF-16 is a NUL: the message
+  // names the encoding rather than a cut file.
+  TestSupport::WriteBytes(folder_.path() / "utf16-unmarked.txt", std::string("h\0q\0\r\0\n\0", 8));
   TestSupport::WriteBytes(folder_.path() / "old.txt", "old");
   struct Row {
     const char* what;
     std::function<int(se2arc_drawing*, const std::string&)> call;
     fs::path path;
     int code;
+    const char* cause;
   };
   const auto read = [](se2arc_drawing* d, const std::string& p) {
     return se2arc_read(d, p.data(), p.size());
@@ -411,24 +415,28 @@ TEST_F(CInterfaceFailures, ReadsAndSavesGiveTheirCodesAndChangeNothing) {
     return se2arc_save(d, p.data(), p.size());
   };
   const Row rows[] = {
-      {"missing file", read, folder_.path() / "missing.txt", SE2ARC_NOTFOUND},
-      {"a folder", read, folder_.path(), SE2ARC_ISDIR},
-      {"NUL mid-file", read, folder_.path() / "cut-by-a-nul.txt", SE2ARC_CUT},
-      {"save into a missing folder", save, folder_.path() / "missing" / "out.txt", SE2ARC_NOTFOUND},
-      {"save over a folder", save, folder_.path(), SE2ARC_ISDIR},
+      {"missing file", read, folder_.path() / "missing.txt", SE2ARC_NOTFOUND, "no such"},
+      {"a folder", read, folder_.path(), SE2ARC_ISDIR, "directory"},
+      {"NUL mid-file", read, folder_.path() / "cut-by-a-nul.txt", SE2ARC_CUT, "NUL"},
+      {"UTF-16 without its byte-order mark", read, folder_.path() / "utf16-unmarked.txt",
+       SE2ARC_CUT, "UTF-16 without a byte-order mark"},
+      {"save into a missing folder", save, folder_.path() / "missing" / "out.txt", SE2ARC_NOTFOUND,
+       "no such"},
+      {"save over a folder", save, folder_.path(), SE2ARC_ISDIR, "directory"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     const std::string before = StateOf(h_.d);
     const std::string path = Utf8Path(row.path);
     EXPECT_EQ(row.call(h_.d, path), row.code);
-    EXPECT_NE(std::string(se2arc_errmsg(h_.d)).find(path), std::string::npos)
-        << se2arc_errmsg(h_.d);
+    const std::string message = se2arc_errmsg(h_.d);
+    EXPECT_NE(message.find(path), std::string::npos) << message;
+    EXPECT_NE(message.find(row.cause), std::string::npos) << message;
     EXPECT_EQ(StateOf(h_.d), before);
   }
   EXPECT_EQ(TestSupport::ReadBytes(folder_.path() / "old.txt"), "old");
   EXPECT_EQ(TestSupport::FolderEntries(folder_.path()),
-            (std::vector<std::string>{"cut-by-a-nul.txt", "old.txt"}));
+            (std::vector<std::string>{"cut-by-a-nul.txt", "old.txt", "utf16-unmarked.txt"}));
 }
 
 // Memory runs out at every allocation of a call in turn: each time the call

@@ -19,7 +19,7 @@ READ_FAILURES = [
     ("a missing file", None, ["no such"]),
     ("a NUL byte mid-file", LINES[:12] + b"\0" + LINES[12:], ["NUL"]),
     # Read as code page 932, its second byte is a NUL.
-    ("UTF-16 without its byte-order mark", LINES.decode().encode("utf-16-le"), ["UTF-16", "NUL"]),
+    ("UTF-16 without its byte-order mark", LINES.decode().encode("utf-16-le"), ["UTF-16 without"]),
 ]
 
 

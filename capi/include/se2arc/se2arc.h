@@ -136,7 +136,8 @@ SE2ARC_API int32_t se2arc_version_number(void);
 #define SE2ARC_TOOLONG 8
 /* se2arc_read: a NUL byte ended the file's text before its end, so only its
  * first part could be read (a file cut short, or UTF-16 without its
- * byte-order mark). The drawing is as it was before the call. */
+ * byte-order mark: the message says which). The drawing is as it was before
+ * the call. */
 #define SE2ARC_CUT 9
 /* A call made wrongly: a NULL handle or pointer, a kind or index out of
  * range, a record size that is not the kind's, a text that is not UTF-8.

@@ -116,6 +116,11 @@ struct LineReadResult {
   bool Whole() const { return fault == FileFault::None && !cutByNul; }
 };
 
+// Why a read was not whole, in a few English words for a message: the fault,
+// UTF-16 without its byte-order mark, or a NUL that cut the text short;
+// "read whole" for a read that was.
+std::string_view NotWholeText(const LineReadResult& read);
+
 // One line of a file as the line reader hands it over: a line of an 8-bit
 // file (the ANSI code page or UTF-8) whose bytes are all ASCII comes as those
 // bytes, which are its characters one for one; every other line comes
