@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <initializer_list>
 #include <optional>
 #include <unordered_map>
 
@@ -114,10 +115,15 @@ class SvgWriter {
     Raw("L");
     At(p);
   }
+  // A closed path through the corners.
+  void Polygon(std::initializer_list<Point> corners);
   void ArcTo(const EllipticArc& arc, Point to, bool large, bool reverse);
   void ArcPath(const EllipticArc& arc, bool reverse, bool connect);
   void Colour(Rgb colour);
   void StrokeAttributes(const TJwwEntAttr& att);
+  // The end of a solid's path: filled, or stroked as a band of its width.
+  void SolidFill(const TJwwEntAttr& att, int32_t own);
+  void SolidBand(const TJwwEntAttr& att, int32_t own);
   void LineElement(const TJwwEntAttr& att, Point a, Point b);
   void TextElement(const TJwwEntText& e, const TextFrame& frame);
   void FontAttributes(const FontChoice& font);
@@ -322,6 +328,31 @@ void SvgWriter::StrokeAttributes(const TJwwEntAttr& att) {
   Raw("\"/>\n");
 }
 
+void SvgWriter::SolidFill(const TJwwEntAttr& att, int32_t own) {
+  Raw("\" fill=\"");
+  Colour(Style().SolidColour(att, own));
+  Raw("\"/>\n");
+}
+
+void SvgWriter::SolidBand(const TJwwEntAttr& att, int32_t own) {
+  Raw("\" stroke=\"");
+  Colour(Style().SolidColour(att, own));
+  Raw("\" stroke-linecap=\"butt\" stroke-width=\"");
+  Coord(Style().BandWidth(att));
+  Raw("\"/>\n");
+}
+
+void SvgWriter::Polygon(std::initializer_list<Point> corners) {
+  for (const Point& p : corners) {
+    if (&p == corners.begin()) {
+      MoveTo(p);
+    } else {
+      LineTo(p);
+    }
+  }
+  Raw("Z");
+}
+
 void SvgWriter::LineElement(const TJwwEntAttr& att, Point a, Point b) {
   Raw("<path d=\"");
   MoveTo(a);
@@ -472,11 +503,7 @@ void SvgWriter::Draw(const TJwwEntMark& e) {
 void SvgWriter::Draw(const TJwwEntBlk& e) {
   const std::array<Point, 4> square = Style().BlockSquare(e);
   Raw("<path d=\"");
-  MoveTo(square[0]);
-  LineTo(square[1]);
-  LineTo(square[2]);
-  LineTo(square[3]);
-  Raw("Z");
+  Polygon({square[0], square[1], square[2], square[3]});
   StrokeAttributes(PictureStyle::SolidLine(e.att));
 }
 
@@ -485,32 +512,19 @@ void SvgWriter::Draw(const TJwwEntSld2& e) {
   Raw("<path d=\"");
   MoveTo({e.x1, e.y1});
   LineTo({e.x2, e.y2});
-  Raw("\" stroke=\"");
-  Colour(Style().SolidColour(e.att, e.Color));
-  Raw("\" stroke-linecap=\"butt\" stroke-width=\"");
-  Coord(Style().BandWidth(e.att));
-  Raw("\"/>\n");
+  SolidBand(e.att, e.Color);
 }
 
 void SvgWriter::Draw(const TJwwEntSld3& e) {
   Raw("<path d=\"");
-  MoveTo({e.x1, e.y1});
-  LineTo({e.x2, e.y2});
-  LineTo({e.x3, e.y3});
-  Raw("Z\" fill=\"");
-  Colour(Style().SolidColour(e.att, e.Color));
-  Raw("\"/>\n");
+  Polygon({{e.x1, e.y1}, {e.x2, e.y2}, {e.x3, e.y3}});
+  SolidFill(e.att, e.Color);
 }
 
 void SvgWriter::Draw(const TJwwEntSld4& e) {
   Raw("<path d=\"");
-  MoveTo({e.x1, e.y1});
-  LineTo({e.x2, e.y2});
-  LineTo({e.x3, e.y3});
-  LineTo({e.x4, e.y4});
-  Raw("Z\" fill=\"");
-  Colour(Style().SolidColour(e.att, e.Color));
-  Raw("\"/>\n");
+  Polygon({{e.x1, e.y1}, {e.x2, e.y2}, {e.x3, e.y3}, {e.x4, e.y4}});
+  SolidFill(e.att, e.Color);
 }
 
 void SvgWriter::DrawSector(const TJwwEntSldC& e) {
@@ -524,9 +538,8 @@ void SvgWriter::DrawSector(const TJwwEntSldC& e) {
   } else {
     ArcPath(arc, false, false);
   }
-  Raw("Z\" fill=\"");
-  Colour(Style().SolidColour(e.att, e.Color));
-  Raw("\"/>\n");
+  Raw("Z");
+  SolidFill(e.att, e.Color);
 }
 
 void SvgWriter::DrawBand(const TJwwEntSldC& e) {
@@ -535,11 +548,7 @@ void SvgWriter::DrawBand(const TJwwEntSldC& e) {
   Raw("<path d=\"");
   ArcPath(arc, false, false);
   if (arc.IsFull()) Raw("Z");
-  Raw("\" stroke=\"");
-  Colour(Style().SolidColour(e.att, e.Color));
-  Raw("\" stroke-linecap=\"butt\" stroke-width=\"");
-  Coord(Style().BandWidth(e.att));
-  Raw("\"/>\n");
+  SolidBand(e.att, e.Color);
 }
 
 void SvgWriter::Draw(const TJwwEntSldD& e) {
@@ -565,9 +574,7 @@ void SvgWriter::Draw(const TJwwEntSldD& e) {
     ArcPath(outer, false, true);
     Raw("Z");
   }
-  Raw("\" fill=\"");
-  Colour(Style().SolidColour(e.att, e.Color));
-  Raw("\"/>\n");
+  SolidFill(e.att, e.Color);
 }
 
 }  // namespace
