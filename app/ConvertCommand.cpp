@@ -8,6 +8,7 @@
 
 #include "ArcSolidConversion.h"
 #include "JwwGaibu.h"
+#include "Messages.h"
 #include "MyFunc.h"
 #include "TextFile.h"
 
@@ -15,14 +16,12 @@ namespace Se2arc {
 
 namespace {
 
-// Paths are printed as UTF-8 whatever the platform's own path form is.
-std::string Printable(const std::filesystem::path& path) {
-  return MyFunc::ToUtf8(path.u16string());
-}
-
+// The tools' message line about a file. jwc-convert prints paths as UTF-8
+// by way of UTF-16, as it always has: on POSIX a name that is no UTF-8
+// cannot be converted, and the outer handler ends the run with that error
+// (exit code 4).
 void Complain(std::FILE* err, const std::filesystem::path& path, std::string_view what) {
-  std::fprintf(err, "jwc-convert: %s: %.*s\n", Printable(path).c_str(),
-               static_cast<int>(what.size()), what.data());
+  ToolBoundary::FileMessage(err, "jwc-convert", MyFunc::ToUtf8(path.u16string()), what);
 }
 
 constexpr const char* kUsage =
@@ -81,8 +80,7 @@ int Convert(const std::filesystem::path& in, const std::filesystem::path& out, s
   }
   jg->S_Init();
   if (jg->EntSldEN == 0) {
-    std::fprintf(err, "jwc-convert: %s: no circumference solid; nothing written\n",
-                 Printable(in).c_str());
+    Complain(err, in, "no circumference solid; nothing written");
     return kConvertNoSolid;
   }
   // Only a file that would be written back is refused for its stand-ins.

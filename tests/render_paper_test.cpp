@@ -475,6 +475,44 @@ TEST_F(PaperCommandTest, GroupsOfDifferentScalesLieOnThePaperAtTheirSize) {
   }
 }
 
+// A layer group at 1:50 beside the current one at 1:100 has its coordinates
+// and lengths doubled, and nothing else: every kind of entity there is drawn
+// as the same entity with twice its numbers in a group at 1:100, its sizes on
+// paper (line widths, texts, marks) the same.
+TEST_F(PaperCommandTest, AGroupAtHalfTheScaleIsDrawnWithItsLengthsDoubled) {
+  struct Row {
+    const char* halfScale;     // in the group at 1:50
+    const char* doubledAtOne;  // the same with its lengths doubled, at 1:100
+  };
+  const std::vector<Row> rows{
+      {" 1 2 3 4", " 2 4 6 8"},
+      {"ci 1 2 3", "ci 2 4 6"},
+      {"ci 1 2 3 10 80 0.5 30", "ci 2 4 6 10 80 0.5 30"},
+      {"cn2\r\ncc4\r\nch 1 2 30 4 \"ab", "cn2\r\ncc4\r\nch 2 4 60 8 \"ab"},
+      {"pt 1 2", "pt 2 4"},
+      {"pt 1 2 1.5 45 3", "pt 2 4 1.5 45 3"},
+      {"msg\r\n 1 2 30 4\r\ncs 10 3 20 0 \"12", "msg\r\n 2 4 60 8\r\ncs 20 6 40 0 \"12"},
+      {"BL 1 2 b", "BL 2 4 b"},
+      {"lc10 255\r\nsl 1 2 3 4", "lc10 255\r\nsl 2 4 6 8"},
+      {"lc10 255\r\nsl 1 2 3 4 5 7", "lc10 255\r\nsl 2 4 6 8 10 14"},
+      {"lc10 255\r\nsl 1 2 3 4 5 7 0 6", "lc10 255\r\nsl 2 4 6 8 10 14 0 12"},
+      {"sc 1 2 3 0.5 0.1 0.2 1.5 0", "sc 2 4 6 0.5 0.1 0.2 1.5 0"},
+      {"se 1 2 3 0.5 0.1 0.2 1.5 0", "se 2 4 6 0.5 0.1 0.2 1.5 0"},
+      {"so 1 2 3 0.5 0.1 0.2 1.5 1", "so 2 4 6 0.5 0.1 0.2 1.5 2"},
+      {"sg 1 2 3 1 0 0 6.28318530717959 1", "sg 2 4 6 1 0 0 6.28318530717959 2"},
+  };
+  const std::string current = "lg0\r\n 0 0 10 0\r\nlg1\r\nlw30\r\n";
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.halfScale);
+    WriteBytes(folder / "in.txt", Scales(100, 50) + current + row.halfScale + "\r\n");
+    ASSERT_EQ(Run({folder / "in.txt", "-"}), ToolBoundary::kExitDone) << messages;
+    const std::string halfScale = printed;
+    WriteBytes(folder / "in.txt", Scales(100, 100) + current + row.doubledAtOne + "\r\n");
+    ASSERT_EQ(Run({folder / "in.txt", "-"}), ToolBoundary::kExitDone) << messages;
+    EXPECT_EQ(halfScale, printed);
+  }
+}
+
 // With --dpi a dash has its size on paper: line type 3 is a dash of 2 mm and
 // a gap of 0.75 mm, at 300 dpi 23.6 and 8.9 pixels, whatever the scale.
 TEST_F(PaperCommandTest, DashesHaveTheirSizeOnPaper) {

@@ -15,20 +15,9 @@
 
 #include "Arguments.h"
 #include "ExitCodes.h"
+#include "Messages.h"
 
 namespace ToolBoundary {
-
-// The one-line message of a run that stopped: "tool: file: cause; nothing
-// written". Printed without allocating: the memory may be gone.
-inline void Report(std::FILE* err, const char* tool, const char* file, const char* cause) noexcept {
-  std::fprintf(err, "%s: %s: %s; nothing written\n", tool, file, cause);
-}
-#ifdef _WIN32
-inline void Report(std::FILE* err, const char* tool, const wchar_t* file,
-                   const char* cause) noexcept {
-  std::fprintf(err, "%s: %ls: %s; nothing written\n", tool, file, cause);
-}
-#endif
 
 inline constexpr const char* kOutOfMemory = "out of memory";
 

@@ -12,6 +12,7 @@
 #include <variant>
 
 #include "Generator.h"
+#include "Messages.h"
 #include "ReplacingFile.h"
 #include "ToolMain.h"
 
@@ -80,8 +81,8 @@ int Generate(int argc, char** argv) {
     why = file.Commit();
   }
   if (!why) return ToolBoundary::kExitDone;
-  std::fprintf(stderr, "jwc-generate: %s: cannot be written: %s; nothing written\n",
-               ToolBoundary::Utf8(read.operands[0]).c_str(), why->c_str());
+  ToolBoundary::FileMessage(stderr, "jwc-generate", ToolBoundary::Utf8(read.operands[0]),
+                            "cannot be written: " + *why + "; nothing written");
   return ToolBoundary::kExitFailed;
 }
 

@@ -16,7 +16,6 @@ using namespace JwwGaibu;
 
 namespace {
 
-constexpr int32_t kSegmentCode = 5;
 // cairo keeps coordinates as 24.8 fixed-point numbers: points further than
 // this many pixels out are brought in along their line.
 constexpr double kFarPixels = 1e6;
@@ -103,15 +102,7 @@ class CairoPainter {
   template <typename Entity>
   void Paint(TJwwKind kind, const Entity& e, const Box& box) {
     if (!Overlap(box, shown_)) return;
-    if constexpr (std::is_same_v<Entity, TJwwEntSldC>) {
-      if (kind == ykSolidE) {
-        DrawBand(e);
-      } else {
-        DrawSector(e);
-      }
-    } else {
-      Draw(e);
-    }
+    DrawEntity(*this, kind, e);
   }
 
  private:
@@ -212,6 +203,8 @@ class CairoPainter {
     cairo_restore(cr_);
   }
 
+ public:
+  // The drawings of the entity kinds, which DrawEntity chooses from.
   void Draw(const TJwwEntLine& e) {
     Start(StrokeOf(e.att));
     Segment({e.x1, e.y1}, {e.x2, e.y2});
@@ -245,28 +238,16 @@ class CairoPainter {
   }
 
   void Draw(const TJwwEntMark& e) {
-    const double arm = style_.MarkArm(e.bai);
-    const double a = e.ang * std::numbers::pi / 180.0;
-    const Point u{arm * std::cos(a), arm * std::sin(a)};
-    TJwwEntAttr solid = e.att;
-    solid.Ltp = 1;
-    Start(StrokeOf(solid));
-    Segment({e.px - u.x, e.py - u.y}, {e.px + u.x, e.py + u.y});
-    Segment({e.px + u.y, e.py - u.x}, {e.px - u.y, e.py + u.x});
-  }
-
-  void Draw(const TJwwEntDim& e) {
-    if (BoxOf(e.lin)) Draw(e.lin);
-    Draw(e.txt);
+    const std::array<Point, 4> cross = style_.MarkCross(e);
+    Start(StrokeOf(PictureStyle::SolidLine(e.att)));
+    Segment(cross[0], cross[1]);
+    Segment(cross[2], cross[3]);
   }
 
   void Draw(const TJwwEntBlk& e) {
-    const double h = style_.BlockHalf();
-    TJwwEntAttr solid = e.att;
-    solid.Ltp = 1;
-    Start(StrokeOf(solid));
-    Polygon(
-        {{e.px - h, e.py - h}, {e.px + h, e.py - h}, {e.px + h, e.py + h}, {e.px - h, e.py + h}});
+    const std::array<Point, 4> square = style_.BlockSquare(e);
+    Start(StrokeOf(PictureStyle::SolidLine(e.att)));
+    Polygon({square[0], square[1], square[2], square[3]});
   }
 
   void Draw(const TJwwEntSld2& e) {
@@ -290,7 +271,7 @@ class CairoPainter {
     const EllipticArc arc = OutlineOfSolid(e);
     Start(FillOf(e.att, e.Color));
     cairo_new_sub_path(cr_);
-    if (!arc.IsFull() && e.fl != kSegmentCode) {
+    if (IsSector(e, arc)) {
       const Point c = Near({e.cx, e.cy});
       cairo_line_to(cr_, c.x, c.y);
     }
@@ -310,7 +291,7 @@ class CairoPainter {
     // The ring between the outer and the inner curve; with no inner radius,
     // the sector of the outer one.
     const EllipticArc outer = OutlineOfRing(e, false);
-    const bool ring = e.ri > 1e-10;
+    const bool ring = HasInnerCurve(e);
     Start(FillOf(e.att, e.Color, outer.IsFull()));
     cairo_new_sub_path(cr_);
     if (outer.IsFull()) {
@@ -333,6 +314,7 @@ class CairoPainter {
     }
   }
 
+ private:
   // Each character's glyphs stand at the start of its cell, their em box
   // the kind's width across and its height up; a glyph wider than its cell
   // (a proportional font's) is narrowed to fit, so that glyphs never run

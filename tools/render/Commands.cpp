@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <variant>
@@ -12,6 +13,7 @@
 #include "GroupScales.h"
 #include "JwwGaibu.h"
 #include "LayerChoice.h"
+#include "Messages.h"
 #include "Paper.h"
 #include "PictureFile.h"
 #include "RenderArguments.h"
@@ -119,6 +121,13 @@ std::string Shortest(double v) {
   return std::string(buffer, result.ptr);
 }
 
+// A number in hexadecimal digits, as a layer group is named.
+std::string Hex(int32_t v) {
+  char buffer[16];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<uint32_t>(v), 16);
+  return std::string(buffer, result.ptr);
+}
+
 // A count of pixels, rounded as the picture rounds it.
 std::string PixelCount(double pixels) {
   return pixels < 1e9 ? Shortest(std::round(pixels)) : "more than 1e9";
@@ -133,25 +142,24 @@ bool LayOutOnPaper(const JwwGaibu::TJGdata& d, bool paper, const std::string& na
   if (!paper && !options.dotsPerInch) return true;
   const PaperScale scale = PaperScaleOf(d, options.filter);
   if (!UsableScale(scale.scale)) {
-    std::fprintf(err,
-                 "jwc-render: %s: layer group %x is at the scale %s, which gives paper no size\n",
-                 name.c_str(), scale.layerGroup, Shortest(scale.scale).c_str());
+    ToolBoundary::FileMessage(err, "jwc-render", name,
+                              "layer group " + Hex(scale.layerGroup) + " is at the scale " +
+                                  Shortest(scale.scale) + ", which gives paper no size");
     return false;
   }
   options.unitsPerMillimetre = scale.scale;
   if (paper) {
     if (!SheetSizeGiven(d)) {
-      std::fprintf(err,
-                   "jwc-render: %s: gives no paper size (an hzs line, which the host writes when "
-                   "the batch file says REM #zs)\n",
-                   name.c_str());
+      ToolBoundary::FileMessage(err, "jwc-render", name,
+                                "gives no paper size (an hzs line, which the host writes when the "
+                                "batch file says REM #zs)");
       return false;
     }
     options.paper = SheetInDrawing(d, scale.scale);
     if (!options.paper) {
-      std::fprintf(err, "jwc-render: %s: hzs %s %s is not a paper size at 1:%s\n", name.c_str(),
-                   Shortest(d.ZumenXsize).c_str(), Shortest(d.ZumenYsize).c_str(),
-                   Shortest(scale.scale).c_str());
+      ToolBoundary::FileMessage(err, "jwc-render", name,
+                                "hzs " + Shortest(d.ZumenXsize) + " " + Shortest(d.ZumenYsize) +
+                                    " is not a paper size at 1:" + Shortest(scale.scale));
       return false;
     }
   }
@@ -166,12 +174,12 @@ bool LayOutOnPaper(const JwwGaibu::TJGdata& d, bool paper, const std::string& na
   const PictureView view = ViewOf(extent, options);
   const double longer = std::max(view.WidthPixels(), view.HeightPixels());
   if (!(std::round(longer) >= kFewestPixels && std::round(longer) <= kMostPixels)) {
-    std::fprintf(err,
-                 "jwc-render: %s: at %s dpi the picture would be %s x %s pixels; its longer side "
-                 "must come to %d to %d\n",
-                 name.c_str(), Shortest(*options.dotsPerInch).c_str(),
-                 PixelCount(view.WidthPixels()).c_str(), PixelCount(view.HeightPixels()).c_str(),
-                 kFewestPixels, kMostPixels);
+    ToolBoundary::FileMessage(
+        err, "jwc-render", name,
+        "at " + Shortest(*options.dotsPerInch) + " dpi the picture would be " +
+            PixelCount(view.WidthPixels()) + " x " + PixelCount(view.HeightPixels()) +
+            " pixels; its longer side must come to " + std::to_string(kFewestPixels) + " to " +
+            std::to_string(kMostPixels));
     return false;
   }
   return true;
@@ -185,16 +193,18 @@ void NoteMixedScales(const JwwGaibu::TJGdata& d, const LayerFilter& filter, cons
   const PaperScale paper = PaperScaleOf(d, filter);
   if (paper.others.empty()) return;
   const GroupScales scales(d, filter);
-  std::fprintf(err,
-               "jwc-render: %s: layer groups of several scales, each drawn at its size on paper; "
-               "the picture's units are those of 1:%s, the scale of layer group %x%s\n",
-               name.c_str(), Shortest(scales.Reference()).c_str(), paper.layerGroup,
-               paper.current ? " (the current one)" : "");
+  ToolBoundary::FileMessage(err, "jwc-render", name,
+                            "layer groups of several scales, each drawn at its size on paper; the "
+                            "picture's units are those of 1:" +
+                                Shortest(scales.Reference()) + ", the scale of layer group " +
+                                Hex(paper.layerGroup) +
+                                (paper.current ? " (the current one)" : ""));
 }
 
 void CannotWrite(std::FILE* err, const std::filesystem::path& target, const std::string& why) {
-  std::fprintf(err, "jwc-render: %s: cannot be written%s%s; nothing written\n",
-               ToolBoundary::Utf8(target).c_str(), why.empty() ? "" : ": ", why.c_str());
+  ToolBoundary::FileMessage(
+      err, "jwc-render", ToolBoundary::Utf8(target),
+      "cannot be written" + (why.empty() ? "" : ": " + why) + "; nothing written");
 }
 
 // The messages once the picture is drawn (or not), the picture put in its
@@ -209,8 +219,8 @@ int Finish(const Drawn& drawn, const std::string& name, const std::filesystem::p
   if (drawn.counts->skipped > 0)
     std::fprintf(err, "jwc-render: %d entities could not be drawn\n", drawn.counts->skipped);
   if (drawn.counts->drawn == 0 && drawn.counts->skipped == 0) {
-    std::fprintf(err, "jwc-render: %s: every entity is on a hidden layer; nothing written\n",
-                 name.c_str());
+    ToolBoundary::FileMessage(err, "jwc-render", name,
+                              "every entity is on a hidden layer; nothing written");
     return ToolBoundary::kExitFailed;
   }
   if (!file) return ToolBoundary::kExitDone;
@@ -240,11 +250,11 @@ std::optional<int> ReadForPicture(JwwGaibu::TJGdata& d, const RenderArgs& args,
     return ToolBoundary::kExitOutOfMemory;
   }
   if (const std::optional<std::string> problem = ReadProblem(d.TempFileRead)) {
-    std::fprintf(err, "jwc-render: %s: %s; nothing written\n", name.c_str(), problem->c_str());
+    ToolBoundary::FileMessage(err, "jwc-render", name, *problem + "; nothing written");
     return ToolBoundary::kExitFailed;
   }
   if (d.EntN == 0) {
-    std::fprintf(err, "jwc-render: %s: holds no entity; nothing written\n", name.c_str());
+    ToolBoundary::FileMessage(err, "jwc-render", name, "holds no entity; nothing written");
     return ToolBoundary::kExitFailed;
   }
   if (const auto unknown = ChooseLayers(d, args.layers, options.filter)) {
@@ -254,14 +264,15 @@ std::optional<int> ReadForPicture(JwwGaibu::TJGdata& d, const RenderArgs& args,
     const char* option = named != args.layers.end() && named->only ? "--only" : "--hide";
     const ToolBoundary::UsageError error =
         ToolBoundary::WrongValue(option, *unknown, RenderOptionTable());
-    std::fprintf(err, "jwc-render: %s: %s: no such layer group or layer in the file; %s\n",
-                 name.c_str(), error.argument.c_str(), error.expected.c_str());
+    ToolBoundary::FileMessage(
+        err, "jwc-render", name,
+        error.argument + ": no such layer group or layer in the file; " + error.expected);
     return ToolBoundary::kExitUsage;
   }
   if (!LayOutOnPaper(d, args.paper, name, options, err)) return ToolBoundary::kExitUsage;
   NoteMixedScales(d, options.filter, name, err);
   if (d.EntN >= 100000)
-    std::fprintf(err, "jwc-render: %s: %d entities read\n", name.c_str(), d.EntN);
+    ToolBoundary::FileMessage(err, "jwc-render", name, std::to_string(d.EntN) + " entities read");
   return std::nullopt;
 }
 
@@ -321,10 +332,10 @@ int RenderCommand(const std::vector<std::filesystem::path>& args, std::FILE* out
     }
   });
   if (end.code) return *end.code;
-  std::fprintf(err,
-               "jwc-render: %s: cannot be written: the drawing libraries stopped (signal %d), as "
-               "they do when memory runs out; nothing written\n",
-               ToolBoundary::Utf8(target).c_str(), end.signal);
+  ToolBoundary::FileMessage(err, "jwc-render", ToolBoundary::Utf8(target),
+                            "cannot be written: the drawing libraries stopped (signal " +
+                                std::to_string(end.signal) +
+                                "), as they do when memory runs out; nothing written");
   return ToolBoundary::kExitFailed;
 }
 
@@ -366,7 +377,7 @@ int InfoCommand(const std::vector<std::filesystem::path>& args, std::FILE* out, 
   }
   const std::optional<std::string> problem = ReadProblem(d.TempFileRead);
   if (problem && !ReadSomething(d.TempFileRead)) {
-    std::fprintf(err, "jwc-info: %s: cannot be read: %s\n", name.c_str(), problem->c_str());
+    ToolBoundary::FileMessage(err, "jwc-info", name, "cannot be read: " + *problem);
     return ToolBoundary::kExitFailed;
   }
   // A file read in part is summarised as far as it was read, and says so.
@@ -374,8 +385,8 @@ int InfoCommand(const std::vector<std::filesystem::path>& args, std::FILE* out, 
   const std::string text = json ? SummaryJson(d, summary, name) : SummaryText(d, summary, name);
   std::fwrite(text.data(), 1, text.size(), out);
   if (!problem) return ToolBoundary::kExitDone;
-  std::fprintf(err, "jwc-info: %s: %s; the summary shows what was read before it\n", name.c_str(),
-               problem->c_str());
+  ToolBoundary::FileMessage(err, "jwc-info", name,
+                            *problem + "; the summary shows what was read before it");
   return ToolBoundary::kExitFailed;
 }
 

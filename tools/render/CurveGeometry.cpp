@@ -16,6 +16,9 @@ constexpr double kTurnDegrees = 360.0;
 // degrees or 0 to 6.28318530717959 radians must not become a sliver.
 constexpr double kWholeTurnSlackDegrees = 1e-9;
 constexpr int32_t kFullCircleCode = 100;
+constexpr int32_t kSegmentCode = 5;
+// An inner radius no larger than this is none.
+constexpr double kNoRadius = 1e-10;
 
 double Radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
 
@@ -77,6 +80,10 @@ EllipticArc OutlineOfSolid(const JwwGaibu::TJwwEntSldC& solid) {
   return arc;
 }
 
+bool IsSector(const JwwGaibu::TJwwEntSldC& solid, const EllipticArc& outline) {
+  return !outline.IsFull() && solid.fl != kSegmentCode;
+}
+
 EllipticArc OutlineOfCircumferenceSolid(const JwwGaibu::TJwwEntSldC& solid) {
   if (JwwGaibu::BecomesCircle(solid)) return StrokeOfCircle(JwwGaibu::CircleFromSolid(solid));
   return StrokeOfArc(JwwGaibu::ArcFromSolid(solid));
@@ -87,6 +94,8 @@ EllipticArc OutlineOfRing(const JwwGaibu::TJwwEntSldD& ring, bool inner) {
   SetSpan(arc, ring.sa, ring.da);
   return arc;
 }
+
+bool HasInnerCurve(const JwwGaibu::TJwwEntSldD& ring) { return ring.ri > kNoRadius; }
 
 Box BoundsOf(const EllipticArc& arc) {
   // The extremes in x and in y lie at the arc's ends or at the parameters

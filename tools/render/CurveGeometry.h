@@ -49,6 +49,11 @@ EllipticArc StrokeOfArc(const JwwGaibu::TJwwEntArc& arc);
 // covering the same ground from sa + da back to sa.
 EllipticArc OutlineOfSolid(const JwwGaibu::TJwwEntSldC& solid);
 
+// Whether the area of an "sc" solid, along its curve `outline`, closes
+// through its centre: a sector. Code 5 is the segment between the arc and
+// its chord, and the whole ellipse needs no centre.
+bool IsSector(const JwwGaibu::TJwwEntSldC& solid, const EllipticArc& outline);
+
 // The curve along which a circumference solid ("se") lies: the circle or the
 // arc the conversion makes of it, so that a picture before the conversion
 // and one after it agree.
@@ -56,6 +61,10 @@ EllipticArc OutlineOfCircumferenceSolid(const JwwGaibu::TJwwEntSldC& solid);
 
 // The outer (radius `cr`) or inner (radius `ri`) curve of a ring solid.
 EllipticArc OutlineOfRing(const JwwGaibu::TJwwEntSldD& ring, bool inner);
+
+// Whether a ring solid has an inner curve; without one it is the sector (or
+// the whole area) of its outer curve.
+bool HasInnerCurve(const JwwGaibu::TJwwEntSldD& ring);
 
 // Smallest box around the arc's points.
 struct Box {

@@ -130,7 +130,7 @@ std::optional<Box> BoxOf(const TJwwEntSldD& e) {
   }
   const EllipticArc outer = OutlineOfRing(e, false);
   const Box box = BoundsOf(outer);
-  if (e.ri > kZero) return Union(box, BoundsOf(OutlineOfRing(e, true)));
+  if (HasInnerCurve(e)) return Union(box, BoundsOf(OutlineOfRing(e, true)));
   return outer.IsFull() ? box : Union(box, Box{e.cx, e.cy, e.cx, e.cy});
 }
 

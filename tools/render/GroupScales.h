@@ -39,20 +39,26 @@ class GroupScales {
   std::array<double, 16> drawn_{};
 };
 
-// The entity with its coordinates and lengths multiplied by `factor`.
-JwwGaibu::TJwwEntLine Scaled(const JwwGaibu::TJwwEntLine& e, double factor);
-JwwGaibu::TJwwEntCircle Scaled(const JwwGaibu::TJwwEntCircle& e, double factor);
-JwwGaibu::TJwwEntArc Scaled(const JwwGaibu::TJwwEntArc& e, double factor);
-JwwGaibu::TJwwEntText Scaled(const JwwGaibu::TJwwEntText& e, double factor);
-JwwGaibu::TJwwEntPnt Scaled(const JwwGaibu::TJwwEntPnt& e, double factor);
-JwwGaibu::TJwwEntMark Scaled(const JwwGaibu::TJwwEntMark& e, double factor);
-JwwGaibu::TJwwEntDim Scaled(const JwwGaibu::TJwwEntDim& e, double factor);
-JwwGaibu::TJwwEntBlk Scaled(const JwwGaibu::TJwwEntBlk& e, double factor);
-JwwGaibu::TJwwEntSld2 Scaled(const JwwGaibu::TJwwEntSld2& e, double factor);
-JwwGaibu::TJwwEntSld3 Scaled(const JwwGaibu::TJwwEntSld3& e, double factor);
-JwwGaibu::TJwwEntSld4 Scaled(const JwwGaibu::TJwwEntSld4& e, double factor);
-JwwGaibu::TJwwEntSldC Scaled(const JwwGaibu::TJwwEntSldC& e, double factor);
-JwwGaibu::TJwwEntSldD Scaled(const JwwGaibu::TJwwEntSldD& e, double factor);
+// The entity with its coordinates and lengths multiplied by `factor`: its
+// points (x1, y1) to (x4, y4), (cx, cy) and (px, py), its radii cr and ri,
+// and a dimension's line and value. Angles, flatness, a mark's size factor
+// and a text's sizes on paper stay as they are.
+template <typename Entity>
+Entity Scaled(const Entity& e, double factor) {
+  Entity s = e;
+  const auto multiply = [factor](auto&... lengths) { ((lengths *= factor), ...); };
+  if constexpr (requires { e.x2; }) multiply(s.x1, s.y1, s.x2, s.y2);
+  if constexpr (requires { e.x3; }) multiply(s.x3, s.y3);
+  if constexpr (requires { e.x4; }) multiply(s.x4, s.y4);
+  if constexpr (requires { e.cr; }) multiply(s.cx, s.cy, s.cr);
+  if constexpr (requires { e.ri; }) multiply(s.ri);
+  if constexpr (requires { e.px; }) multiply(s.px, s.py);
+  if constexpr (requires { e.lin; }) {
+    s.lin = Scaled(e.lin, factor);
+    s.txt = Scaled(e.txt, factor);
+  }
+  return s;
+}
 
 // Hands the entity to `use` in the picture's units: as it is where its group
 // is not multiplied, else a scaled copy.

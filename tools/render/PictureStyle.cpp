@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 
 namespace JwcRender {
 
@@ -63,9 +64,10 @@ double PictureStyle::StrokeWidth(const TJwwEntAttr& att) const {
 }
 
 double PictureStyle::BandWidth(const TJwwEntAttr& att) const {
-  return std::max(att.Wid / 100.0 * std::fabs(groups_.Drawn(att)),
-                  kThinnestBandPixels * scale_.pixel);
+  return std::max(att.Wid / 100.0 * std::fabs(groups_.Drawn(att)), ThinnestBand());
 }
+
+double PictureStyle::ThinnestBand() const { return kThinnestBandPixels * scale_.pixel; }
 
 const std::vector<double>& PictureStyle::Dashes(int32_t code) const {
   const DashStyle style = DashOf(code);
@@ -97,10 +99,26 @@ Rgb PictureStyle::SolidColour(const TJwwEntAttr& att, int32_t own) const {
 
 double PictureStyle::PointRadius() const { return kPointRadiusPixels * scale_.pixel; }
 
-double PictureStyle::MarkArm(double factor) const {
-  return kMarkArmPixels * scale_.pixel * (std::fabs(factor) > 1e-10 ? std::fabs(factor) : 1);
+std::array<Point, 4> PictureStyle::MarkCross(const TJwwEntMark& e) const {
+  const double arm =
+      kMarkArmPixels * scale_.pixel * (std::fabs(e.bai) > 1e-10 ? std::fabs(e.bai) : 1);
+  const double a = e.ang * std::numbers::pi / 180.0;
+  const Point u{arm * std::cos(a), arm * std::sin(a)};
+  return {{{e.px - u.x, e.py - u.y},
+           {e.px + u.x, e.py + u.y},
+           {e.px + u.y, e.py - u.x},
+           {e.px - u.y, e.py + u.x}}};
 }
 
-double PictureStyle::BlockHalf() const { return kBlockHalfPixels * scale_.pixel; }
+std::array<Point, 4> PictureStyle::BlockSquare(const TJwwEntBlk& e) const {
+  const double h = kBlockHalfPixels * scale_.pixel;
+  return {{{e.px - h, e.py - h}, {e.px + h, e.py - h}, {e.px + h, e.py + h}, {e.px - h, e.py + h}}};
+}
+
+TJwwEntAttr PictureStyle::SolidLine(const TJwwEntAttr& att) {
+  TJwwEntAttr solid = att;
+  solid.Ltp = 1;
+  return solid;
+}
 
 }  // namespace JwcRender

@@ -5,10 +5,12 @@
 // paper; otherwise they are sized in pixels.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
+#include "CurveGeometry.h"
 #include "GroupScales.h"
 #include "JwwGaibu.h"
 
@@ -38,8 +40,10 @@ class PictureStyle {
   double StrokeWidth(const JwwGaibu::TJwwEntAttr& att) const;
   // Whether a line draws at the hairline's width.
   bool IsHairline(const JwwGaibu::TJwwEntAttr& att) const { return StrokeWidth(att) <= Hairline(); }
-  // A two-point or circumference solid's band: its width, at least five pixels.
+  // A two-point or circumference solid's band: its width, at least the
+  // thinnest band's five pixels.
   double BandWidth(const JwwGaibu::TJwwEntAttr& att) const;
+  double ThinnestBand() const;
   // The dash pattern of a line-type code, dash and gap alternating (empty:
   // solid). Its unit is a quarter of a paper millimetre, or a pixel.
   const std::vector<double>& Dashes(int32_t code) const;
@@ -51,8 +55,15 @@ class PictureStyle {
   Rgb SolidColour(const JwwGaibu::TJwwEntAttr& att, int32_t own) const;
 
   double PointRadius() const;
-  double MarkArm(double factor) const;  // half a mark's cross
-  double BlockHalf() const;             // half the side of a block's square
+  // A mark's cross, of its size factor and turned by its angle: the strokes
+  // from point 0 to 1 and from 2 to 3.
+  std::array<Point, 4> MarkCross(const JwwGaibu::TJwwEntMark& e) const;
+  // A block reference's small square around its insertion point, the only
+  // point known of it: its corners counter-clockwise from the lower left.
+  std::array<Point, 4> BlockSquare(const JwwGaibu::TJwwEntBlk& e) const;
+  // Marks and block squares are stroked in a solid line, whatever their
+  // line type.
+  static JwwGaibu::TJwwEntAttr SolidLine(const JwwGaibu::TJwwEntAttr& att);
 
  private:
   double DashUnit() const;

@@ -31,6 +31,27 @@ LayerOrder LayerOrderOf(const JwwGaibu::TJGdata& d, const LayerFilter& filter);
 // dimension does) rather than only strokes.
 bool PaintsArea(JwwGaibu::TJwwKind kind);
 
+// Draws one entity by the painter's drawings of the entity kinds: a
+// circumference solid ("se") by `DrawBand`, the band along the curve the
+// conversion makes of it, and an "sc" solid by `DrawSector`; a dimension as
+// its line (where that can be drawn) and its value; every other entity by
+// `Draw`.
+template <typename Painter, typename Entity>
+void DrawEntity(Painter& painter, JwwGaibu::TJwwKind kind, const Entity& e) {
+  if constexpr (std::is_same_v<Entity, JwwGaibu::TJwwEntSldC>) {
+    if (kind == JwwGaibu::ykSolidE) {
+      painter.DrawBand(e);
+    } else {
+      painter.DrawSector(e);
+    }
+  } else if constexpr (std::is_same_v<Entity, JwwGaibu::TJwwEntDim>) {
+    if (BoxOf(e.lin)) painter.Draw(e.lin);
+    painter.Draw(e.txt);
+  } else {
+    painter.Draw(e);
+  }
+}
+
 // Hands each shown entity that can be drawn to `painter.Paint(kind, entity,
 // box)` in the picture's units (`scales`), with `painter.BeginLayer(layer)`
 // and `EndLayer()` around each layer when the options ask for layers; counts

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <initializer_list>
 #include <optional>
 #include <unordered_map>
 
@@ -18,8 +19,6 @@ using namespace JwwGaibu;
 
 namespace {
 
-constexpr int32_t kSegmentCode = 5;
-constexpr double kThinnestBandPixels = 5;  // bands reach this far beyond their geometry
 constexpr std::size_t kFlushBytes = std::size_t{1} << 20;
 constexpr double kMillimetresPerInch = 25.4;
 
@@ -68,7 +67,6 @@ class SvgWriter {
   void Draw(const TJwwEntText& e);
   void Draw(const TJwwEntPnt& e);
   void Draw(const TJwwEntMark& e);
-  void Draw(const TJwwEntDim& e);
   void Draw(const TJwwEntBlk& e);
   void Draw(const TJwwEntSld2& e);
   void Draw(const TJwwEntSld3& e);
@@ -81,15 +79,7 @@ class SvgWriter {
   template <typename Entity>
   void Paint(TJwwKind kind, const Entity& e, const Box& box) {
     const std::size_t mark = out_.size();
-    if constexpr (std::is_same_v<Entity, TJwwEntSldC>) {
-      if (kind == ykSolidE) {
-        DrawBand(e);
-      } else {
-        DrawSector(e);
-      }
-    } else {
-      Draw(e);
-    }
+    DrawEntity(*this, kind, e);
     Settle(mark, box, PaintsArea(kind));
     FlushIfFull();
   }
@@ -125,10 +115,15 @@ class SvgWriter {
     Raw("L");
     At(p);
   }
+  // A closed path through the corners.
+  void Polygon(std::initializer_list<Point> corners);
   void ArcTo(const EllipticArc& arc, Point to, bool large, bool reverse);
   void ArcPath(const EllipticArc& arc, bool reverse, bool connect);
   void Colour(Rgb colour);
   void StrokeAttributes(const TJwwEntAttr& att);
+  // The end of a solid's path: filled, or stroked as a band of its width.
+  void SolidFill(const TJwwEntAttr& att, int32_t own);
+  void SolidBand(const TJwwEntAttr& att, int32_t own);
   void LineElement(const TJwwEntAttr& att, Point a, Point b);
   void TextElement(const TJwwEntText& e, const TextFrame& frame);
   void FontAttributes(const FontChoice& font);
@@ -152,7 +147,7 @@ void SvgWriter::Settle(std::size_t mark, const Box& box, bool area) {
   entity_.assign(out_, mark);
   out_.resize(mark);
   // Bands and marks reach a few pixels beyond the entity's geometry.
-  const double pad = kThinnestBandPixels * pixel_;
+  const double pad = Style().ThinnestBand();
   const Box padded{box.x1 - pad, box.y1 - pad, box.x2 + pad, box.y2 + pad};
   std::string_view rest = entity_;
   while (!rest.empty()) {
@@ -333,6 +328,31 @@ void SvgWriter::StrokeAttributes(const TJwwEntAttr& att) {
   Raw("\"/>\n");
 }
 
+void SvgWriter::SolidFill(const TJwwEntAttr& att, int32_t own) {
+  Raw("\" fill=\"");
+  Colour(Style().SolidColour(att, own));
+  Raw("\"/>\n");
+}
+
+void SvgWriter::SolidBand(const TJwwEntAttr& att, int32_t own) {
+  Raw("\" stroke=\"");
+  Colour(Style().SolidColour(att, own));
+  Raw("\" stroke-linecap=\"butt\" stroke-width=\"");
+  Coord(Style().BandWidth(att));
+  Raw("\"/>\n");
+}
+
+void SvgWriter::Polygon(std::initializer_list<Point> corners) {
+  for (const Point& p : corners) {
+    if (&p == corners.begin()) {
+      MoveTo(p);
+    } else {
+      LineTo(p);
+    }
+  }
+  Raw("Z");
+}
+
 void SvgWriter::LineElement(const TJwwEntAttr& att, Point a, Point b) {
   Raw("<path d=\"");
   MoveTo(a);
@@ -471,37 +491,20 @@ void SvgWriter::Draw(const TJwwEntPnt& e) {
 }
 
 void SvgWriter::Draw(const TJwwEntMark& e) {
-  // A cross of the mark's size factor, turned by its angle.
-  const double arm = Style().MarkArm(e.bai);
-  const double a = e.ang * std::numbers::pi / 180.0;
-  const Point u{arm * std::cos(a), arm * std::sin(a)};
+  const std::array<Point, 4> cross = Style().MarkCross(e);
   Raw("<path d=\"");
-  MoveTo({e.px - u.x, e.py - u.y});
-  LineTo({e.px + u.x, e.py + u.y});
-  MoveTo({e.px + u.y, e.py - u.x});
-  LineTo({e.px - u.y, e.py + u.x});
-  TJwwEntAttr solid = e.att;
-  solid.Ltp = 1;
-  StrokeAttributes(solid);
-}
-
-void SvgWriter::Draw(const TJwwEntDim& e) {
-  if (BoxOf(e.lin)) LineElement(e.lin.att, {e.lin.x1, e.lin.y1}, {e.lin.x2, e.lin.y2});
-  Draw(e.txt);
+  MoveTo(cross[0]);
+  LineTo(cross[1]);
+  MoveTo(cross[2]);
+  LineTo(cross[3]);
+  StrokeAttributes(PictureStyle::SolidLine(e.att));
 }
 
 void SvgWriter::Draw(const TJwwEntBlk& e) {
-  // Only the insertion point is known: a small square marks it.
-  const double h = Style().BlockHalf();
+  const std::array<Point, 4> square = Style().BlockSquare(e);
   Raw("<path d=\"");
-  MoveTo({e.px - h, e.py - h});
-  LineTo({e.px + h, e.py - h});
-  LineTo({e.px + h, e.py + h});
-  LineTo({e.px - h, e.py + h});
-  Raw("Z");
-  TJwwEntAttr solid = e.att;
-  solid.Ltp = 1;
-  StrokeAttributes(solid);
+  Polygon({square[0], square[1], square[2], square[3]});
+  StrokeAttributes(PictureStyle::SolidLine(e.att));
 }
 
 void SvgWriter::Draw(const TJwwEntSld2& e) {
@@ -509,32 +512,19 @@ void SvgWriter::Draw(const TJwwEntSld2& e) {
   Raw("<path d=\"");
   MoveTo({e.x1, e.y1});
   LineTo({e.x2, e.y2});
-  Raw("\" stroke=\"");
-  Colour(Style().SolidColour(e.att, e.Color));
-  Raw("\" stroke-linecap=\"butt\" stroke-width=\"");
-  Coord(Style().BandWidth(e.att));
-  Raw("\"/>\n");
+  SolidBand(e.att, e.Color);
 }
 
 void SvgWriter::Draw(const TJwwEntSld3& e) {
   Raw("<path d=\"");
-  MoveTo({e.x1, e.y1});
-  LineTo({e.x2, e.y2});
-  LineTo({e.x3, e.y3});
-  Raw("Z\" fill=\"");
-  Colour(Style().SolidColour(e.att, e.Color));
-  Raw("\"/>\n");
+  Polygon({{e.x1, e.y1}, {e.x2, e.y2}, {e.x3, e.y3}});
+  SolidFill(e.att, e.Color);
 }
 
 void SvgWriter::Draw(const TJwwEntSld4& e) {
   Raw("<path d=\"");
-  MoveTo({e.x1, e.y1});
-  LineTo({e.x2, e.y2});
-  LineTo({e.x3, e.y3});
-  LineTo({e.x4, e.y4});
-  Raw("Z\" fill=\"");
-  Colour(Style().SolidColour(e.att, e.Color));
-  Raw("\"/>\n");
+  Polygon({{e.x1, e.y1}, {e.x2, e.y2}, {e.x3, e.y3}, {e.x4, e.y4}});
+  SolidFill(e.att, e.Color);
 }
 
 void SvgWriter::DrawSector(const TJwwEntSldC& e) {
@@ -542,15 +532,14 @@ void SvgWriter::DrawSector(const TJwwEntSldC& e) {
   // chord, every other code the sector between the arc and the centre.
   const EllipticArc arc = OutlineOfSolid(e);
   Raw("<path d=\"");
-  if (arc.IsFull() || e.fl == kSegmentCode) {
-    ArcPath(arc, false, false);
-  } else {
+  if (IsSector(e, arc)) {
     MoveTo({e.cx, e.cy});
     ArcPath(arc, false, true);
+  } else {
+    ArcPath(arc, false, false);
   }
-  Raw("Z\" fill=\"");
-  Colour(Style().SolidColour(e.att, e.Color));
-  Raw("\"/>\n");
+  Raw("Z");
+  SolidFill(e.att, e.Color);
 }
 
 void SvgWriter::DrawBand(const TJwwEntSldC& e) {
@@ -559,18 +548,14 @@ void SvgWriter::DrawBand(const TJwwEntSldC& e) {
   Raw("<path d=\"");
   ArcPath(arc, false, false);
   if (arc.IsFull()) Raw("Z");
-  Raw("\" stroke=\"");
-  Colour(Style().SolidColour(e.att, e.Color));
-  Raw("\" stroke-linecap=\"butt\" stroke-width=\"");
-  Coord(Style().BandWidth(e.att));
-  Raw("\"/>\n");
+  SolidBand(e.att, e.Color);
 }
 
 void SvgWriter::Draw(const TJwwEntSldD& e) {
   // The ring between the outer and the inner curve; with no inner radius,
   // the sector of the outer one.
   const EllipticArc outer = OutlineOfRing(e, false);
-  const bool ring = e.ri > 1e-10;
+  const bool ring = HasInnerCurve(e);
   Raw("<path d=\"");
   if (outer.IsFull()) {
     ArcPath(outer, false, false);
@@ -589,9 +574,7 @@ void SvgWriter::Draw(const TJwwEntSldD& e) {
     ArcPath(outer, false, true);
     Raw("Z");
   }
-  Raw("\" fill=\"");
-  Colour(Style().SolidColour(e.att, e.Color));
-  Raw("\"/>\n");
+  SolidFill(e.att, e.Color);
 }
 
 }  // namespace
