@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "TextFile.h"
 
@@ -63,10 +64,15 @@ std::filesystem::path FollowLinks(const std::filesystem::path& fn);
 // beside it: ".~" and eight hexadecimal digits of a hash of the file's name.
 // The process id, a counter and ".tmp" follow, so the name stays short
 // whatever the length of `fn`'s name, and a later save finds what a dead
-// process left for the same target.
+// process left for the same target. The hash takes the name's units as the
+// system keeps them (UTF-16 on Windows, bytes on POSIX, which need not be
+// UTF-8), so that no name is refused for its encoding.
 inline std::string TemporaryPrefix(const std::filesystem::path& fn) {
+  using Unit = std::make_unsigned_t<std::filesystem::path::value_type>;
   uint32_t hash = 2166136261u;  // FNV-1a
-  for (const char16_t unit : fn.filename().u16string()) {
+  const std::filesystem::path name = fn.filename();
+  for (const auto c : name.native()) {
+    const uint32_t unit = static_cast<Unit>(c);
     hash = (hash ^ (unit & 0xFFu)) * 16777619u;
     hash = (hash ^ (unit >> 8)) * 16777619u;
   }

@@ -905,6 +905,21 @@ TEST_F(TextFileTest, SavingKeepsLinksAndPermissionsAndRefusesWhatIsNoFile) {
   EXPECT_EQ(FolderEntries(folder_), (std::vector<std::string>{"fifo", "link.txt", "real.txt"}));
 }
 
+// A POSIX name is bytes and need not be UTF-8 (a Latin-1 "café" here): the
+// save writes it like any other, and names its temporary files without
+// converting the name.
+TEST_F(TextFileTest, ASaveWritesAFileWhoseNameIsNoUtf8) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows names are UTF-16";
+#else
+  const std::vector<std::u16string> lines = {u"hq"};
+  const SaveResult saved = SaveTextFile(File("caf\xE9.txt"), lines, TextEncoding::Ansi);
+  EXPECT_EQ(saved.fault, FileFault::None);
+  EXPECT_EQ(ReadBytes(File("caf\xE9.txt")), "hq\r\n");
+  EXPECT_EQ(FolderEntries(folder_), (std::vector<std::string>{"caf\xE9.txt"}));
+#endif
+}
+
 // A save first removes what a dead process of ours left for the same
 // target; the temporary file of a live process, and those left for other
 // targets, stay.
