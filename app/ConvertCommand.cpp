@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "ArcSolidConversion.h"
+#include "Arguments.h"
 #include "JwwGaibu.h"
 #include "Messages.h"
 #include "MyFunc.h"
@@ -16,12 +17,10 @@ namespace Se2arc {
 
 namespace {
 
-// The tools' message line about a file. jwc-convert prints paths as UTF-8
-// by way of UTF-16, as it always has: on POSIX a name that is no UTF-8
-// cannot be converted, and the outer handler ends the run with that error
-// (exit code 4).
+// The tools' message line about a file, its path printed as every tool
+// prints paths: a POSIX name as its bytes, UTF-8 or not.
 void Complain(std::FILE* err, const std::filesystem::path& path, std::string_view what) {
-  ToolBoundary::FileMessage(err, "jwc-convert", MyFunc::ToUtf8(path.u16string()), what);
+  ToolBoundary::FileMessage(err, "jwc-convert", ToolBoundary::Utf8(path), what);
 }
 
 constexpr const char* kUsage =
@@ -33,11 +32,9 @@ constexpr const char* kUsage =
 // Why the transfer file was not read whole; the store then holds at most
 // its first part, which is never written back.
 std::string NotWholeReason(const MyFunc::LineReadResult& read) {
-  if (read.unmarkedUtf16) return "UTF-16 without a byte-order mark; nothing written";
-  if (read.fault == MyFunc::FileFault::None) {
-    return "a NUL byte ends the text before the end of the file; nothing written";
-  }
-  return std::string(MyFunc::FileFaultText(read.fault));
+  std::string reason(MyFunc::NotWholeText(read));
+  if (read.fault == MyFunc::FileFault::None) reason += "; nothing written";
+  return reason;
 }
 
 // Texts read with stand-ins would go back damaged behind "hd".

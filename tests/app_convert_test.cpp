@@ -264,6 +264,28 @@ TEST_F(ConvertCommandTest, TargetsThatAreNoRegularFile) {
   EXPECT_EQ(ReadBytes(folder / "real.txt"), ReadBytes(GoldenDir() / "small_drawing.out.txt"));
 }
 
+// A POSIX file name is bytes, not always UTF-8 (a Latin-1 "café" here): the
+// file is converted all the same, and a message names it by its bytes.
+TEST_F(ConvertCommandTest, AFileNameThatIsNoUtf8IsConvertedAndNamedByItsBytes) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows names are UTF-16";
+#else
+  const std::string name = "caf\xE9";
+  EXPECT_EQ(Run({folder / (name + ".txt")}), Se2arc::kConvertFailed);
+  EXPECT_EQ(messages, "jwc-convert: " + (folder / name).native() + ".txt: no such file\n");
+
+  const fs::path in = folder / (name + ".in.txt");
+  fs::copy_file(GoldenDir() / "small_drawing.in.txt", in);
+  fs::create_directory(folder / name);
+  EXPECT_EQ(Run({in, folder / name}), Se2arc::kConvertFailed);
+  EXPECT_EQ(messages, "jwc-convert: " + (folder / name).native() + ": is a directory\n");
+
+  EXPECT_EQ(Run({in, folder / (name + ".out.txt")}), Se2arc::kConvertWritten) << messages;
+  EXPECT_EQ(ReadBytes(folder / (name + ".out.txt")),
+            ReadBytes(GoldenDir() / "small_drawing.out.txt"));
+#endif
+}
+
 // The temporary file's name does not grow with the target's: a target whose
 // name is near the longest the file system allows is written all the same.
 TEST_F(ConvertCommandTest, ATargetWithALongNameIsWritten) {
