@@ -177,8 +177,8 @@ std::string_view FileFaultText(FileFault fault) {
 }
 
 std::string_view NotWholeText(const LineReadResult& read) {
-  if (read.fault != FileFault::None) return FileFaultText(read.fault);
   if (read.unmarkedUtf16) return "UTF-16 without a byte-order mark";
+  if (read.fault != FileFault::None) return FileFaultText(read.fault);
   if (read.cutByNul) return "a NUL byte ends the text before the end of the file";
   return "read whole";
 }

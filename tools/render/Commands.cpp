@@ -60,15 +60,10 @@ constexpr const char* kInfoUsage =
 
 constexpr std::array kInfoOptions{ToolBoundary::OptionSpec{"--json", ""}};
 
-// Why a file was not read to its end, worded as jwc-convert words it;
-// nothing when it was.
+// Why a file was not read to its end; nothing when it was.
 std::optional<std::string> ReadProblem(const MyFunc::LineReadResult& read) {
   if (read.Whole()) return std::nullopt;
-  if (read.unmarkedUtf16) return "UTF-16 without a byte-order mark";
-  if (read.fault == MyFunc::FileFault::None) {
-    return "a NUL byte ends the text before the end of the file";
-  }
-  return std::string(MyFunc::FileFaultText(read.fault));
+  return std::string(MyFunc::NotWholeText(read));
 }
 
 // Whether a read that failed got as far as the file's lines: a fault when

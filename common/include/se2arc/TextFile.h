@@ -105,8 +105,8 @@ struct LineReadResult {
   bool Whole() const { return fault == FileFault::None && !cutByNul; }
 };
 
-// Why a read was not whole, in a few English words for a message: the fault,
-// UTF-16 without its byte-order mark, or a NUL that cut the text short;
+// Why a read was not whole, in a few English words for a message: UTF-16
+// without its byte-order mark, the fault, or a NUL that cut the text short;
 // "read whole" for a read that was.
 std::string_view NotWholeText(const LineReadResult& read);
 
