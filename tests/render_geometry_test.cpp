@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,29 @@ TEST(CurveModel, BoxesHoldTheCurveAndNoMore) {
     EXPECT_NEAR(b.y1, r.box.y1, 1e-9);
     EXPECT_NEAR(b.x2, r.box.x2, 1e-9);
     EXPECT_NEAR(b.y2, r.box.y2, 1e-9);
+  }
+}
+
+// The extent holds what is drawn: an "sc" sector reaches its centre, a
+// segment (code 5) lies between its arc and its chord only.
+TEST(CurveModel, TheExtentOfAnScSolidReachesItsCentreOnlyAsASector) {
+  struct Row {
+    const char* name;
+    int32_t code;
+    double bottom;
+  };
+  const double chord = 20 + 5 / std::sqrt(2);  // the quarter from 45 to 135 degrees
+  for (const Row& r : {Row{"sector", 0, 20}, Row{"segment", 5, chord}}) {
+    SCOPED_TRACE(r.name);
+    TJGdata d;
+    d.A_SolidC(10, 20, 5, 1, 0, kPi / 4, kPi / 2, r.code);
+    ASSERT_EQ(d.EntSldCN, 1);
+    const std::optional<Box> extent = JwcRender::ExtentOf(d);
+    ASSERT_TRUE(extent);
+    EXPECT_NEAR(extent->y1, r.bottom, 1e-9);
+    EXPECT_NEAR(extent->y2, 25, 1e-9);
+    EXPECT_NEAR(extent->x1, 10 - 5 / std::sqrt(2), 1e-9);
+    EXPECT_NEAR(extent->x2, 10 + 5 / std::sqrt(2), 1e-9);
   }
 }
 

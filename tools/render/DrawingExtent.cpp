@@ -114,8 +114,8 @@ std::optional<Box> BoxOf(const TJwwEntSldC& e) {
   if (!CurveDrawable(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da)) return std::nullopt;
   const EllipticArc outline = OutlineOfSolid(e);
   const Box curve = BoundsOf(outline);
-  // A sector reaches the centre as well.
-  return outline.IsFull() ? curve : Union(curve, Box{e.cx, e.cy, e.cx, e.cy});
+  // A sector reaches the centre as well; a segment ends at its chord.
+  return IsSector(e, outline) ? Union(curve, Box{e.cx, e.cy, e.cx, e.cy}) : curve;
 }
 
 std::optional<Box> BoxOfCircumferenceSolid(const TJwwEntSldC& e) {
