@@ -2,8 +2,13 @@
 // front to back right after they are made, and where page faults are dear
 // they cost more than filling the buffer. Asking the operating system for
 // large pages behind such a buffer spares most of them. Only a hint: without
-// it everything works the same, only slower. Shared by both libraries and
-// never installed.
+// it everything works the same, only slower. What it buys on Linux, where
+// transparent huge pages are given on request (madvise): jwc-convert on a
+// generated file of 1,000,000 entities (73 MB), nine runs each, alternating
+// with a build whose hint does nothing, took 1.01 s instead of 1.36 s (wall,
+// median; processor time 0.94 s instead of 1.29 s, of it 0.19 s instead of
+// 0.35 s in the kernel), and 170 MiB at its peak instead of 167. Shared by
+// both libraries and never installed.
 #pragma once
 
 #include <cstddef>
