@@ -35,9 +35,23 @@ const char* FirstOperandOf(std::vector<const char*> args, OptionTable table) {
   return ToolBoundary::FirstOperand(static_cast<int>(argv.size()), argv.data(), table);
 }
 
+// A path prints as UTF-8 whatever its name holds: a POSIX name as its own
+// bytes (UTF-8 or not), a Windows name from its UTF-16, where a lone
+// surrogate (which Windows allows in a name) becomes U+FFFD.
+TEST(ToolPaths, EveryNamePrintsWithoutFailing) {
+#ifdef _WIN32
+  EXPECT_EQ(ToolBoundary::Utf8(fs::path(L"\x5186.txt")), "\xE5\x86\x86.txt");
+  EXPECT_EQ(ToolBoundary::Utf8(fs::path(L"a\xD800.txt")), "a\xEF\xBF\xBD.txt");
+#else
+  EXPECT_EQ(ToolBoundary::Utf8(fs::path("\xE5\x86\x86.txt")), "\xE5\x86\x86.txt");
+  EXPECT_EQ(ToolBoundary::Utf8(fs::path("caf\xE9.txt")), "caf\xE9.txt");
+#endif
+}
+
 // The outer handler names the input file whatever options come before it:
 // every option of jwc-render and jwc-info that takes a value, and the
 // switches, are skipped with their values.
+
 TEST(FirstOperand, NamesTheInputAfterEveryOptionOfTheTool) {
   struct Tool {
     const char* name;

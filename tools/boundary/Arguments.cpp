@@ -1,10 +1,19 @@
 #include "Arguments.h"
 
+#include "MyFunc.h"
+
 namespace ToolBoundary {
 
 std::string Utf8(const std::filesystem::path& path) {
-  const std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
+#ifdef _WIN32
+  // The name's own UTF-16, not the standard library's conversion, which
+  // throws for a lone surrogate.
+  const std::wstring& name = path.native();
+  return MyFunc::ToUtf8(
+      std::u16string_view(reinterpret_cast<const char16_t*>(name.data()), name.size()));
+#else
+  return path.native();  // the name's own bytes, UTF-8 or not
+#endif
 }
 
 std::variant<Arguments, UsageError> ReadArguments(const std::vector<std::filesystem::path>& args,

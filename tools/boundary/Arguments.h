@@ -46,7 +46,9 @@ struct UsageError {
   std::string expected;
 };
 
-// A path as UTF-8, whatever the platform's own path form is.
+// A path as UTF-8, whatever the platform's own path form is: a POSIX name as
+// its bytes (which need not be UTF-8), a Windows name from its UTF-16, a
+// lone surrogate as U+FFFD. Never throws but for memory.
 std::string Utf8(const std::filesystem::path& path);
 
 // Whether `arg` is an option: "--" and at least one more character, or "-h".
