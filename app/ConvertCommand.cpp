@@ -33,7 +33,8 @@ constexpr const char* kUsage =
 // its first part, which is never written back.
 std::string NotWholeReason(const MyFunc::LineReadResult& read) {
   std::string reason(MyFunc::NotWholeText(read));
-  if (read.fault == MyFunc::FileFault::None) reason += "; nothing written";
+  // A fault of the file system's is told in its own words alone.
+  if (read.unmarkedUtf16 || read.fault == MyFunc::FileFault::None) reason += "; nothing written";
   return reason;
 }
 
