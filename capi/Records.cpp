@@ -205,6 +205,38 @@ int CopyRecords(const se2arc_drawing& d, int32_t kind, int32_t first, int32_t n,
   return known ? result : Fail(&d, SE2ARC_MISUSE, "no such kind");
 }
 
+template <typename Kind>
+int TextsOfRun(const se2arc_drawing& d, int32_t first, int32_t n, const char** texts,
+               std::size_t* length) {
+  using Record = typename Kind::Record;
+  const auto counted = static_cast<int32_t>(CountedEntries<Kind::kKind>(*d.store).size());
+  if (first < 0 || n < 0 || first > counted || n > counted - first)
+    return Fail(&d, SE2ARC_MISUSE, "records out of the kind's count");
+  if (texts == nullptr || length == nullptr)
+    return Fail(&d, SE2ARC_MISUSE, "no place for the texts");
+  if constexpr (kHandsOutTexts<Record>) {
+    const TextPool& pool = PoolOf<Kind>(d);
+    const std::size_t begin =
+        pool.starts[static_cast<std::size_t>(first) * kTextsPerRecord<Record>];
+    const std::size_t end =
+        pool.starts[static_cast<std::size_t>(first + n) * kTextsPerRecord<Record>];
+    *texts = pool.bytes.data() + begin;
+    *length = end - begin;
+  } else {
+    *texts = "";
+    *length = 0;
+  }
+  return SE2ARC_OK;
+}
+
+int CopyTexts(const se2arc_drawing& d, int32_t kind, int32_t first, int32_t n, const char** texts,
+              std::size_t* length) {
+  int result = SE2ARC_OK;
+  const bool known = WithKind(
+      kind, [&](auto row) { result = TextsOfRun<decltype(row)>(d, first, n, texts, length); });
+  return known ? result : Fail(&d, SE2ARC_MISUSE, "no such kind");
+}
+
 // A text of the table as a NUL-terminated char array, made at compile time:
 // the table's keywords are UTF-16, and the C side hands out ASCII strings.
 template <std::size_t N, typename Char>
@@ -255,6 +287,12 @@ int se2arc_records(const se2arc_drawing* d, int32_t kind, int32_t first, int32_t
                    size_t record_size) {
   if (d == nullptr) return NoHandle();
   return Guarded(d, [&] { return CopyRecords(*d, kind, first, count, out, record_size); });
+}
+
+int se2arc_record_texts(const se2arc_drawing* d, int32_t kind, int32_t first, int32_t count,
+                        const char** texts, size_t* length) {
+  if (d == nullptr) return NoHandle();
+  return Guarded(d, [&] { return CopyTexts(*d, kind, first, count, texts, length); });
 }
 
 int32_t se2arc_order_count(const se2arc_drawing* d) {

@@ -1,20 +1,22 @@
-"""Speed of reading a transfer file into Python records, beside the C++
-reader's on the same file: a benchmark, not a test.
+"""Speed and memory of reading a transfer file into Python records, beside
+the C++ reader's on the same file: a benchmark, not a test.
 
     /usr/bin/python3 python/bench_read.py [BUILD_DIR] [--entities N] [--runs R]
 
 Generates the file (jwc-generate --seed 1 --entities N, 1,000,000 by
 default), reads it R times (3 by default) with tools/bench/reader_bench
---read-once and with se2arc.read plus every kind's records, each run in a
-process of its own, and prints the best time of each with the steps of the
-Python read:
+--read-once and with se2arc.read, each run in a process of its own, and
+prints the best of each: processor time of the whole process (start,
+import, read, records), which stays near its figure on a machine that
+others keep busy, and peak memory. The Python read touches every record's
+coordinates, in two steps:
 
     read     se2arc.read: the library reads the file into its store, and the
              header facts come across
-    copy     se2arc_records for every kind: the records copied into one
-             buffer per kind
-    records  the buffers unpacked (struct.iter_unpack) into dataclasses,
-             texts decoded from UTF-8
+    records  for every kind, every record made and its coordinates read
+             (a line's x1, y1, x2, y2, a circle's cx, cy, ...)
+
+and, where numpy is installed, the same coordinates as one array per kind.
 """
 import argparse
 import os
@@ -23,40 +25,50 @@ import resource
 import subprocess
 import sys
 import tempfile
-import time
 from pathlib import Path
 
 REPOSITORY = Path(__file__).resolve().parents[1]
 
-# One Python read in a process of its own: prints the seconds of each step
-# and the peak memory.
+# One Python read in a process of its own: prints the records, the
+# processor seconds of each step, the peak memory and the processor time of
+# the whole process. argv[3] is "records" or "numpy".
 PYTHON_READ = """
-import ctypes, resource, sys, time
+import resource, sys, time
+from operator import attrgetter
 sys.path.insert(0, sys.argv[2])
 import se2arc
-from se2arc import _capi, drawing as module
-start = time.perf_counter()
+from se2arc.sequences import COORDINATES
+start = time.process_time()
 d = se2arc.read(sys.argv[1])
-read = time.perf_counter()
-buffers = {}
-for kind, (name, _) in se2arc.KINDS.items():
-    count = d.count(kind)
-    size = ctypes.sizeof(_capi.RECORD_TYPES[kind])
-    buffer = bytearray(count * size)
-    if count:
-        target = (ctypes.c_char * len(buffer)).from_buffer(buffer)
-        module.check(d.handle, _capi.lib.se2arc_records(d.handle, kind, 0, count, target, size))
-        del target
-    buffers[kind] = buffer
-copied = time.perf_counter()
+read = time.process_time()
 records = 0
-with module._no_cycle_collection():
-    for kind, buffer in buffers.items():
-        records += len(module._CONVERTERS[kind](module._layout(_capi.RECORD_TYPES[kind]).iter_unpack(buffer)))
-done = time.perf_counter()
+for kind in se2arc.KINDS:
+    if sys.argv[3] == "numpy":
+        records += len(d.records(kind).coordinates())
+        continue
+    coordinates = attrgetter(*COORDINATES[kind])
+    for record in d.records(kind):
+        coordinates(record)
+        records += 1
+done = time.process_time()
 usage = resource.getrusage(resource.RUSAGE_SELF)
-print(records, read - start, copied - read, done - copied, usage.ru_maxrss / 1e3, usage.ru_utime + usage.ru_stime)
+print(records, read - start, done - read, usage.ru_maxrss / 1e3, usage.ru_utime + usage.ru_stime)
 """
+
+
+def python_runs(path: Path, mode: str, runs: int, environment) -> list:
+    results = []
+    for _ in range(runs):
+        out = subprocess.run(
+            [sys.executable, "-c", PYTHON_READ, str(path), str(REPOSITORY / "python"), mode],
+            check=True, capture_output=True, text=True, env=environment,
+        ).stdout.split()
+        results.append((int(out[0]), *map(float, out[1:])))
+    return results
+
+
+def has_numpy() -> bool:
+    return subprocess.run([sys.executable, "-c", "import numpy"], capture_output=True).returncode == 0
 
 
 def main() -> int:
@@ -86,29 +98,22 @@ def main() -> int:
             after = resource.getrusage(resource.RUSAGE_CHILDREN)
             cpp_cpu.append(after.ru_utime + after.ru_stime - before.ru_utime - before.ru_stime)
 
-        python_runs = []
-        for _ in range(options.runs):
-            started = time.perf_counter()
-            out = subprocess.run(
-                [sys.executable, "-c", PYTHON_READ, str(path), str(REPOSITORY / "python")],
-                check=True, capture_output=True, text=True, env=environment,
-            ).stdout.split()
-            python_runs.append((int(out[0]), *map(float, out[1:]), time.perf_counter() - started))
+        records_runs = python_runs(path, "records", options.runs, environment)
+        numpy_runs = python_runs(path, "numpy", options.runs, environment) if has_numpy() else []
 
-    best = min(python_runs, key=lambda run: run[1] + run[2] + run[3])
-    records, read, copy, convert, peak, _, _ = best
-    cpp = min(cpp_times)
-    total = read + copy + convert
-    # Processor time counts the whole process (start, import, read, records)
-    # and stays near its figure on a machine that others keep busy.
-    python_cpu = min(run[5] for run in python_runs)
-    print(f"file: {options.entities} entities, {size_mb:.1f} MB (jwc-generate --seed 1)")
-    print(f"C++ reader (reader_bench --read-once): {cpp:.3f} s, peak memory {min(cpp_peaks):.0f} MB,"
-          f" processor time of the process {min(cpp_cpu):.3f} s")
-    print(f"Python into records: {total:.3f} s ({total / cpp:.2f}x the C++ read), {records} records,"
-          f" peak memory {peak:.0f} MB, processor time of the process {python_cpu:.3f} s"
-          f" ({python_cpu / min(cpp_cpu):.2f}x)")
-    print(f"  read {read:.3f} s, copy {copy:.3f} s, records {convert:.3f} s")
+    cpu = min(cpp_cpu)
+    print(f"file: {options.entities} entities, {size_mb:.1f} MB (jwc-generate --seed 1), load average"
+          f" {os.getloadavg()[0]:.1f} on {os.cpu_count()} processors, {sys.executable}")
+    print(f"C++ reader (reader_bench --read-once): {min(cpp_times):.3f} s, processor time of the process"
+          f" {cpu:.3f} s, peak memory {min(cpp_peaks):.0f} MB")
+    for name, runs in (("records", records_runs), ("numpy", numpy_runs)):
+        if not runs:
+            print(f"Python, {name}: numpy is not installed")
+            continue
+        records, read, touch, peak, process = min(runs, key=lambda run: run[4])
+        print(f"Python, {name}: processor time of the process {process:.3f} s ({process / cpu:.2f}x the C++ read),"
+              f" peak memory {min(run[3] for run in runs):.0f} MB ({min(run[3] for run in runs) / min(cpp_peaks):.2f}x),"
+              f" {records} records; read {read:.3f} s, {name} {touch:.3f} s")
     return 0
 
 

@@ -212,6 +212,23 @@ _STRUCT_CODES = {
 }
 
 
+def leaves(structure: type) -> List[Tuple[int, str]]:
+    """A C record's leaf fields in order as (offset, struct code), nested
+    structs inlined, from ctypes' own offsets."""
+    found: List[Tuple[int, str]] = []
+    _append_leaves(structure, 0, found)
+    return found
+
+
+def _append_leaves(structure: type, base: int, found: List[Tuple[int, str]]) -> None:
+    for name, field_type in structure._fields_:
+        offset = base + getattr(structure, name).offset
+        if isinstance(field_type, type) and issubclass(field_type, ctypes.Structure):
+            _append_leaves(field_type, offset, found)
+        else:
+            found.append((offset, _STRUCT_CODES[field_type]))
+
+
 def flat_layout(structure: type) -> struct.Struct:
     """A struct.Struct that unpacks one C record into its leaf fields in order.
 
@@ -219,24 +236,15 @@ def flat_layout(structure: type) -> struct.Struct:
     of records unpacks with iter_unpack at C speed.
     """
     codes: List[str] = []
-    end = _append_fields(structure, 0, 0, codes)
-    codes.append("x" * (ctypes.sizeof(structure) - end))
+    position = 0
+    for offset, code in leaves(structure):
+        codes.append("x" * (offset - position) + code)
+        position = offset + struct.calcsize("@" + code)
+    codes.append("x" * (ctypes.sizeof(structure) - position))
     layout = struct.Struct("@" + "".join(codes))
     if layout.size != ctypes.sizeof(structure):
         raise ImportError(f"se2arc: the layout of {structure.__name__} is not understood")
     return layout
-
-
-def _append_fields(structure: type, base: int, position: int, codes: List[str]) -> int:
-    for name, field_type in structure._fields_:
-        offset = base + getattr(structure, name).offset
-        if isinstance(field_type, type) and issubclass(field_type, ctypes.Structure):
-            position = _append_fields(field_type, offset, position, codes)
-            continue
-        codes.append("x" * (offset - position))
-        codes.append(_STRUCT_CODES[field_type])
-        position = offset + ctypes.sizeof(field_type)
-    return position
 
 
 def library_path() -> Path:
@@ -284,6 +292,7 @@ _PROTOTYPES: Tuple[Tuple[str, type, Tuple[type, ...]], ...] = (
     ("se2arc_kind_keyword", ctypes.c_char_p, (i32,)),
     ("se2arc_kind_name", ctypes.c_char_p, (i32,)),
     ("se2arc_records", ctypes.c_int, (_drawing, i32, i32, i32, ctypes.c_void_p, size_t)),
+    ("se2arc_record_texts", ctypes.c_int, (_drawing, i32, i32, i32, _out_text, _out_size)),
     ("se2arc_order_count", i32, (_drawing,)),
     ("se2arc_order", ctypes.c_int, (_drawing, i32, i32, ctypes.POINTER(Entry))),
     ("se2arc_writer_init", ctypes.c_int, (_drawing,)),

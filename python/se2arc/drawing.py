@@ -1,27 +1,25 @@
 """A transfer file read into records: se2arc.read(path) -> Drawing.
 
-The header facts are read once, with the file; each kind's records are
-copied out of the library in one call when they are first asked for, and
-kept. A Drawing owns the library's handle and releases it when it is
-garbage (or at the end of a with block).
+The header facts are read once, with the file; a kind's records are made
+from the library's C records when they are indexed or iterated
+(sequences.py). The library's handle is released by close() (or at the end
+of a with block), or when neither the Drawing nor any of its records is
+left.
 """
 import ctypes
-import gc
 import os
-from contextlib import contextmanager
-from functools import lru_cache
-from itertools import starmap
-from typing import TYPE_CHECKING, Dict, List, Optional, Sequence, Tuple, Union
+from itertools import compress
+from typing import TYPE_CHECKING, Dict, Optional, Tuple, Union
 
 from . import _capi
-from .errors import Error, OutOfMemory, ReadError
+from .errors import Error, ReadError, check
+from .kind_store import KindStore, LibraryHandle
 from .records import (
     Arc,
     Block,
     Circle,
     Current,
     Dimension,
-    Entity,
     IndicatedPoint,
     Line,
     Mark,
@@ -36,6 +34,7 @@ from .records import (
     Text,
     TextKind,
 )
+from .sequences import Entities, Records
 
 if TYPE_CHECKING:
     from .writer import Writer
@@ -74,16 +73,6 @@ def encode_path(path: PathLike) -> bytes:
     return os.fspath(path).encode("utf-8", "surrogateescape")
 
 
-def check(handle: Optional[int], code: int) -> None:
-    """Raises the exception for a failed call on `handle`."""
-    if code == _capi.OK:
-        return
-    message = _capi.lib.se2arc_errmsg(handle).decode("utf-8", "replace")
-    if code == _capi.NOMEM:
-        raise OutOfMemory(message, code)
-    raise Error(message, code)
-
-
 def read(path: PathLike) -> "Drawing":
     """Reads a transfer file whole.
 
@@ -98,15 +87,16 @@ def read(path: PathLike) -> "Drawing":
     code = _capi.lib.se2arc_open(ctypes.byref(handle))
     if code != _capi.OK:
         raise ReadError(name, _capi.lib.se2arc_errstr(code).decode(), code)
+    library = LibraryHandle(handle.value)
     try:
         encoded = encode_path(path)
-        code = _capi.lib.se2arc_read(handle, encoded, len(encoded))
+        code = _capi.lib.se2arc_read(library.value, encoded, len(encoded))
         if code != _capi.OK:
-            message = _capi.lib.se2arc_errmsg(handle).decode("utf-8", "replace")
+            message = _capi.lib.se2arc_errmsg(library.value).decode("utf-8", "replace")
             raise ReadError(name, _cause(message), code)
-        return Drawing(handle.value, name)
+        return Drawing(library, name)
     except BaseException:
-        _capi.lib.se2arc_close(handle)
+        library.close()
         raise
 
 
@@ -129,10 +119,12 @@ class Drawing:
     the host writes it).
     """
 
-    def __init__(self, handle: int, path: str) -> None:
-        self._handle: Optional[int] = handle
-        self._records: Dict[int, list] = {}
+    def __init__(self, library: LibraryHandle, path: str) -> None:
+        self._library = library
+        self._records: Dict[int, Records] = {}
+        self._entities: Optional[Entities] = None
         self.path = path
+        handle = self.handle
         report = _capi.ReadReport()
         check(handle, _capi.lib.se2arc_read_report_get(handle, ctypes.byref(report)))
         self.encoding: str = ENCODINGS.get(report.encoding, "cp932")
@@ -144,23 +136,22 @@ class Drawing:
 
     @property
     def handle(self) -> int:
-        if self._handle is None:
+        if self._library.value is None:
             raise Error("the drawing is closed", _capi.MISUSE)
-        return self._handle
+        return self._library.value
 
     def close(self) -> None:
-        """Releases the library's handle; records already copied stay usable."""
-        if self._handle is not None:
-            _capi.lib.se2arc_close(self._handle)
-            self._handle = None
+        """Releases the library's handle. The records of the kinds already
+        asked for (and of every kind, once the entities were) are copied
+        first and stay readable."""
+        for records in self._records.values():
+            records._store.detach()
+        self._library.close()
 
     def __enter__(self) -> "Drawing":
         return self
 
     def __exit__(self, *exception: object) -> None:
-        self.close()
-
-    def __del__(self) -> None:
         self.close()
 
     # --- header facts -----------------------------------------------------
@@ -214,7 +205,7 @@ class Drawing:
     def _name(self, function, *arguments: int) -> str:
         text = ctypes.c_void_p()
         length = _capi.size_t()
-        check(self._handle, function(self._handle, *arguments, ctypes.byref(text), ctypes.byref(length)))
+        check(self.handle, function(self.handle, *arguments, ctypes.byref(text), ctypes.byref(length)))
         return _capi.text_at(text.value or 0, length.value)
 
     # --- records ----------------------------------------------------------
@@ -223,34 +214,30 @@ class Drawing:
         """How many entities of a kind code (1 .. 15) the drawing holds."""
         return _capi.lib.se2arc_count(self.handle, kind)
 
-    def records(self, kind: int) -> list:
-        """The records of a kind code, copied out in one call and kept."""
-        cached = self._records.get(kind)
-        if cached is None:
-            cached = self._copy_records(kind)
-            self._records[kind] = cached
-        return cached
-
-    def _copy_records(self, kind: int) -> list:
-        count = self.count(kind)
-        if count == 0:
-            return []
-        structure = _capi.RECORD_TYPES[kind]
-        size = ctypes.sizeof(structure)
-        buffer = bytearray(count * size)
-        target = (ctypes.c_char * len(buffer)).from_buffer(buffer)
-        check(self.handle, _capi.lib.se2arc_records(self.handle, kind, 0, count, target, size))
-        with _no_cycle_collection():
-            return _CONVERTERS[kind](_layout(structure).iter_unpack(buffer))
+    def records(self, kind: int) -> Records:
+        """The records of a kind code (1 .. 15), each made when it is asked for."""
+        records = self._records.get(kind)
+        if records is None:
+            if kind not in KINDS:
+                raise KeyError(f"no kind {kind}")
+            records = Records(KindStore(self._library, kind, KINDS[kind][1]))
+            self._records[kind] = records
+        return records
 
     @property
-    def entities(self) -> List[Entity]:
+    def entities(self) -> Entities:
         """Every entity in file order (entries taken out are skipped)."""
-        count = _capi.lib.se2arc_order_count(self.handle)
-        order = (_capi.Entry * count)()
-        if count:
-            check(self.handle, _capi.lib.se2arc_order(self.handle, 0, count, order))
-        return [self.records(entry.kind)[entry.index] for entry in order if entry.kind in KINDS]
+        if self._entities is None:
+            count = _capi.lib.se2arc_order_count(self.handle)
+            order = (_capi.Entry * count)()
+            if count:
+                check(self.handle, _capi.lib.se2arc_order(self.handle, 0, count, order))
+            pairs = memoryview(order).cast("B").cast("i")
+            kinds, indices = pairs[0::2].tolist(), pairs[1::2].tolist()
+            known = [kind in KINDS for kind in kinds]
+            stores = {kind: self.records(kind)._store for kind in KINDS}
+            self._entities = Entities(stores, list(compress(kinds, known)), list(compress(indices, known)))
+        return self._entities
 
     def writer(self) -> "Writer":
         """A Writer of commands for the host, its record of attributes started afresh."""
@@ -266,7 +253,7 @@ class Drawing:
 
 
 def _records_property(kind: int, name: str):
-    def get(self: Drawing) -> list:
+    def get(self: Drawing) -> Records:
         return self.records(kind)
 
     get.__name__ = name
@@ -276,84 +263,3 @@ def _records_property(kind: int, name: str):
 
 for _kind, (_name, _) in KINDS.items():
     setattr(Drawing, _name, _records_property(_kind, _name))
-
-
-@contextmanager
-def _no_cycle_collection():
-    """Records hold no cycles, but the collector would pass over the
-    million new objects again and again while they are made: a third of
-    the time of a large read."""
-    enabled = gc.isenabled()
-    gc.disable()
-    try:
-        yield
-    finally:
-        if enabled:
-            gc.enable()
-
-
-@lru_cache(maxsize=None)
-def _layout(structure: type):
-    return _capi.flat_layout(structure)
-
-
-# --- from C records to Python records ------------------------------------
-#
-# Each record unpacks into its leaf fields in the C struct's order, which is
-# the dataclass's order: numbers go straight in, texts come as a pointer and
-# a length.
-
-
-def _plain(record_class: type):
-    # starmap calls the class from C, without a Python loop around it: a
-    # third less time than a list comprehension for a million records.
-    def convert(rows) -> list:
-        return list(starmap(record_class, rows))
-
-    return convert
-
-
-def _texts(rows) -> list:
-    texts = _capi.text_at
-    fonts: Dict[bytes, str] = {}
-    records = []
-    for row in rows:
-        records.append(_text(row, texts, fonts))
-    return records
-
-
-def _text(row: Sequence, texts, fonts: Dict[bytes, str]) -> Text:
-    font_pointer, font_length, text_pointer, text_length = row[17:21]
-    font_bytes = ctypes.string_at(font_pointer, font_length) if font_length else b""
-    font = fonts.get(font_bytes)
-    if font is None:
-        font = fonts[font_bytes] = font_bytes.decode("utf-8")
-    return Text(*row[:17], font, texts(text_pointer, text_length))
-
-
-def _dimensions(rows) -> list:
-    fonts: Dict[bytes, str] = {}
-    return [Dimension(*row[:7], Line(*row[7:19]), _text(row[19:40], _capi.text_at, fonts)) for row in rows]
-
-
-def _blocks(rows) -> list:
-    return [Block(*row[:9], _capi.text_at(row[9], row[10])) for row in rows]
-
-
-_CONVERTERS = {
-    _capi.KIND_LINE: _plain(Line),
-    _capi.KIND_CIRCLE: _plain(Circle),
-    _capi.KIND_ARC: _plain(Arc),
-    _capi.KIND_TEXT: _texts,
-    _capi.KIND_POINT: _plain(Point),
-    _capi.KIND_MARK: _plain(Mark),
-    _capi.KIND_DIM: _dimensions,
-    _capi.KIND_BLOCK: _blocks,
-    _capi.KIND_SOLID2: _plain(Solid2),
-    _capi.KIND_SOLID3: _plain(Solid3),
-    _capi.KIND_SOLID4: _plain(Solid4),
-    _capi.KIND_SOLID_SC: _plain(SolidSC),
-    _capi.KIND_SOLID_SE: _plain(SolidSE),
-    _capi.KIND_SOLID_SO: _plain(SolidSO),
-    _capi.KIND_SOLID_SG: _plain(SolidSG),
-}

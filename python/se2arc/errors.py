@@ -7,6 +7,8 @@ file looked as the host writes it.
 """
 from typing import Optional
 
+from . import _capi
+
 
 class Error(Exception):
     """A call into the se2arc library failed; `code` is the library's code."""
@@ -48,3 +50,13 @@ def error_for(code: int, message: str, path: Optional[str] = None, kind: type = 
     if kind in (ReadError, SaveError) and path is not None:
         return kind(path, message, code)
     return kind(message, code)
+
+
+def check(handle: Optional[int], code: int) -> None:
+    """Raises the exception for a failed call on `handle`."""
+    if code == _capi.OK:
+        return
+    message = _capi.lib.se2arc_errmsg(handle).decode("utf-8", "replace")
+    if code == _capi.NOMEM:
+        raise OutOfMemory(message, code)
+    raise Error(message, code)

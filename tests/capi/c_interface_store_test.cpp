@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -361,6 +362,60 @@ TEST(CInterfaceRecords, EqualTheStoresForGeneratedFiles) {
     TestSupport::WriteBytes(file, JwcGenerate::GenerateTransferFile(options));
     ExpectSameAsStore(file);
   }
+}
+
+// The texts of a run of records in one block: each record's text pointers
+// lie in it, in order, right after the previous text's NUL.
+TEST(CInterfaceRecords, TextsOfARunAreTheRecordsTextsInOneBlock) {
+  TempFolder folder;
+  JwcGenerate::GeneratorOptions options;
+  options.seed = 5;
+  options.entities = 400;
+  const fs::path file = folder.path() / "generated.txt";
+  TestSupport::WriteBytes(file, JwcGenerate::GenerateTransferFile(options));
+  Handle h;
+  const std::string path = Utf8Path(file);
+  ASSERT_EQ(se2arc_read(h.d, path.data(), path.size()), SE2ARC_OK);
+  const auto runOf = [&](int32_t kind, int32_t first, int32_t count) {
+    const char* texts = nullptr;
+    std::size_t length = 0;
+    EXPECT_EQ(se2arc_record_texts(h.d, kind, first, count, &texts, &length), SE2ARC_OK);
+    return std::string_view(texts, length);
+  };
+  const auto expectIn = [](std::string_view block, const char*& place, const char* text,
+                           std::size_t length) {
+    EXPECT_EQ(text, place);
+    EXPECT_EQ(std::string_view(text, length + 1), std::string(place, length) + '\0');
+    place += length + 1;
+    EXPECT_LE(place, block.data() + block.size());
+  };
+  const int32_t count = se2arc_count(h.d, SE2ARC_KIND_TEXT);
+  ASSERT_GE(count, 2);
+  std::vector<se2arc_text> texts(static_cast<std::size_t>(count));
+  ASSERT_EQ(se2arc_records(h.d, SE2ARC_KIND_TEXT, 0, count, texts.data(), sizeof texts[0]),
+            SE2ARC_OK);
+  for (const int32_t first : {0, 1}) {
+    const std::string_view block = runOf(SE2ARC_KIND_TEXT, first, count - first);
+    const char* place = block.data();
+    for (std::size_t i = static_cast<std::size_t>(first); i < texts.size(); ++i) {
+      expectIn(block, place, texts[i].font, texts[i].font_len);
+      expectIn(block, place, texts[i].text, texts[i].text_len);
+    }
+    EXPECT_EQ(place, block.data() + block.size());
+  }
+  se2arc_block block{};
+  ASSERT_EQ(se2arc_records(h.d, SE2ARC_KIND_BLOCK, 0, 1, &block, sizeof block), SE2ARC_OK);
+  const std::string_view names = runOf(SE2ARC_KIND_BLOCK, 0, 1);
+  const char* place = names.data();
+  expectIn(names, place, block.name, block.name_len);
+  EXPECT_EQ(runOf(SE2ARC_KIND_LINE, 0, 1), "");
+  EXPECT_EQ(runOf(SE2ARC_KIND_TEXT, count, 0), "");
+
+  const char* texts_ = nullptr;
+  std::size_t length = 0;
+  EXPECT_EQ(se2arc_record_texts(h.d, SE2ARC_KIND_TEXT, 1, count, &texts_, &length), SE2ARC_MISUSE);
+  EXPECT_EQ(se2arc_record_texts(h.d, 0, 0, 0, &texts_, &length), SE2ARC_MISUSE);
+  EXPECT_EQ(se2arc_record_texts(nullptr, SE2ARC_KIND_TEXT, 0, 0, &texts_, &length), SE2ARC_MISUSE);
 }
 
 class CInterfaceHostSamples : public TestSupport::HostSamplesTest {};

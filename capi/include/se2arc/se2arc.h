@@ -458,6 +458,17 @@ SE2ARC_API const char* se2arc_kind_name(int32_t kind);
 SE2ARC_API int se2arc_records(const se2arc_drawing* d, int32_t kind, int32_t first, int32_t count,
                               void* out, size_t record_size);
 
+/* The texts of the records `first` .. `first + count - 1` of `kind` in one
+ * block, for a binding that copies them in one piece: each record's texts
+ * in the order of its struct (a text's font, then its content; a
+ * dimension's text's; a block's name), each followed by a NUL, so that the
+ * records' own text pointers lie in it in that order. `*length` counts the
+ * block's bytes, the last NUL included; a kind without texts gives an empty
+ * block. The run must lie within the kind's count (SE2ARC_MISUSE
+ * otherwise). Owned by the drawing, as the records' texts are. */
+SE2ARC_API int se2arc_record_texts(const se2arc_drawing* d, int32_t kind, int32_t first,
+                                   int32_t count, const char** texts, size_t* length);
+
 /* The number of entities in file order, and a run of them. */
 SE2ARC_API int32_t se2arc_order_count(const se2arc_drawing* d);
 SE2ARC_API int se2arc_order(const se2arc_drawing* d, int32_t first, int32_t count,
