@@ -143,7 +143,7 @@ class KindStore:
         self._structure = _capi.RECORD_TYPES[kind]
         self._layout = _capi.flat_layout(self._structure)
         self.size = self._layout.size
-        self.count: int = _capi.lib.se2arc_count(library.value, kind)
+        self.count: int = _capi.lib.se2arc_count(self._handle(), kind)
         self._make, self._length_places = _TEXT_KINDS.get(kind, (_plain(record_class), ()))
         self.fields: Dict[str, Field] = {f.name: f for f in number_fields(record_class, self._structure)}
         # The whole kind once copied, and its texts.

@@ -215,7 +215,7 @@ class Entities(_SequenceOfRecords):
 
     def where(self, kind=None, **conditions) -> "Entities":
         """The entities of a kind code or a collection of kind codes
-        (kind=se2arc.KIND_LINE, kind={1, 2}) whose attributes ("layer_group",
+        (kind=1 for lines, kind={2, 3} for circles and arcs) whose attributes ("layer_group",
         "layer", "colour", ...) have the given values, as Records.where
         takes them, in file order. No record is made to choose them."""
         unknown = set(conditions) - set(ATTRIBUTE_NAMES)
