@@ -6,6 +6,8 @@ transformations (JWC_TEMP.TXT).
     drawing = se2arc.read(path)            # raises se2arc.ReadError
     for circle in drawing.circles:         # records per kind, in file order
         ...
+    chosen = drawing.lines.where(layer=2, colour={1, 5})   # chosen without making records
+    xy = drawing.lines.coordinates()       # with numpy: (x1, y1, x2, y2) per line, one array
     writer = drawing.writer()              # command lines for the host
     writer.delete_selection()              # "hd": the host deletes its selection
     left_out = writer.reemit()             # everything back; what the host cannot take is reported
@@ -19,6 +21,7 @@ from ._capi import KIND_COUNT, library_path
 from ._capi import lib as _lib
 from .drawing import KINDS, Drawing, read
 from .errors import Error, OutOfMemory, ReadError, SaveError
+from .sequences import Entities, Records
 from .records import (
     SOLID_OWN_COLOUR,
     Arc,
@@ -54,6 +57,7 @@ __all__ = [
     "Current",
     "Dimension",
     "Drawing",
+    "Entities",
     "Entity",
     "Error",
     "IndicatedPoint",
@@ -66,6 +70,7 @@ __all__ = [
     "SOLID_OWN_COLOUR",
     "Point",
     "ReadError",
+    "Records",
     "SaveError",
     "Solid2",
     "Solid3",

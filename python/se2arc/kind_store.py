@@ -11,8 +11,10 @@ drawing closes, and for numpy arrays over the records.
 import ctypes
 import dataclasses
 import struct
-from itertools import starmap
-from typing import Callable, Dict, List, Optional, Sequence, Tuple
+from functools import partial
+from itertools import chain, starmap
+from operator import add, itemgetter
+from typing import Callable, Dict, Iterator, List, Optional, Sequence, Tuple
 
 from . import _capi
 from .errors import Error, check
@@ -77,45 +79,51 @@ def _walk(record_class: type, leaves, prefix: str, found: List[Field]) -> None:
 # --- from C records to Python records --------------------------------------
 #
 # A maker turns rows (a record's leaf fields in order, as struct unpacks
-# them) into records; a kind with texts takes them decoded, one tuple of
-# strings per record, from its run's block of texts.
+# them) into an iterator of records; a kind with texts takes them decoded,
+# one tuple of strings per record, from its run's block of texts.
 
 Strings = Tuple[str, ...]
 
 
 def _plain(record_class: type):
-    def make(rows, strings: Optional[Sequence[Strings]]) -> list:
+    def make(rows, strings: Optional[Sequence[Strings]]) -> Iterator:
         # starmap calls the class from C, without a Python loop around it.
-        return list(starmap(record_class, rows))
+        return starmap(record_class, rows)
 
     return make
 
 
-def _with_texts(build: Callable):
-    def make(rows, strings: Optional[Sequence[Strings]]) -> list:
-        return list(map(build, rows, strings))
-
-    return make
-
-
-def _text(row, strings: Strings) -> Text:
-    return Text(*row[:17], *strings)
-
-
-def _dimension(row, strings: Strings) -> Dimension:
-    return Dimension(*row[:7], Line(*row[7:19]), Text(*row[19:36], *strings))
+# The record types' numbers in a row. Records are made from C with starmap
+# over the numbers joined to the texts (operator.add of two tuples), without
+# a Python function per record: half the time of one.
+_TEXT_NUMBERS = itemgetter(slice(0, 17))
+_DIM_ATTRIBUTES = itemgetter(slice(0, 7))
+_DIM_LINE = itemgetter(slice(7, 19))
+_DIM_TEXT_NUMBERS = itemgetter(slice(19, 36))
+_BLOCK_NUMBERS = itemgetter(slice(0, 9))
 
 
-def _block(row, strings: Strings) -> Block:
-    return Block(*row[:9], *strings)
+def _texts(rows, strings: Sequence[Strings]) -> Iterator:
+    return starmap(Text, map(add, map(_TEXT_NUMBERS, rows), strings))
+
+
+def _dimensions(rows, strings: Sequence[Strings]) -> Iterator:
+    rows = list(rows)
+    lines = starmap(Line, map(_DIM_LINE, rows))
+    texts = starmap(Text, map(add, map(_DIM_TEXT_NUMBERS, rows), strings))
+    return starmap(Dimension, map(add, map(_DIM_ATTRIBUTES, rows), zip(lines, texts)))
+
+
+def _blocks(rows, strings: Sequence[Strings]) -> Iterator:
+    return starmap(Block, map(add, map(_BLOCK_NUMBERS, rows), strings))
 
 
 # Kind -> the maker of its records and the places of its texts' lengths in a
 # row, for the kinds with texts.
 _TEXT_KINDS = {
-    _capi.KIND_TEXT: (_with_texts(_text), (18, 20)),
-    _capi.KIND_DIM: (_with_texts(_dimension), (37, 39)),
-    _capi.KIND_BLOCK: (_with_texts(_block), (10,)),
+    _capi.KIND_TEXT: (_texts, (18, 20)),
+    _capi.KIND_DIM: (_dimensions, (37, 39)),
+    _capi.KIND_BLOCK: (_blocks, (10,)),
 }
 
 
@@ -146,13 +154,13 @@ class KindStore:
         self.count: int = _capi.lib.se2arc_count(self._handle(), kind)
         self._make, self._length_places = _TEXT_KINDS.get(kind, (_plain(record_class), ()))
         self.fields: Dict[str, Field] = {f.name: f for f in number_fields(record_class, self._structure)}
-        # The whole kind once copied, and its texts.
+        # The whole kind once copied, and its texts once the drawing closes.
         self._whole: Optional[memoryview] = None
-        self._strings: Optional[List[Strings]] = None
-        # The run last copied from the library, its first record and texts.
-        self._run = bytearray()
-        self._run_first = -1
-        self._run_strings: Optional[List[Strings]] = None
+        self._all_strings: Optional[List[Strings]] = None
+        # The run of the record last asked for: its first record and texts.
+        self._cached: Optional[bytearray] = None
+        self._cached_first = -1
+        self._cached_strings: Optional[List[Strings]] = None
 
     # --- from the library --------------------------------------------------
 
@@ -187,42 +195,51 @@ class KindStore:
 
     # --- runs and records --------------------------------------------------
 
-    def _rows_of_run(self, first: int) -> memoryview:
-        """The C records of the run that starts at `first` (a multiple of RUN)."""
+    def _rows(self, first: int, buffer: bytearray) -> memoryview:
+        """The C records of the run that starts at `first` (a multiple of
+        RUN), copied into `buffer` unless the whole kind is copied."""
         count = min(RUN, self.count - first)
         if self._whole is not None:
             return self._whole[first * self.size : (first + count) * self.size]
-        if self._run_first != first:
-            if len(self._run) < count * self.size:
-                self._run = bytearray(min(RUN, self.count) * self.size)
-            self._run_first = -1
-            self._copy(self._run, first, count)
-            self._run_strings = None
-            self._run_first = first
-        return memoryview(self._run)[: count * self.size]
+        self._copy(buffer, first, count)
+        return memoryview(buffer)[: count * self.size]
 
-    def _strings_of_run(self, first: int, rows: memoryview) -> Optional[List[Strings]]:
+    def _strings(self, first: int, rows: memoryview) -> Optional[List[Strings]]:
         if not self._length_places:
             return None
-        if self._strings is not None:
-            return self._strings[first : first + RUN]
-        if self._run_strings is None:
-            self._run_strings = self._texts(first, rows)
-        return self._run_strings
+        if self._all_strings is not None:
+            return self._all_strings[first : first + RUN]
+        return self._texts(first, rows)
 
-    def run(self, first: int) -> list:
-        """The records of the run that starts at `first`, made anew."""
-        rows = self._rows_of_run(first)
-        strings = self._strings_of_run(first, rows)
-        return self._make(self._layout.iter_unpack(rows), strings)
+    def _run_buffer(self) -> bytearray:
+        return bytearray(min(RUN, self.count) * self.size)
+
+    def _records_of_run(self, buffer: bytearray, first: int) -> Iterator:
+        rows = self._rows(first, buffer)
+        return self._make(self._layout.iter_unpack(rows), self._strings(first, rows))
+
+    def __iter__(self) -> Iterator:
+        """Every record, made as it is reached. The iteration has a buffer of
+        its own, which takes the next run once the last is used up."""
+        runs = map(partial(self._records_of_run, self._run_buffer()), range(0, self.count, RUN))
+        return chain.from_iterable(runs)
 
     def record(self, index: int):
-        """Record `index` (0 .. count - 1), made anew."""
+        """Record `index` (0 .. count - 1), made anew from the run last used
+        for a record, or its own run copied."""
         first = index - index % RUN
-        rows = self._rows_of_run(first)
-        row = self._layout.unpack_from(rows, (index - first) * self.size)
-        strings = self._strings_of_run(first, rows)
-        return self._make((row,), None if strings is None else strings[index - first : index - first + 1])[0]
+        if self._cached_first != first:
+            self._cached_first = -1
+            if self._cached is None:
+                self._cached = self._run_buffer()
+            rows = self._rows(first, self._cached)
+            self._cached_strings = self._strings(first, rows)
+            self._cached_first = first
+        rows = self._whole if self._whole is not None else memoryview(self._cached)
+        offset = index * self.size if self._whole is not None else (index - first) * self.size
+        row = self._layout.unpack_from(rows, offset)
+        strings = self._cached_strings
+        return next(self._make((row,), None if strings is None else strings[index - first : index - first + 1]))
 
     # --- columns -----------------------------------------------------------
 
@@ -231,34 +248,34 @@ class KindStore:
         field = self.fields.get(name)
         if field is None:
             raise KeyError(f"{self.record_class.__name__} has no number field {name!r}")
+        if self._whole is not None:
+            return _column_of(self._whole, field, self.size)
+        buffer = self._run_buffer()
         values: list = []
         for first in range(0, self.count, RUN):
-            values += _column_of(self._rows_of_run(first), field, self.size)
+            values += _column_of(self._rows(first, buffer), field, self.size)
         return values
 
     # --- the whole kind ----------------------------------------------------
 
     def whole(self) -> memoryview:
-        """Every C record of the kind in one read-only buffer, copied once,
-        with the texts decoded."""
+        """Every C record of the kind in one read-only buffer, copied once."""
         if self._whole is None:
             buffer = bytearray(self.count * self.size)
             if self.count:
                 self._copy(buffer, 0, self.count)
-            whole = memoryview(buffer).toreadonly()
-            if self._length_places:
-                self._strings = self._texts(0, whole)
-            self._whole = whole
-            self._run = bytearray()
-            self._run_first = -1
-            self._run_strings = None
+            self._whole = memoryview(buffer).toreadonly()
+            self._cached, self._cached_first = None, -1
         return self._whole
 
     def detach(self) -> None:
-        """Keeps the records readable without the library: called before
-        the drawing closes."""
+        """Keeps the records readable without the library, texts included:
+        called before the drawing closes."""
         if self._library is not None and self._library.value is not None:
-            self.whole()
+            whole = self.whole()
+            if self._length_places and self._all_strings is None:
+                self._all_strings = self._texts(0, whole)
+            self._cached_first = -1
         self._library = None
 
 

@@ -8,12 +8,12 @@ records' fields in place, and with numpy installed a kind's numbers come as
 an array over the C records (array, coordinates).
 """
 from collections.abc import Sequence
-from itertools import chain, compress, repeat
+from itertools import compress, repeat
 from operator import eq, index as as_index
 from typing import Dict, Iterable, Iterator, List, Optional, Tuple
 
 from . import _capi
-from .kind_store import RUN, KindStore
+from .kind_store import KindStore
 from .records import ATTRIBUTE_NAMES
 
 # The reals of each kind that are positions, as (x, y) pairs in the order of
@@ -109,7 +109,7 @@ class Records(_SequenceOfRecords):
     def __iter__(self) -> Iterator:
         store = self._store
         if self._indices is None:
-            return chain.from_iterable(map(store.run, range(0, store.count, RUN)))
+            return iter(store)
         return map(store.record, self._indices)
 
     def __repr__(self) -> str:
