@@ -1,7 +1,8 @@
 """The records and header facts that se2arc.read gives equal the C++ store's,
-field for field and in file order, on the host samples, generated files of
-every encoding and the repository's own transfer files (test data, the
-fuzzers' seeds). A file the C++ reader does not read whole raises ReadError.
+field for field and in file order, while the drawing is open and after it
+is closed, on the host samples, generated files of every encoding and the
+repository's own transfer files (test data, the fuzzers' seeds). A file the
+C++ reader does not read whole raises ReadError.
 """
 from typing import List
 
@@ -61,7 +62,11 @@ def differences(path, store: Store) -> List[str]:
         expected_points = {n: (x, y, mark) for n, (used, x, y, mark) in enumerate(store.lists["IPoints"]) if used}
         if points != expected_points:
             found.append(f"indicated points {points} != {expected_points}")
-        return found
+    # The records stay as they were once the library's handle is gone.
+    for list_name, records in by_kind.items():
+        if [flatten(r) for r in records] != store.lists[list_name]:
+            found.append(f"{LISTS[list_name]} differ after close")
+    return found
 
 
 def check_all(files) -> None:

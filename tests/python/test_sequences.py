@@ -10,6 +10,7 @@ the test without numpy runs that same interpreter in a fresh venv.
 """
 import os
 import subprocess
+from itertools import islice
 from operator import attrgetter
 
 import pytest
@@ -46,6 +47,10 @@ def test_records_equal_the_store_across_runs_by_index_and_after_close(large):
     assert [flatten(lines[p]) for p in places] == [expected[p] for p in places]
     assert [flatten(r) for r in lines[RUN - 2 : RUN + 2]] == expected[RUN - 2 : RUN + 2]
     assert [flatten(r) for r in lines[::-RUN]] == expected[::-RUN]
+    # Iterations of one kind side by side, and indexing amid them, each on a
+    # run of its own.
+    pairs = zip(lines, islice(lines, RUN - 1, None), map(lines.__getitem__, range(len(lines))))
+    assert [tuple(map(flatten, pair)) for pair in pairs] == list(zip(expected, expected[RUN - 1 :], expected))
     texts = drawing.texts
     assert flatten(texts[-1]) == store.lists["EntText"][-1]
     assert kind_rows(drawing) == {name: store.lists[name] for name in LISTS}
