@@ -172,6 +172,11 @@ class Records(_SequenceOfRecords):
         first = store.fields[names[0]].offset
         if [store.fields[n].offset for n in names] != list(range(first, first + 8 * len(names), 8)):
             raise AssertionError(f"the coordinates of {store.record_class.__name__} are not adjacent")
+        if store.count == 0:
+            # An empty buffer has no offset to start at.
+            empty = numpy.empty((0, len(names)))
+            empty.flags.writeable = False
+            return empty
         whole = numpy.ndarray(
             shape=(store.count, len(names)),
             dtype=numpy.float64,

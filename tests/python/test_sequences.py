@@ -15,7 +15,7 @@ from operator import attrgetter
 
 import pytest
 import se2arc
-from conftest import REPOSITORY, generate
+from conftest import REPOSITORY, corpus_files, generate
 from se2arc.kind_store import RUN, _split
 from se2arc.sequences import COORDINATES
 from store_dump import LISTS, dump, flatten
@@ -161,23 +161,40 @@ def test_texts_of_a_block_split_at_their_own_lengths_where_a_text_holds_a_nul():
         assert _split(block, count, lambda: lengths) == texts, block
 
 
-def test_numpy_arrays_hold_the_records_numbers_bit_for_bit(large):
-    numpy = pytest.importorskip("numpy", reason="numpy is not installed (Debian: python3-numpy)")
-    with se2arc.read(large) as drawing:
+def numpy_differences(path, numpy) -> list:
+    """Where the numpy arrays of a file's kinds differ from its records."""
+    found = []
+    with se2arc.read(path) as drawing:
         for kind, (name, _) in se2arc.KINDS.items():
             records = drawing.records(kind)
             array = records.array()
             for field in array.dtype.names:
-                column = records.column(field)
-                assert array[field].tobytes() == numpy.array(column, dtype=array.dtype[field]).tobytes(), (name, field)
+                column = numpy.array(records.column(field), dtype=array.dtype[field])
+                if array[field].tobytes() != column.tobytes() or column.tolist() != [attrgetter(field)(r) for r in records]:
+                    found.append(f"{name}.{field}")
             coordinates = records.coordinates()
-            expected = numpy.array([attrgetter(*COORDINATES[kind])(r) for r in records], dtype=float).reshape(
-                len(records), len(COORDINATES[kind])
-            )
-            assert coordinates.tobytes() == expected.tobytes(), name
-            assert not coordinates.flags.writeable and not array.flags.writeable
+            expected = numpy.array([attrgetter(*COORDINATES[kind])(r) for r in records], dtype=float)
+            expected = expected.reshape(len(records), len(COORDINATES[kind]))
+            if coordinates.tobytes() != expected.tobytes():
+                found.append(f"{name} coordinates")
+            if coordinates.flags.writeable or array.flags.writeable:
+                found.append(f"{name} arrays writeable")
             chosen = records.where(layer_group=range(0, 8))
-            assert chosen.coordinates().tobytes() == expected[chosen.indices].tobytes(), name
+            if chosen.coordinates().tobytes() != expected[chosen.indices].tobytes():
+                found.append(f"{name} coordinates of a choice")
+    return found
+
+
+def test_numpy_arrays_hold_the_records_numbers_bit_for_bit(large, generated):
+    numpy = pytest.importorskip("numpy", reason="numpy is not installed (Debian: python3-numpy)")
+    problems = []
+    for path in [large, *generated.values(), *corpus_files()]:
+        try:
+            problems += [f"{path.name}: {p}" for p in numpy_differences(path, numpy)]
+        except se2arc.ReadError:
+            pass
+    assert not problems, problems[:20]
+    with se2arc.read(large) as drawing:
         lines = drawing.lines.coordinates()
     # The arrays and the records stay readable after the drawing is closed.
     assert lines.tobytes() == drawing.lines.coordinates().tobytes()
