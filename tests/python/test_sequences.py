@@ -8,6 +8,7 @@ Run by tests/python/run.sh with Debian's /usr/bin/python3, which has numpy
 where Debian's python3-numpy is installed (the numpy tests skip otherwise);
 the test without numpy runs that same interpreter in a fresh venv.
 """
+import gc
 import os
 import subprocess
 from itertools import islice
@@ -64,6 +65,11 @@ def test_records_equal_the_store_across_runs_by_index_and_after_close(large):
     assert list(entities) == [by_kind[names[kind - 1]][index] for kind, index in store.lists["EntNo"] if kind]
     with pytest.raises(IndexError):
         lines[len(lines)]
+    # Records outlive a Drawing that is let go without close(): they keep
+    # the library's handle.
+    orphans = se2arc.read(large).texts
+    gc.collect()
+    assert [flatten(r) for r in orphans] == store.lists["EntText"]
     # A kind not asked for before the drawing closed is not there to be read.
     other = se2arc.read(large)
     other.lines
