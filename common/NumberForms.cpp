@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -183,12 +184,19 @@ constexpr std::array<double, 23> kExactPowersOfTen = [] {
 constexpr int32_t kMaxExactPowerOfTen = 22;
 constexpr uint64_t kMaxExactMantissa = uint64_t{1} << 53;
 
-// Whether one IEEE operation gives the value correctly rounded: a mantissa
-// below 2^53 and a power of ten up to 10^22 are both exact doubles, and a
-// single multiplication or division of exact operands rounds only once.
+// Clinger's fast path (W. D. Clinger, "How to Read Floating Point Numbers
+// Accurately", PLDI 1990): a mantissa up to 2^53 and a power of ten up to
+// 10^22 are both exact doubles, so one multiplication or division of them is
+// the correctly rounded value, provided that it is rounded once, straight to
+// double. Where the compiler keeps intermediates in a wider format
+// (FLT_EVAL_METHOD other than 0: x87 arithmetic, as on 32-bit x86 without
+// -mfpmath=sse), the result is rounded twice and may be one unit off, so
+// there every text takes the integer path of ParseCheckedReal instead.
+constexpr bool kDoubleOperationsRoundOnce = FLT_EVAL_METHOD == 0;
+
 bool IsExactlyComputable(const ScannedReal& r) {
-  return r.exact && r.mantissa <= kMaxExactMantissa && r.exponent >= -kMaxExactPowerOfTen &&
-         r.exponent <= kMaxExactPowerOfTen;
+  return kDoubleOperationsRoundOnce && r.exact && r.mantissa <= kMaxExactMantissa &&
+         r.exponent >= -kMaxExactPowerOfTen && r.exponent <= kMaxExactPowerOfTen;
 }
 
 double ExactReal(const ScannedReal& r) {
@@ -267,8 +275,8 @@ double ReadReal(std::basic_string_view<Char> s) {
       }
     }
   }
-  const bool common =
-      i == 0 && body != end && point != body - end && point != -1 && mantissa <= kMaxExactMantissa;
+  const bool common = kDoubleOperationsRoundOnce && i == 0 && body != end && point != body - end &&
+                      point != -1 && mantissa <= kMaxExactMantissa;
   if (!common) return ReadAnyReal(body, end, negative);
   const std::ptrdiff_t fractionDigits = point != 0 ? -1 - point : 0;
   const double value =
