@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -183,9 +184,21 @@ constexpr std::array<double, 23> kExactPowersOfTen = [] {
 constexpr int32_t kMaxExactPowerOfTen = 22;
 constexpr uint64_t kMaxExactMantissa = uint64_t{1} << 53;
 
-// Whether one IEEE operation gives the value correctly rounded: a mantissa
-// below 2^53 and a power of ten up to 10^22 are both exact doubles, and a
-// single multiplication or division of exact operands rounds only once.
+// Clinger's fast path (W. D. Clinger, "How to Read Floating Point Numbers
+// Accurately", PLDI 1990): a mantissa up to 2^53 and a power of ten up to
+// 10^22 are both exact doubles, so one multiplication or division of them is
+// the correctly rounded value, provided that it is rounded once, straight to
+// double. A compiler that keeps intermediates in a wider format (x87
+// arithmetic, as on 32-bit x86 without -mfpmath=sse) rounds twice, and the
+// result may be one unit off. There is no fallback to take then: fast_float,
+// the other path below, also multiplies in floating point for such texts
+// (it gives 0x1.e2a47b1bcc806p+78 for "56980369542E13" in x87 arithmetic, not
+// the nearest 0x1.e2a47b1bcc805p+78). So such a build is refused; the 32-bit
+// toolchain files pass -msse2 -mfpmath=sse.
+static_assert(FLT_EVAL_METHOD == 0 || FLT_EVAL_METHOD == 1,
+              "reading reals needs double arithmetic rounded once: compile with SSE2 "
+              "(-msse2 -mfpmath=sse on 32-bit x86)");
+
 bool IsExactlyComputable(const ScannedReal& r) {
   return r.exact && r.mantissa <= kMaxExactMantissa && r.exponent >= -kMaxExactPowerOfTen &&
          r.exponent <= kMaxExactPowerOfTen;
@@ -198,8 +211,9 @@ double ExactReal(const ScannedReal& r) {
 }
 
 // Reads ASCII that has passed ScanUnsignedReal, correctly rounded on every
-// target: fast_float decides in integer arithmetic, and takes its one
-// floating-point shortcut only where the target rounds in double precision.
+// target we build for: fast_float decides in integer arithmetic, apart from
+// its own one-operation shortcut, which is exact where doubles are rounded
+// once (see the static_assert above).
 // (The 32-bit standard library's own reading rounds some texts twice in the
 // x87 unit.) A value beyond the range of a double is 0.
 double ParseCheckedAscii(const char* first, const char* last) {

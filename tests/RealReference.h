@@ -3,7 +3,9 @@
 // floating-point shortcut only where the target rounds in double precision),
 // so it gives that double on every target we build for; a target's own
 // from_chars is no reference (the i686 one rounds some texts twice in the x87
-// unit).
+// unit). fast_float is also the reader's own way for the texts its one exact
+// operation cannot take: ExactDecimalReading.h is the reference that shares
+// no code with the reader.
 #pragma once
 
 #include <fast_float/fast_float.h>

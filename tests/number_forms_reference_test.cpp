@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ExactDecimalReading.h"
 #include "MyFunc.h"
 #include "RealReference.h"
 
@@ -23,6 +24,7 @@ namespace MyFunc {
 namespace {
 
 using TestSupport::CorrectlyRoundedReading;
+using TestSupport::ExactDecimalReading;
 
 constexpr int kRandomCases = 1000000;
 
@@ -263,6 +265,105 @@ TEST(StrToRealNum, ReadsDrawingTextsToTheNearestDouble) {
     ++differences;
     ADD_FAILURE() << text << ": bytes " << std::bit_cast<double>(fromBytes) << ", UTF-16 "
                   << std::bit_cast<double>(fromUtf16) << ", nearest "
+                  << std::bit_cast<double>(expected);
+  }
+}
+
+// The reader against exact decimal arithmetic, a reference that shares no code
+// with it (the other reference, fast_float, is also the reader's own way for
+// the texts its one exact operation cannot take). First texts whose nearest
+// double is hard to find, each with that double as an independent exact
+// method gives it: the reference must give it too.
+TEST(StrToRealNum, ReadsHardTextsAsExactDecimalArithmeticDoes) {
+  // 2^-1075, half the least subnormal: the tie goes to even, 0; a digit more
+  // and the value lies above it.
+  const std::string halfLeastSubnormal =
+      "24703282292062327208828439643411068618252990130716238221279284125033775363510437"
+      "59326499181808179961898982823477228588654633283551779698981993873980053909390631"
+      "50356595155702263922908583924491051844359318028499365361525003193704576782492193"
+      "65623669863658480757001585769269903706311928279558551332927834338409351978015531"
+      "24659726357957462276646527282722005637400648549997709659947045402082816622623785"
+      "73934507363390079677619305775067401763246736009689513405355374585166611342237666"
+      "78604162159680461914467291840300530057530849048765391711386591646239524912623653"
+      "88187963623937328042389101867234849766823508986338858792562830275599565752445550"
+      "72551893136908362547791869486679949683240497058210285131854513962138377228261454"
+      "37693412532098591327667236328125"
+      "e-1075";
+  // 2^1024 - 2^970, half-way between the largest double and 2^1024: the tie
+  // goes to even, beyond the range, which reads as 0.
+  const std::string halfBeyondLargest =
+      "17976931348623158079372897140530341507993413271003782693617377898044496829276475"
+      "09466490179775872070963302864166928879109465555478519404026306574886715058206819"
+      "08902000708383676273854845817711531764475730270069855571366959622842914819860834"
+      "936475292719074168444365510704342711559699508093042880177904174497792";
+  std::string belowThat = halfBeyondLargest;
+  belowThat.back() = '1';
+  const struct {
+    std::string text;
+    double value;
+  } cases[] = {
+      {"56980369542E13", 0x1.e2a47b1bcc805p+78},
+      {"961894656684205e20", 0x1.28681be4cc0a3p+116},
+      {"811005010828634e10", 0x1.ad57aca0ddd8fp+82},
+      {"3.506170e28", 0x1.c5296f1634fe1p+94},
+      {"7.038531e-26", 0x1.5c87fbp-84},
+      {"1e23", 0x1.52d02c7e14af6p+76},
+      {"0.1", 0x1.999999999999ap-4},
+      {"0.3", 0x1.3333333333333p-2},
+      {"9007199254740993", 0x1p+53},
+      {"9007199254740995", 0x1.0000000000002p+53},
+      {"1.00000000000000011102230246251565404236316680908203125", 1.0},
+      {"1.000000000000000111022302462515654042363166809082031251", 0x1.0000000000001p+0},
+      {"123456789012345678901234567890", 0x1.8ee90ff6c373ep+96},
+      {"2.2250738585072011e-308", 0x0.fffffffffffffp-1022},
+      {"2.2250738585072012e-308", 0x1p-1022},
+      {"4.9406564584124654e-324", 0x0.0000000000001p-1022},
+      {"2.4703282292062327e-324", 0.0},
+      {"2.4703282292062328e-324", 0x0.0000000000001p-1022},
+      {halfLeastSubnormal, 0.0},
+      {halfLeastSubnormal.substr(0, halfLeastSubnormal.size() - 6) + "1e-1076",
+       0x0.0000000000001p-1022},
+      {"1.7976931348623157e308", 0x1.fffffffffffffp+1023},
+      {"8.98846567431158e307", 0x1p+1023},
+      {belowThat, 0x1.fffffffffffffp+1023},
+      {halfBeyondLargest, 0.0},
+      {"1e309", 0.0},
+      {"-0.1", -0x1.999999999999ap-4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 40));
+    EXPECT_EQ(std::bit_cast<uint64_t>(ExactDecimalReading(c.text)),
+              std::bit_cast<uint64_t>(c.value));
+    EXPECT_EQ(std::bit_cast<uint64_t>(StrToRealNum(std::string_view(c.text))),
+              std::bit_cast<uint64_t>(c.value));
+    EXPECT_EQ(std::bit_cast<uint64_t>(StrToRealNum(WidenBytes(c.text))),
+              std::bit_cast<uint64_t>(c.value));
+  }
+}
+
+// Then texts of a drawing's kind, and long ones whose digits run past what a
+// 64-bit mantissa holds, against the exact reference.
+TEST(StrToRealNum, ReadsRandomTextsAsExactDecimalArithmeticDoes) {
+  RandomDecimalTexts texts(20261218);
+  std::mt19937_64 random(20261218);
+  int differences = 0;
+  for (int i = 0; i < 200000 && differences < 10; ++i) {
+    std::string text = texts.Next();
+    if (i % 4 == 0) {
+      // 17 to 40 significant digits and an exponent anywhere in the range.
+      text.assign(1, static_cast<char>('1' + random() % 9));
+      text += '.';
+      for (uint64_t n = 16 + random() % 24; n > 0; --n) {
+        text += static_cast<char>('0' + random() % 10);
+      }
+      text += 'e';
+      text += std::to_string(static_cast<int>(random() % 640) - 330);
+    }
+    const auto expected = std::bit_cast<uint64_t>(ExactDecimalReading(text));
+    const auto read = std::bit_cast<uint64_t>(StrToRealNum(std::string_view(text)));
+    if (read == expected) continue;
+    ++differences;
+    ADD_FAILURE() << text << ": read " << std::hexfloat << std::bit_cast<double>(read) << ", exact "
                   << std::bit_cast<double>(expected);
   }
 }

@@ -13,17 +13,40 @@
 set -uo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-[[ $# -eq 1 ]] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
+[[ $# -eq 1 || $# -eq 2 ]] || { echo "usage: $0 BUILD_DIR [RELEASE_ZIP]" >&2; exit 2; }
 build=$(cd "$1" && pwd) || exit 2
+artefacts="$build/e2e"
+mkdir -p "$artefacts"
 exe="$build/app/win32/se2arc.exe"
 bat="$here/../../app/se2arc.bat"
+if [[ $# -eq 2 ]]; then
+  rm -rf "$artefacts/release"
+  mkdir -p "$artefacts/release"
+  unzip -q "$2" -d "$artefacts/release" || { echo "FAIL: $2 cannot be extracted"; echo "0 passed, 1 failed"; exit 1; }
+  exe="$artefacts/release/se2arc/se2arc.exe"
+  bat="$artefacts/release/se2arc/se2arc.bat"
+  echo "  program and batch file from $2"
+fi
 [[ -f $exe ]] || { echo "FAIL: $exe not found" >&2; echo "0 passed, 1 failed"; exit 1; }
+
+# The batch file starts se2arc.exe on 64-bit Windows and se2arc32.exe
+# elsewhere: the program under test gets the name the batch file gives its
+# kind, and the host's cmd reports the architecture that leads there.
+case $(x86_64-w64-mingw32-objdump -f "$exe" | sed -n 's/.*file format //p') in
+  pei-x86-64)
+    program_name=se2arc.exe
+    host_architecture=('x86' 'AMD64')  # a 32-bit host on 64-bit Windows
+    ;;
+  pei-i386)
+    program_name=se2arc32.exe
+    host_architecture=('x86' '')  # 32-bit Windows
+    ;;
+  *) echo "FAIL: $exe is not a Windows program"; echo "0 passed, 1 failed"; exit 1 ;;
+esac
 
 golden_in="$here/../golden/small_drawing.in.txt"
 golden_out="$here/../golden/small_drawing.out.txt"
 no_solid="$here/no_solid.cp932.txt"
-artefacts="$build/e2e"
-mkdir -p "$artefacts"
 
 export WINEPREFIX="$artefacts/wineprefix"
 export WINEDEBUG=-all
@@ -269,17 +292,27 @@ case_position_from_settings() {
   report "$name" 0
 }
 
+# The words of the host's cmd.exe that runs the batch file, with the
+# architecture that cmd reports: PROCESSOR_ARCHITECTURE, and
+# PROCESSOR_ARCHITEW6432 where a 32-bit cmd runs on 64-bit Windows. Wine
+# quotes each word that holds a space and escapes quotes inside one, so the
+# path is a word of its own.
+host_cmd() {  # batch file's Windows path, PROCESSOR_ARCHITECTURE, PROCESSOR_ARCHITEW6432
+  host_words=(cmd /c set "PROCESSOR_ARCHITECTURE=$2&&" set "PROCESSOR_ARCHITEW6432=$3&&" "$1")
+}
+
 case_host_start_through_batch_file() {
-  local name="se2arc.bat under cmd from C:\\jww\\外部 変形\\se2arc\\ waits for the program, which converts"
+  local name="se2arc.bat under cmd from C:\\jww\\外部 変形\\se2arc\\ reporting ${host_architecture[0]}/${host_architecture[1]:-none} starts $program_name, waits for it, and it converts"
   local folder='C:\jww\外部 変形\se2arc'
   local dir="$WINEPREFIX/drive_c/jww/外部 変形/se2arc"
   rm -rf "$WINEPREFIX/drive_c/jww"
   mkdir -p "$dir"
-  cp "$exe" "$dir/se2arc.exe"
+  cp "$exe" "$dir/$program_name"
   cp "$bat" "$dir/se2arc.bat"
   cp "$golden_in" "$dir/JWC_TEMP.TXT"
   # The host runs the batch file and waits for it to end.
-  (exec env LC_ALL=ja_JP.UTF-8 wine cmd /c "$folder\se2arc.bat" >>"$artefacts/wine.log" 2>&1) &
+  host_cmd "$folder\se2arc.bat" "${host_architecture[@]}"
+  (exec env LC_ALL=ja_JP.UTF-8 wine "${host_words[@]}" >>"$artefacts/wine.log" 2>&1) &
   app_pid=$!
   if ! wait_for 30 count_is 1; then report "$name" 1 "no window"; stop_app; return; fi
   sleep 1
@@ -292,8 +325,63 @@ case_host_start_through_batch_file() {
     report "$name" 1 "JWC_TEMP.TXT differs from the golden file (kept as bat-JWC_TEMP.TXT)"
     return
   fi
-  if [[ ! -f $dir/se2arc.dat ]]; then report "$name" 1 "no se2arc.dat beside the program"; return; fi
+  if [[ ! -f $dir/${program_name%.exe}.dat ]]; then
+    report "$name" 1 "no ${program_name%.exe}.dat beside the program"
+    return
+  fi
   report "$name" 0
+}
+
+# The program the batch file starts, for each architecture cmd may report
+# (and, on ARM, the Windows build: x64 programs run from Windows 11, build
+# 22000, on). Two stand-ins named as the two programs tell which one started.
+case_batch_file_chooses_program() {
+  local probe="$artefacts/started_probe.exe"
+  if ! x86_64-w64-mingw32-gcc -municode -mwindows -O2 -o "$probe" "$here/started_probe.c" \
+    2>"$artefacts/probe.log"; then
+    report "the batch file's choice of program" 1 "the stand-in program does not build ($artefacts/probe.log)"
+    return
+  fi
+  local folder='C:\jww\外部 変形\choice'
+  local dir="$WINEPREFIX/drive_c/jww/外部 変形/choice"
+  local key='HKLM\SOFTWARE\Microsoft\Windows NT\CurrentVersion'
+  local original_build
+  original_build=$(wine reg query "$key" /v CurrentBuildNumber 2>/dev/null | awk '/CurrentBuildNumber/ {print $3}' | tr -d '\r')
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  cp "$probe" "$dir/se2arc.exe"
+  cp "$probe" "$dir/se2arc32.exe"
+  cp "$bat" "$dir/se2arc.bat"
+  # PROCESSOR_ARCHITECTURE, PROCESSOR_ARCHITEW6432, Windows build, program
+  local cases=(
+    "AMD64 - 19045 se2arc.exe"   # 64-bit cmd on 64-bit Windows
+    "x86 AMD64 19045 se2arc.exe" # the 32-bit host on 64-bit Windows
+    "x86 AMD64 7601 se2arc.exe"  # the same on Windows 7
+    "x86 - 19045 se2arc32.exe"   # 32-bit Windows
+    "ARM64 - 22631 se2arc.exe"   # Windows 11 on ARM runs x64 programs
+    "x86 ARM64 22000 se2arc.exe" # the 32-bit host there
+    "x86 ARM64 19045 se2arc32.exe" # Windows 10 on ARM runs x86 programs only
+    "IA64 - 7601 se2arc32.exe"   # neither: the 32-bit program
+  )
+  local entry architecture w6432 windows_build want got
+  for entry in "${cases[@]}"; do
+    read -r architecture w6432 windows_build want <<<"$entry"
+    [[ $w6432 == - ]] && w6432=
+    local name="se2arc.bat under cmd reporting $architecture/${w6432:-none} on build $windows_build starts $want"
+    wine reg add "$key" /v CurrentBuildNumber /t REG_SZ /d "$windows_build" /f >/dev/null 2>&1
+    rm -f "$dir/started.txt"
+    host_cmd "$folder\se2arc.bat" "$architecture" "$w6432"
+    timeout 60 env LC_ALL=ja_JP.UTF-8 wine "${host_words[@]}" >>"$artefacts/wine.log" 2>&1
+    got=$(cat "$dir/started.txt" 2>/dev/null)
+    if [[ $got != "$want" ]]; then
+      report "$name" 1 "started '${got:-nothing}'"
+    else
+      report "$name" 0
+    fi
+  done
+  if [[ -n $original_build ]]; then
+    wine reg add "$key" /v CurrentBuildNumber /t REG_SZ /d "$original_build" /f >/dev/null 2>&1
+  fi
 }
 
 case_far_off_position() {
@@ -372,6 +460,7 @@ case_no_solid_message
 case_position_from_settings
 case_far_off_position
 case_host_start_through_batch_file
+case_batch_file_chooses_program
 
 echo "$passed passed, $failed failed"
 [[ $failed -eq 0 ]]

@@ -29,6 +29,7 @@ fail() {
 unzip -q "$zip" -d "$work"
 package="$work/se2arc-c"
 for file in readme.txt LICENSE.txt NOTICES.txt se2arc.def include/se2arc/se2arc.h \
+  include/se2arc/se2arc_version.h \
   x64/se2arc.dll x64/libse2arc.dll.a x86/se2arc.dll x86/libse2arc.dll.a \
   examples/label_circles.c examples/label_circles.bat; do
   [[ -f $package/$file ]] || fail "the package has no $file"

@@ -104,8 +104,7 @@ typedef struct se2arc_drawing se2arc_drawing;
 
 /* The version of this header: "major.minor.patch", and as one number
  * major * 1000000 + minor * 1000 + patch. */
-#define SE2ARC_VERSION "1.0.0"
-#define SE2ARC_VERSION_NUMBER 1000000
+#include "se2arc_version.h"
 
 /* The version of the library actually loaded, which a program compares with
  * SE2ARC_VERSION_NUMBER: records and calls change only with the major
