@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -16,6 +17,7 @@
 #include "Messages.h"
 #include "Paper.h"
 #include "PictureFile.h"
+#include "PictureLayout.h"
 #include "RenderArguments.h"
 #include "ReplacingFile.h"
 #include "RunApart.h"
@@ -81,30 +83,29 @@ struct Drawn {
 };
 
 // Streams the SVG picture to `out`, the standard output.
-Drawn DrawSvgTo(const JwwGaibu::TJGdata& d, const RenderOptions& options, std::FILE* out,
+Drawn DrawSvgTo(const JwwGaibu::TJGdata& d, const PictureLayout& layout, std::FILE* out,
                 const ProgressSink& progress) {
   const RenderCounts counts = RenderSvg(
-      d, options,
-      [out](std::string_view piece) { std::fwrite(piece.data(), 1, piece.size(), out); }, progress);
+      d, layout, [out](std::string_view piece) { std::fwrite(piece.data(), 1, piece.size(), out); },
+      progress);
   std::fflush(out);
   return {counts, {}};
 }
 
 // Streams the SVG picture into the file beside its target.
-Drawn DrawSvgInto(const JwwGaibu::TJGdata& d, const RenderOptions& options,
+Drawn DrawSvgInto(const JwwGaibu::TJGdata& d, const PictureLayout& layout,
                   ToolBoundary::ReplacingFile& file, const ProgressSink& progress) {
   if (auto why = file.Open()) return {std::nullopt, std::move(*why)};
   const RenderCounts counts = RenderSvg(
-      d, options, [&file](std::string_view piece) { file.Write(piece); }, progress);
+      d, layout, [&file](std::string_view piece) { file.Write(piece); }, progress);
   return {counts, {}};
 }
 
 // Paints the picture as PNG or PDF into the file beside its target.
-Drawn DrawPictureInto(const JwwGaibu::TJGdata& d, const RenderOptions& options,
-                      PictureFormat format, const ToolBoundary::ReplacingFile& file,
-                      const ProgressSink& progress) {
+Drawn DrawPictureInto(const JwwGaibu::TJGdata& d, const PictureLayout& layout, PictureFormat format,
+                      const ToolBoundary::ReplacingFile& file, const ProgressSink& progress) {
   RenderCounts counts;
-  if (auto why = WritePicture(d, options, format, file.Temporary(), counts, progress))
+  if (auto why = WritePicture(d, layout, format, file.Temporary(), counts, progress))
     return {std::nullopt, std::move(*why)};
   return {counts, {}};
 }
@@ -129,13 +130,11 @@ std::string PixelCount(double pixels) {
 }
 
 // Lays the picture out on paper for --paper and --dpi: the scale that makes
-// paper millimetres drawing units, the sheet, and the picture's size. False,
-// with a message, when IN gives no paper to do that with or the picture
-// would be too small or too large.
-bool LayOutOnPaper(const JwwGaibu::TJGdata& d, bool paper, const std::string& name,
-                   RenderOptions& options, std::FILE* err) {
+// paper millimetres drawing units and the sheet. False, with a message, when
+// IN gives no paper to do that with.
+bool LayOutOnPaper(const JwwGaibu::TJGdata& d, const PaperScale& scale, bool paper,
+                   const std::string& name, RenderOptions& options, std::FILE* err) {
   if (!paper && !options.dotsPerInch) return true;
-  const PaperScale scale = PaperScaleOf(d, options.filter);
   if (!UsableScale(scale.scale)) {
     ToolBoundary::FileMessage(err, "jwc-render", name,
                               "layer group " + Hex(scale.layerGroup) + " is at the scale " +
@@ -158,15 +157,15 @@ bool LayOutOnPaper(const JwwGaibu::TJGdata& d, bool paper, const std::string& na
       return false;
     }
   }
+  return true;
+}
+
+// Whether a picture sized on paper (--dpi) comes to a size it may have;
+// false, with a message, when it would be too small or too large.
+bool SizedOnPaper(const PictureLayout& layout, const std::string& name, std::FILE* err) {
+  const RenderOptions& options = layout.Options();
   if (!options.dotsPerInch) return true;
-  const std::optional<Box> extent =
-      options.paper || options.window ? std::nullopt : ExtentOf(d, options.filter);
-  if (!options.paper && !options.window && !extent) {
-    // Nothing to lay out: the empty picture takes its usual size.
-    options.dotsPerInch.reset();
-    return true;
-  }
-  const PictureView view = ViewOf(extent, options);
+  const PictureView& view = layout.View();
   const double longer = std::max(view.WidthPixels(), view.HeightPixels());
   if (!(std::round(longer) >= kFewestPixels && std::round(longer) <= kMostPixels)) {
     ToolBoundary::FileMessage(
@@ -183,16 +182,14 @@ bool LayOutOnPaper(const JwwGaibu::TJGdata& d, bool paper, const std::string& na
 // Says in which units the picture speaks when its layer groups have several
 // scales: each group is drawn at its size on paper, in the drawing units of
 // one scale, which --window and the extent then use.
-void NoteMixedScales(const JwwGaibu::TJGdata& d, const LayerFilter& filter, const std::string& name,
-                     std::FILE* err) {
-  const PaperScale paper = PaperScaleOf(d, filter);
+void NoteMixedScales(const PictureLayout& layout, const std::string& name, std::FILE* err) {
+  const PaperScale& paper = layout.Paper();
   if (paper.others.empty()) return;
-  const GroupScales scales(d, filter);
   ToolBoundary::FileMessage(err, "jwc-render", name,
                             "layer groups of several scales, each drawn at its size on paper; the "
                             "picture's units are those of 1:" +
-                                Shortest(scales.Reference()) + ", the scale of layer group " +
-                                Hex(paper.layerGroup) +
+                                Shortest(layout.Scales().Reference()) +
+                                ", the scale of layer group " + Hex(paper.layerGroup) +
                                 (paper.current ? " (the current one)" : ""));
 }
 
@@ -264,11 +261,22 @@ std::optional<int> ReadForPicture(JwwGaibu::TJGdata& d, const RenderArgs& args,
         error.argument + ": no such layer group or layer in the file; " + error.expected);
     return ToolBoundary::kExitUsage;
   }
-  if (!LayOutOnPaper(d, args.paper, name, options, err)) return ToolBoundary::kExitUsage;
-  NoteMixedScales(d, options.filter, name, err);
+  return std::nullopt;
+}
+
+// Lays the picture out once, for every painter; nothing, with a message,
+// when it cannot be laid out as asked.
+std::unique_ptr<PictureLayout> LayOutPicture(const JwwGaibu::TJGdata& d, const RenderArgs& args,
+                                             const std::string& name, RenderOptions& options,
+                                             std::FILE* err) {
+  const PaperScale paper = PaperScaleOf(d, options.filter);
+  if (!LayOutOnPaper(d, paper, args.paper, name, options, err)) return nullptr;
+  auto layout = std::make_unique<PictureLayout>(d, options, paper);
+  if (!SizedOnPaper(*layout, name, err)) return nullptr;
+  NoteMixedScales(*layout, name, err);
   if (d.EntN >= 100000)
     ToolBoundary::FileMessage(err, "jwc-render", name, std::to_string(d.EntN) + " entities read");
-  return std::nullopt;
+  return layout;
 }
 
 }  // namespace
@@ -304,23 +312,25 @@ int RenderCommand(const std::vector<std::filesystem::path>& args, std::FILE* out
   JwwGaibu::TJGdata d;
   RenderOptions options = parsed.options;
   if (const std::optional<int> stop = ReadForPicture(d, parsed, name, options, err)) return *stop;
+  const std::unique_ptr<PictureLayout> layout = LayOutPicture(d, parsed, name, options, err);
+  if (!layout) return ToolBoundary::kExitUsage;
 
   const ProgressSink progress = [err](int percent) {
     std::fprintf(err, "jwc-render: drawing %d%%\n", percent);
   };
   if (toStandardOutput) {
-    return Finish(DrawSvgTo(d, options, out, progress), name, target, nullptr, err);
+    return Finish(DrawSvgTo(d, *layout, out, progress), name, target, nullptr, err);
   }
   ToolBoundary::ReplacingFile file(target);
   if (format == PictureFormat::Svg)
-    return Finish(DrawSvgInto(d, options, file, progress), name, target, &file, err);
+    return Finish(DrawSvgInto(d, *layout, file, progress), name, target, &file, err);
 
   // pango and fontconfig (through GLib) end their process when memory runs
   // out; they draw in a process of their own, so that such an end is not
   // ours. The temporary file it leaves goes with `file`.
   const ToolBoundary::ApartEnd end = ToolBoundary::RunApart([&]() -> int {
     try {
-      return Finish(DrawPictureInto(d, options, format, file, progress), name, target, &file, err);
+      return Finish(DrawPictureInto(d, *layout, format, file, progress), name, target, &file, err);
     } catch (const std::bad_alloc&) {
       ToolBoundary::Report(err, "jwc-render", name.c_str(), ToolBoundary::kOutOfMemory);
       return ToolBoundary::kExitOutOfMemory;

@@ -9,8 +9,11 @@ namespace JwcRender {
 
 using namespace JwwGaibu;
 
-GroupScales::GroupScales(const TJGdata& d, const LayerFilter& filter) {
-  reference_ = PaperScaleOf(d, filter).scale;
+GroupScales::GroupScales(const TJGdata& d, const LayerFilter& filter)
+    : GroupScales(d, PaperScaleOf(d, filter)) {}
+
+GroupScales::GroupScales(const TJGdata& d, const PaperScale& paper) {
+  reference_ = paper.scale;
   for (std::size_t g = 0; g < factor_.size(); ++g) {
     const double scale = std::fabs(d.LGrpScale[g]);
     const bool usable = UsableScale(reference_) && UsableScale(scale);

@@ -1,0 +1,48 @@
+// The layout of one picture, computed once and shared by everything that
+// draws it: the scale of the shown layer groups, the drawing's extent, the
+// part of the drawing shown and its pixels, and the style that sizes lines,
+// dashes and marks for it.
+#pragma once
+
+#include <optional>
+
+#include "DrawingExtent.h"
+#include "GroupScales.h"
+#include "JwwGaibu.h"
+#include "Paper.h"
+#include "PictureOptions.h"
+#include "PictureStyle.h"
+
+namespace JwcRender {
+
+class PictureLayout {
+ public:
+  // `paper` is PaperScaleOf(d, options.filter), which the caller has read
+  // already to lay the picture out on paper. The extent is read only where
+  // the picture shows it (neither a window nor the paper is given); where
+  // it shows nothing, --dpi has nothing to size and the picture takes its
+  // usual size.
+  PictureLayout(const JwwGaibu::TJGdata& d, const RenderOptions& options, const PaperScale& paper);
+  PictureLayout(const JwwGaibu::TJGdata& d, const RenderOptions& options);
+  PictureLayout(const PictureLayout&) = delete;
+  PictureLayout& operator=(const PictureLayout&) = delete;
+
+  const RenderOptions& Options() const { return options_; }
+  const PaperScale& Paper() const { return paper_; }
+  const GroupScales& Scales() const { return scales_; }
+  const std::optional<Box>& Extent() const { return extent_; }
+  const PictureView& View() const { return view_; }
+  const PictureStyle& Style() const { return style_; }
+
+ private:
+  PictureView FrameView();
+
+  RenderOptions options_;
+  PaperScale paper_;
+  GroupScales scales_;
+  std::optional<Box> extent_;
+  PictureView view_;
+  PictureStyle style_;
+};
+
+}  // namespace JwcRender
