@@ -210,6 +210,48 @@ TEST_F(PngTextTest, ARotatedTextKeepsItsCells) {
   }
 }
 
+// A dashed line with a width keeps its gaps: round ends as wide as the line
+// would close gaps narrower than it. Three lines 0.5 mm wide (lw50, at 1:1
+// half a unit), dotted, dashed and chained, in a window of 40 by 20 units
+// drawn 400 pixels across: 5 pixels wide, with gaps of 3 pixels.
+TEST_F(PictureCommandTest, AWideDashedLineKeepsItsGaps) {
+  TestSupport::WriteBytes(folder / "dashed.txt",
+                          "lw50\r\nlt2\r\n 0 5 40 5\r\nlt3\r\n 0 0 40 0\r\nlt5\r\n 0 -5 40 -5\r\n");
+  ASSERT_EQ(Run({folder / "dashed.txt", folder / "dashed.png", "--size", "400", "--window",
+                 "0,-10,40,10", "--margin", "0"}),
+            ToolBoundary::kExitDone)
+      << messages;
+  const Decoded png(folder / "dashed.png");
+  ASSERT_TRUE(png.Valid());
+  struct Case {
+    const char* lineType;
+    int row;     // the line's middle
+    int period;  // pixels from one dash to the next
+  };
+  for (const Case& c : {Case{"lt2", 50, 6}, Case{"lt3", 100, 11}, Case{"lt5", 150, 22}}) {
+    // Every gap along the middle of the line shows the background.
+    int gaps = 0;
+    for (int x = 1; x < png.Width(); ++x) {
+      if (png.Pixel(x, c.row) == 0xFFFFFFFFu && png.Pixel(x - 1, c.row) != 0xFFFFFFFFu) ++gaps;
+    }
+    EXPECT_GE(gaps, png.Width() / c.period - 2) << c.lineType;
+  }
+  // The SVG picture cuts the dashes of a line wider than a hairline square.
+  ASSERT_EQ(Run({folder / "dashed.txt", folder / "dashed.svg", "--size", "400", "--window",
+                 "0,-10,40,10", "--margin", "0"}),
+            ToolBoundary::kExitDone);
+  const std::string svg = TestSupport::ReadBytes(folder / "dashed.svg");
+  std::size_t dashed = 0, square = 0;
+  for (std::size_t at = svg.find("stroke-dasharray"); at != std::string::npos;
+       at = svg.find("stroke-dasharray", at + 1)) {
+    ++dashed;
+    const std::size_t element = svg.rfind("<path", at);
+    if (svg.find("stroke-linecap=\"butt\"", element) < at) ++square;
+  }
+  EXPECT_EQ(dashed, 3u);
+  EXPECT_EQ(square, dashed);
+}
+
 #endif
 
 TEST_F(PictureCommandTest, PdfIsOnePageOfThePicturesSize) {

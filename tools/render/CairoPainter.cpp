@@ -92,7 +92,7 @@ class CairoPainter {
   void EndEntity() {}
 
   void Stroke(const Path& path, const Pen& pen) {
-    Start({false, false, pen.band, pen.colour, pen.width / view_.pixel, pen.dashes});
+    Start({false, false, pen.squareEnds, pen.colour, pen.width / view_.pixel, pen.dashes});
     Trace(path);
   }
 

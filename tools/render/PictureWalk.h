@@ -71,15 +71,22 @@ class Frontend {
   }
 
  private:
+  // The dashes of a line wider than a hairline are cut square: round ends
+  // as wide as the line would close every gap narrower than it. A
+  // hairline's round ends reach half a pixel and leave its gaps open.
   Pen LinePen(const JwwGaibu::TJwwEntAttr& att) const {
-    return {style_.LineColour(att.Col), style_.StrokeWidth(att), style_.IsHairline(att), false,
-            &style_.Dashes(att.Ltp)};
+    const std::vector<double>& dashes = style_.Dashes(att.Ltp);
+    const bool hairline = style_.IsHairline(att);
+    return {style_.LineColour(att.Col), style_.StrokeWidth(att), hairline,
+            !hairline && !dashes.empty(), &dashes};
   }
   // Marks and block squares are stroked in a solid line, whatever their
   // line type.
   Pen SolidPen(const JwwGaibu::TJwwEntAttr& att) const {
     return LinePen(PictureStyle::SolidLine(att));
   }
+  // A band (a solid drawn along a line or curve) ends square where its
+  // solid ends.
   Pen BandPen(const JwwGaibu::TJwwEntAttr& att, int32_t own) const {
     return {style_.SolidColour(att, own), style_.BandWidth(att), false, true, nullptr};
   }

@@ -50,13 +50,13 @@ class Path {
   std::vector<PathStep> steps_;
 };
 
-// How a path is stroked. A line keeps round ends and corners where it is
-// solid; a band (a solid drawn along a line or curve) has square-cut ends.
+// How a path is stroked, with round corners and, unless `squareEnds`, round
+// ends.
 struct Pen {
   Rgb colour;
   double width = 0;
   bool hairline = false;  // no wider than the picture's hairline
-  bool band = false;
+  bool squareEnds = false;
   const std::vector<double>* dashes = nullptr;  // dash and gap alternating; empty: solid
   bool Dashed() const { return dashes != nullptr && !dashes->empty(); }
 };

@@ -303,11 +303,9 @@ void SvgWriter::Stroke(const Path& path, const Pen& pen) {
   PathData(path);
   Raw("\" stroke=\"");
   Colour(pen.colour);
-  if (pen.band) {
-    Raw("\" stroke-linecap=\"butt\" stroke-width=\"");
-    Coord(pen.width);
-  } else if (!pen.hairline) {
-    // A line no wider than a hairline takes the group's width.
+  // The group's ends are round, and its width the hairline's.
+  if (pen.squareEnds) Raw("\" stroke-linecap=\"butt");
+  if (!pen.hairline) {
     Raw("\" stroke-width=\"");
     Coord(pen.width);
   }
