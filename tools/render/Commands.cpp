@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "DrawingSummary.h"
@@ -51,16 +52,23 @@ constexpr const char* kRenderUsage =
     "         layer named as the file names it); the layers in the order they first\n"
     "         appear, each in drawing order, so the drawing order holds within a layer\n"
     "         but not across layers\n"
-    "exit codes: 0 drawn; 1 IN unreadable, read in part, without entities or with all of\n"
-    "            them hidden, or OUT not written; 2 usage, also IN without a sheet for\n"
-    "            --paper and a --dpi picture out of bounds; 4 out of memory. OUT is\n"
-    "            written only with exit code 0, and is otherwise as it was\n";
+    "exit codes: 0 drawn; 1 IN unreadable, read in part, not in its encoding, without\n"
+    "            entities or with all of them hidden, or OUT not written; 2 usage, also\n"
+    "            IN without a sheet for --paper and a --dpi picture out of bounds; 4 out\n"
+    "            of memory. OUT is written only with exit code 0, and is otherwise as it was\n";
 constexpr const char* kInfoUsage =
     "usage: jwc-info IN [--json]\n"
-    "exit codes: 0 summarised, 1 IN unreadable or read in part, 2 usage, 4 out of memory\n"
-    "            (nothing printed)\n";
+    "exit codes: 0 summarised, 1 IN unreadable, read in part or not in its encoding,\n"
+    "            2 usage, 4 out of memory (nothing printed)\n";
 
 constexpr std::array kInfoOptions{ToolBoundary::OptionSpec{"--json", ""}};
+
+// A file some of whose bytes named no character of its encoding was most
+// likely written in another one; its texts would be drawn or summarised
+// damaged. The words are jwc-convert's, which refuses such a file.
+constexpr std::string_view kReplacedBytes =
+    "some bytes are no character of its encoding (written in another one, such as UTF-8 "
+    "without a byte-order mark?)";
 
 // Why a file was not read to its end; nothing when it was.
 std::optional<std::string> ReadProblem(const MyFunc::LineReadResult& read) {
@@ -245,6 +253,11 @@ std::optional<int> ReadForPicture(JwwGaibu::TJGdata& d, const RenderArgs& args,
     ToolBoundary::FileMessage(err, "jwc-render", name, *problem + "; nothing written");
     return ToolBoundary::kExitFailed;
   }
+  if (d.TempFileRead.replacedBytes) {
+    ToolBoundary::FileMessage(err, "jwc-render", name,
+                              std::string(kReplacedBytes) + "; nothing written");
+    return ToolBoundary::kExitFailed;
+  }
   if (d.EntN == 0) {
     ToolBoundary::FileMessage(err, "jwc-render", name, "holds no entity; nothing written");
     return ToolBoundary::kExitFailed;
@@ -389,6 +402,12 @@ int InfoCommand(const std::vector<std::filesystem::path>& args, std::FILE* out, 
   const DrawingSummary summary = Summarise(d, EncodingOf(in), scalesGiven);
   const std::string text = json ? SummaryJson(d, summary, name) : SummaryText(d, summary, name);
   std::fwrite(text.data(), 1, text.size(), out);
+  if (!problem && d.TempFileRead.replacedBytes) {
+    ToolBoundary::FileMessage(
+        err, "jwc-info", name,
+        std::string(kReplacedBytes) + "; the summary shows its texts as read");
+    return ToolBoundary::kExitFailed;
+  }
   if (!problem) return ToolBoundary::kExitDone;
   ToolBoundary::FileMessage(err, "jwc-info", name,
                             *problem + "; the summary shows what was read before it");
