@@ -60,6 +60,7 @@ JwwGaibu::TJGdata ReadPaper(const std::string& lines) {
 
 struct Rect {
   double x = 0, y = 0, width = 0, height = 0;
+  double line = 0;  // the width of the line drawn along it, if any
 };
 
 std::optional<Rect> Match(const std::string& svg, const std::regex& pattern) {
@@ -74,11 +75,17 @@ std::optional<Rect> ViewBoxOf(const std::string& svg) {
   return Match(svg, pattern);
 }
 
-// The sheet's edge: the one rectangle that is not filled.
+// The sheet's edge: the one rectangle that is not filled, drawn within the
+// sheet, so that the outer side of its line is the sheet's edge.
 std::optional<Rect> SheetFrameOf(const std::string& svg) {
-  static const std::regex pattern("<rect x=\"" NUMBER "\" y=\"" NUMBER "\" width=\"" NUMBER
-                                  "\" height=\"" NUMBER "\" fill=\"none\"");
-  return Match(svg, pattern);
+  static const std::regex pattern(
+      "<rect x=\"" NUMBER "\" y=\"" NUMBER "\" width=\"" NUMBER "\" height=\"" NUMBER
+      "\" fill=\"none\" stroke=\"#808080\" stroke-width=\"" NUMBER "\"");
+  std::smatch match;
+  if (!std::regex_search(svg, match, pattern)) return std::nullopt;
+  const double line = std::stod(match[5]);
+  return Rect{std::stod(match[1]) - line / 2, std::stod(match[2]) - line / 2,
+              std::stod(match[3]) + line, std::stod(match[4]) + line, line};
 }
 
 #undef NUMBER
@@ -87,9 +94,11 @@ void ExpectRect(const std::optional<Rect>& got, const Rect& expected, const char
   ASSERT_TRUE(got) << what;
   // The sheets here are exact at the precision the picture writes (a
   // hundredth of a pixel or finer): the tolerance only covers reading the
-  // decimals back.
-  const auto close = [](double a, double b) {
-    return std::fabs(a - b) <= 1e-2 + std::fabs(b) * 1e-9;
+  // decimals back. A frame's line (a hairline, a pixel or more) lies half
+  // its width within the sheet, at that precision too.
+  const double tolerance = std::max(1e-2, got->line / 100);
+  const auto close = [tolerance](double a, double b) {
+    return std::fabs(a - b) <= tolerance + std::fabs(b) * 1e-9;
   };
   EXPECT_TRUE(close(got->x, expected.x) && close(got->y, expected.y) &&
               close(got->width, expected.width) && close(got->height, expected.height))

@@ -210,6 +210,35 @@ TEST_F(PngTextTest, ARotatedTextKeepsItsCells) {
   }
 }
 
+// At --margin 0 the sheet's edge is the picture's edge: each of its four
+// sides shows, within the picture, along the whole side. A sheet of 100 by 50
+// millimetres at 1:1 drawn 200 pixels across.
+TEST_F(PictureCommandTest, TheSheetsFourEdgesShowWithoutAMargin) {
+  TestSupport::WriteBytes(folder / "sheet.txt", "hzs 100 50\r\n 0 0 10 10\r\n");
+  ASSERT_EQ(Run({folder / "sheet.txt", folder / "sheet.png", "--paper", "--margin", "0", "--size",
+                 "200"}),
+            ToolBoundary::kExitDone)
+      << messages;
+  const Decoded png(folder / "sheet.png");
+  ASSERT_TRUE(png.Valid());
+  ASSERT_EQ(png.Width(), 200);
+  ASSERT_EQ(png.Height(), 100);
+  struct Side {
+    const char* name;
+    int x, y, dx, dy, length;
+  };
+  const int right = png.Width() - 1, bottom = png.Height() - 1;
+  for (const Side& side :
+       {Side{"top", 0, 0, 1, 0, png.Width()}, Side{"bottom", 0, bottom, 1, 0, png.Width()},
+        Side{"left", 0, 0, 0, 1, png.Height()}, Side{"right", right, 0, 0, 1, png.Height()}}) {
+    int inked = 0;
+    for (int at = 0; at < side.length; ++at) {
+      if (png.Pixel(side.x + at * side.dx, side.y + at * side.dy) != 0xFFFFFFFFu) ++inked;
+    }
+    EXPECT_EQ(inked, side.length) << side.name;
+  }
+}
+
 // A dashed line with a width keeps its gaps: round ends as wide as the line
 // would close gaps narrower than it. Three lines 0.5 mm wide (lw50, at 1:1
 // half a unit), dotted, dashed and chained, in a window of 40 by 20 units

@@ -59,7 +59,8 @@ bool Clip(Point& a, Point& b, const Box& box) {
 class CairoPainter {
  public:
   CairoPainter(const PictureLayout& layout, cairo_t* cr, bool selectableText)
-      : view_(layout.View()),
+      : layout_(layout),
+        view_(layout.View()),
         cr_(cr),
         style_(layout.Style()),
         selectable_(selectableText),
@@ -70,13 +71,14 @@ class CairoPainter {
             view_.HeightPixels() + kFarPixels};
   }
 
-  void Begin(const RenderOptions& options) {
+  void Begin() {
+    const RenderOptions& options = layout_.Options();
     if (const std::optional<Rgb> background = BackgroundOf(options)) {
       SetColour(*background);
       cairo_paint(cr_);
     }
     if (!options.paper) return;
-    const Box& sheet = *options.paper;
+    const Box sheet = layout_.SheetEdge();
     Path frame;
     frame.Polygon(Point{sheet.x1, sheet.y1}, Point{sheet.x2, sheet.y1}, Point{sheet.x2, sheet.y2},
                   Point{sheet.x1, sheet.y2});
@@ -246,6 +248,7 @@ class CairoPainter {
     cairo_restore(cr_);
   }
 
+  const PictureLayout& layout_;
   PictureView view_;
   cairo_t* cr_;
   const PictureStyle& style_;
@@ -317,7 +320,7 @@ void CairoPainter::Text(const TextRun& run) {
 RenderCounts PaintPicture(const TJGdata& d, const PictureLayout& layout, cairo_t* cr,
                           bool selectableText, const ProgressSink& progress) {
   CairoPainter painter(layout, cr, selectableText);
-  painter.Begin(layout.Options());
+  painter.Begin();
   const RenderCounts counts = DrawPicture(d, layout, painter, progress);
   painter.End();
   return counts;

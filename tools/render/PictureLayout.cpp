@@ -66,6 +66,12 @@ PictureLayout::PictureLayout(const JwwGaibu::TJGdata& d, const RenderOptions& op
 PictureLayout::PictureLayout(const JwwGaibu::TJGdata& d, const RenderOptions& options)
     : PictureLayout(d, options, PaperScaleOf(d, options.filter)) {}
 
+Box PictureLayout::SheetEdge() const {
+  const Box sheet = options_.paper.value_or(Box{});
+  const double half = style_.Hairline() / 2;
+  return {sheet.x1 + half, sheet.y1 + half, sheet.x2 - half, sheet.y2 - half};
+}
+
 PictureView PictureLayout::FrameView() {
   if (!options_.window && !options_.paper && !extent_) options_.dotsPerInch.reset();
   return ViewOf(extent_, options_);

@@ -33,6 +33,11 @@ class PictureLayout {
   const std::optional<Box>& Extent() const { return extent_; }
   const PictureView& View() const { return view_; }
   const PictureStyle& Style() const { return style_; }
+  // The line along which the sheet's edge (options' `paper`) is drawn as a
+  // hairline: half its width within the sheet, so that the whole line lies
+  // on the sheet and shows on all four sides when the picture ends there
+  // (--margin 0).
+  Box SheetEdge() const;
 
  private:
   PictureView FrameView();

@@ -205,7 +205,7 @@ void SvgWriter::Begin() {
     Colour(*BackgroundOf(options_));
     Raw("\"/>\n");
   }
-  if (options_.paper) PaperFrame(*options_.paper);
+  if (options_.paper) PaperFrame(layout_.SheetEdge());
   // Layers stand at the top of the picture, where editors look for them,
   // and each holds the styles the one group holds otherwise.
   if (!options_.layers) {
