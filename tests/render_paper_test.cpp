@@ -522,6 +522,42 @@ TEST_F(PaperCommandTest, AGroupAtHalfTheScaleIsDrawnWithItsLengthsDoubled) {
   }
 }
 
+// A command file carries no scales: drawn alone, every layer group is at
+// 1:1, and a note says so. With --scales-from it takes the scales of the
+// selection it answers and is drawn as that selection is: its lines at their
+// width at 1:100, its group at 1:50 at its size beside the other. The
+// selection lies on layer group 1, while the command file's first line
+// makes group 0 its current one: the host's current group is the
+// selection's.
+TEST_F(PaperCommandTest, ACommandFileIsDrawnAtTheSelectionsScales) {
+  const std::string entities =
+      "lg0\r\nlw50\r\n 0 0 1000 0\r\nlg1\r\n 0 0 1000 500\r\nlc10 255\r\n"
+      "sl 0 0 100 0 100 100 0 100\r\n";
+  WriteBytes(folder / "selection.txt", "hq\r\n" + Scales(100, 50) + "lg1\r\nly0\r\n" + entities);
+  WriteBytes(folder / "commands.txt", "hd\r\n" + entities);
+  ASSERT_EQ(Run({folder / "selection.txt", "-"}), ToolBoundary::kExitDone) << messages;
+  const std::string selection = printed;
+
+  ASSERT_EQ(Run({folder / "commands.txt", "-"}), ToolBoundary::kExitDone) << messages;
+  EXPECT_NE(printed, selection);
+  EXPECT_NE(messages.find("is a command file, which gives no layer-group scales"),
+            std::string::npos)
+      << messages;
+
+  ASSERT_EQ(Run({folder / "commands.txt", "-", "--scales-from", folder / "selection.txt"}),
+            ToolBoundary::kExitDone)
+      << messages;
+  EXPECT_EQ(printed, selection);
+  EXPECT_EQ(messages.find("is a command file"), std::string::npos) << messages;
+
+  // A file to take the scales from that gives none is refused.
+  EXPECT_EQ(Run({folder / "commands.txt", "-", "--scales-from", folder / "commands.txt"}),
+            ToolBoundary::kExitUsage);
+  EXPECT_NE(messages.find("gives no layer-group scales"), std::string::npos) << messages;
+  EXPECT_EQ(Run({folder / "commands.txt", "-", "--scales-from", folder / "missing.txt"}),
+            ToolBoundary::kExitFailed);
+}
+
 // With --dpi a dash has its size on paper: line type 3 is a dash of 2 mm and
 // a gap of 0.75 mm, at 300 dpi 23.6 and 8.9 pixels, whatever the scale.
 TEST_F(PaperCommandTest, DashesHaveTheirSizeOnPaper) {

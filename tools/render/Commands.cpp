@@ -11,6 +11,7 @@
 #include <string_view>
 #include <variant>
 
+#include "CommandFile.h"
 #include "DrawingSummary.h"
 #include "GroupScales.h"
 #include "JwwGaibu.h"
@@ -34,7 +35,7 @@ constexpr const char* kRenderSynopsis =
     "usage: jwc-render IN [OUT.svg|OUT.png|OUT.pdf] [--size PIXELS|--dpi N] [--dark]\n"
     "                  [--hairlines] [--hide G[:L]]... [--only G[:L]]...\n"
     "                  [--window X1,Y1,X2,Y2|--paper] [--margin PERCENT]\n"
-    "                  [--background #RRGGBB|none] [--layers]\n";
+    "                  [--background #RRGGBB|none] [--layers] [--scales-from FILE]\n";
 constexpr const char* kRenderUsage =
     "--size N the picture's longer side, 16 to 30000 pixels (1024 when not given)\n"
     "--paper  shows IN's sheet with its edge drawn: the width and height of its hzs line\n"
@@ -52,6 +53,8 @@ constexpr const char* kRenderUsage =
     "         layer named as the file names it); the layers in the order they first\n"
     "         appear, each in drawing order, so the drawing order holds within a layer\n"
     "         but not across layers\n"
+    "--scales-from FILE  draws IN (a command file, which carries no scales) at the\n"
+    "         layer-group scales of FILE, the selection it answers\n"
     "exit codes: 0 drawn; 1 IN unreadable, read in part, not in its encoding, without\n"
     "            entities or with all of them hidden, or OUT not written; 2 usage, also\n"
     "            IN without a sheet for --paper and a --dpi picture out of bounds; 4 out\n"
@@ -239,12 +242,43 @@ int Usage(const ToolBoundary::UsageError& error, std::FILE* err) {
   return ToolBoundary::kExitUsage;
 }
 
+// Gives `d` the layer-group scales and the current layer group of the
+// transfer file `from`, as the host had them when it handed over the
+// selection a command file answers; the exit code when `from` gives none (a
+// message said why), nothing when it does.
+std::optional<int> TakeScalesFrom(const std::filesystem::path& from, JwwGaibu::TJGdata& d,
+                                  std::FILE* err) {
+  const std::string name = ToolBoundary::Utf8(from);
+  JwwGaibu::TJGdata selection;
+  ForgetScales(selection);
+  selection.OpenTempFile(from);
+  if (selection.TempFileRead.fault == MyFunc::FileFault::OutOfMemory) {
+    ToolBoundary::Report(err, "jwc-render", name.c_str(), ToolBoundary::kOutOfMemory);
+    return ToolBoundary::kExitOutOfMemory;
+  }
+  if (const std::optional<std::string> problem = ReadProblem(selection.TempFileRead)) {
+    ToolBoundary::FileMessage(err, "jwc-render", name, *problem + "; nothing written");
+    return ToolBoundary::kExitFailed;
+  }
+  if (!TakeScales(selection)) {
+    ToolBoundary::FileMessage(err, "jwc-render", name,
+                              "gives no layer-group scales (an hs line) for --scales-from; "
+                              "nothing written");
+    return ToolBoundary::kExitUsage;
+  }
+  d.LGrpScale = selection.LGrpScale;
+  d.CurLGrp = selection.CurLGrp;
+  return std::nullopt;
+}
+
 // Reads IN for the picture; the exit code when there is nothing to draw
 // (a message said why), nothing when there is.
 std::optional<int> ReadForPicture(JwwGaibu::TJGdata& d, const RenderArgs& args,
                                   const std::string& name, RenderOptions& options, std::FILE* err) {
   ForgetSheetSize(d);
+  ForgetScales(d);
   d.OpenTempFile(args.in);
+  const bool scalesGiven = TakeScales(d);
   if (d.TempFileRead.fault == MyFunc::FileFault::OutOfMemory) {
     ToolBoundary::Report(err, "jwc-render", name.c_str(), ToolBoundary::kOutOfMemory);
     return ToolBoundary::kExitOutOfMemory;
@@ -261,6 +295,14 @@ std::optional<int> ReadForPicture(JwwGaibu::TJGdata& d, const RenderArgs& args,
   if (d.EntN == 0) {
     ToolBoundary::FileMessage(err, "jwc-render", name, "holds no entity; nothing written");
     return ToolBoundary::kExitFailed;
+  }
+  if (args.scalesFrom) {
+    if (const std::optional<int> stop = TakeScalesFrom(*args.scalesFrom, d, err)) return stop;
+  } else if (!scalesGiven && IsCommandFile(args.in)) {
+    ToolBoundary::FileMessage(err, "jwc-render", name,
+                              "is a command file, which gives no layer-group scales, so every "
+                              "layer group is drawn at 1:1; --scales-from names the selection "
+                              "it answers, whose scales it is then drawn at");
   }
   if (const auto unknown = ChooseLayers(d, args.layers, options.filter)) {
     const auto named =
