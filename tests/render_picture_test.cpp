@@ -239,6 +239,22 @@ TEST_F(PictureCommandTest, TheSheetsFourEdgesShowWithoutAMargin) {
   }
 }
 
+// A line whose ends coincide is drawn as a dot, as wide as the line and at
+// least as a point is: a drawing of one such line is not a blank picture.
+TEST_F(PictureCommandTest, ALineOfNoLengthShowsAsADot) {
+  for (const char* line : {" 5 5 5 5", "lw50\r\n 5 5 5 5"}) {
+    SCOPED_TRACE(line);
+    TestSupport::WriteBytes(folder / "dot.txt", std::string(line) + "\r\n");
+    ASSERT_EQ(Run({folder / "dot.txt", folder / "dot.png", "--size", "100"}),
+              ToolBoundary::kExitDone)
+        << messages;
+    const Decoded png(folder / "dot.png");
+    ASSERT_TRUE(png.Valid());
+    EXPECT_FALSE(png.InkRuns(true).empty());
+    EXPECT_NE(png.Pixel(50, 50), 0xFFFFFFFFu);
+  }
+}
+
 // A dashed line with a width keeps its gaps: round ends as wide as the line
 // would close gaps narrower than it. Three lines 0.5 mm wide (lw50, at 1:1
 // half a unit), dotted, dashed and chained, in a window of 40 by 20 units

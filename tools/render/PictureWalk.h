@@ -13,6 +13,7 @@
 //   void BeginLayer(std::size_t layer), void EndLayer()  with `layers`.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -99,6 +100,13 @@ class Frontend {
   }
 
   void Draw(const JwwGaibu::TJwwEntLine& e) {
+    if (e.x1 == e.x2 && e.y1 == e.y2) {
+      // A line of no length has no ends to draw; it is a dot as wide as the
+      // line, and at least as large as a point.
+      const Pen pen = LinePen(e.att);
+      painter_.Dot({e.x1, e.y1}, std::max(pen.width / 2, style_.PointRadius()), pen.colour);
+      return;
+    }
     Path& p = NewPath();
     p.MoveTo({e.x1, e.y1});
     p.LineTo({e.x2, e.y2});
