@@ -324,9 +324,9 @@ std::optional<int> ReadForPicture(JwwGaibu::TJGdata& d, const RenderArgs& args,
 std::unique_ptr<PictureLayout> LayOutPicture(const JwwGaibu::TJGdata& d, const RenderArgs& args,
                                              const std::string& name, RenderOptions& options,
                                              std::FILE* err) {
-  const PaperScale paper = PaperScaleOf(d, options.filter);
-  if (!LayOutOnPaper(d, paper, args.paper, name, options, err)) return nullptr;
-  auto layout = std::make_unique<PictureLayout>(d, options, paper);
+  const DrawingSurvey survey = SurveyOf(d, options.filter, !args.paper && !options.window);
+  if (!LayOutOnPaper(d, survey.paper, args.paper, name, options, err)) return nullptr;
+  auto layout = std::make_unique<PictureLayout>(d, options, survey);
   if (!SizedOnPaper(*layout, name, err)) return nullptr;
   NoteMixedScales(*layout, name, err);
   if (d.EntN >= 100000)

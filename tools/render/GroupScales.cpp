@@ -23,6 +23,15 @@ GroupScales::GroupScales(const TJGdata& d, const PaperScale& paper) {
   if (!UsableScale(reference_)) reference_ = 1;
 }
 
+GroupScales GroupScales::AtOwnScales(const TJGdata& d) {
+  GroupScales own;
+  for (std::size_t g = 0; g < own.drawn_.size(); ++g) {
+    const double scale = std::fabs(d.LGrpScale[g]);
+    own.drawn_[g] = UsableScale(scale) ? scale : d.LGrpScale[g];
+  }
+  return own;
+}
+
 std::size_t GroupScales::Group(const TJwwEntAttr& att) {
   return static_cast<std::size_t>(std::clamp(att.LGrp, 0, 15));
 }

@@ -26,6 +26,10 @@ class GroupScales {
   // The same from the shown groups' scale, when it is known already.
   GroupScales(const JwwGaibu::TJGdata& d, const PaperScale& paper);
 
+  // Every group at its own scale, none multiplied: the picture's units of
+  // groups that share one scale.
+  static GroupScales AtOwnScales(const JwwGaibu::TJGdata& d);
+
   // The picture's drawing units per paper millimetre.
   double Reference() const { return reference_; }
   // What the entity's coordinates are multiplied by.

@@ -1,16 +1,24 @@
 #include "PictureLayout.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+
+#include "EntityVisit.h"
 
 namespace JwcRender {
 
 namespace {
 
 std::optional<Box> ShownExtent(const JwwGaibu::TJGdata& d, const RenderOptions& options,
-                               const GroupScales& scales) {
+                               const DrawingSurvey& survey, const GroupScales& scales) {
   if (options.window || options.paper) return std::nullopt;
+  if (survey.extentRead) return survey.extent;
   return ExtentOf(d, options.filter, scales);
+}
+
+Box Union(const Box& a, const Box& b) {
+  return {std::min(a.x1, b.x1), std::min(a.y1, b.y1), std::max(a.x2, b.x2), std::max(a.y2, b.y2)};
 }
 
 constexpr double kMillimetresPerInch = 25.4;
@@ -54,17 +62,40 @@ std::optional<Rgb> BackgroundOf(const RenderOptions& options) {
   return Rgb{part(1), part(3), part(5)};
 }
 
+DrawingSurvey SurveyOf(const JwwGaibu::TJGdata& d, const LayerFilter& filter, bool extent) {
+  std::array<bool, 16> shown{};
+  // Each group's extent at its own scale, which is the picture's where the
+  // shown groups share it.
+  std::array<std::optional<Box>, 16> boxes;
+  const GroupScales own = GroupScales::AtOwnScales(d);
+  VisitEntities(d, [&](JwwGaibu::TJwwKind kind, const auto& e) {
+    if (filter.Hides(e.att)) return;
+    const auto group = static_cast<std::size_t>(std::clamp(e.att.LGrp, 0, 15));
+    shown[group] = true;
+    if (!extent) return;
+    const std::optional<Box> box = BoxInDrawing(own, kind, e);
+    if (box) boxes[group] = boxes[group] ? Union(*boxes[group], *box) : *box;
+  });
+  DrawingSurvey survey{PaperScaleOf(d, shown), std::nullopt, false};
+  if (!extent || !survey.paper.others.empty()) return survey;
+  survey.extentRead = true;
+  for (const std::optional<Box>& box : boxes) {
+    if (box) survey.extent = survey.extent ? Union(*survey.extent, *box) : *box;
+  }
+  return survey;
+}
+
 PictureLayout::PictureLayout(const JwwGaibu::TJGdata& d, const RenderOptions& options,
-                             const PaperScale& paper)
+                             const DrawingSurvey& survey)
     : options_(options),
-      paper_(paper),
+      paper_(survey.paper),
       scales_(d, paper_),
-      extent_(ShownExtent(d, options_, scales_)),
+      extent_(ShownExtent(d, options_, survey, scales_)),
       view_(FrameView()),
       style_(scales_, ScaleOf(view_, options_), options_.dark, options_.hairlines) {}
 
 PictureLayout::PictureLayout(const JwwGaibu::TJGdata& d, const RenderOptions& options)
-    : PictureLayout(d, options, PaperScaleOf(d, options.filter)) {}
+    : PictureLayout(d, options, SurveyOf(d, options.filter, !options.window && !options.paper)) {}
 
 Box PictureLayout::SheetEdge() const {
   const Box sheet = options_.paper.value_or(Box{});

@@ -15,14 +15,26 @@
 
 namespace JwcRender {
 
+// What one walk over the drawing finds for its layout: the scale of the
+// shown layer groups, and the extent where it was asked for and the shown
+// groups share one scale (groups of several scales need that scale first).
+struct DrawingSurvey {
+  PaperScale paper;
+  std::optional<Box> extent;
+  bool extentRead = false;
+};
+
+DrawingSurvey SurveyOf(const JwwGaibu::TJGdata& d, const LayerFilter& filter, bool extent);
+
 class PictureLayout {
  public:
-  // `paper` is PaperScaleOf(d, options.filter), which the caller has read
-  // already to lay the picture out on paper. The extent is read only where
-  // the picture shows it (neither a window nor the paper is given); where
-  // it shows nothing, --dpi has nothing to size and the picture takes its
-  // usual size.
-  PictureLayout(const JwwGaibu::TJGdata& d, const RenderOptions& options, const PaperScale& paper);
+  // `survey` is what SurveyOf found, which the caller has read already to
+  // lay the picture out on paper. The extent is read again only where the
+  // picture shows it (neither a window nor the paper is given) and the
+  // survey could not; where it shows nothing, --dpi has nothing to size and
+  // the picture takes its usual size.
+  PictureLayout(const JwwGaibu::TJGdata& d, const RenderOptions& options,
+                const DrawingSurvey& survey);
   PictureLayout(const JwwGaibu::TJGdata& d, const RenderOptions& options);
   PictureLayout(const PictureLayout&) = delete;
   PictureLayout& operator=(const PictureLayout&) = delete;
