@@ -60,6 +60,7 @@ JwwGaibu::TJGdata ReadPaper(const std::string& lines) {
 
 struct Rect {
   double x = 0, y = 0, width = 0, height = 0;
+  double line = 0;  // the width of the line drawn along it, if any
 };
 
 std::optional<Rect> Match(const std::string& svg, const std::regex& pattern) {
@@ -74,11 +75,17 @@ std::optional<Rect> ViewBoxOf(const std::string& svg) {
   return Match(svg, pattern);
 }
 
-// The sheet's edge: the one rectangle that is not filled.
+// The sheet's edge: the one rectangle that is not filled, drawn within the
+// sheet, so that the outer side of its line is the sheet's edge.
 std::optional<Rect> SheetFrameOf(const std::string& svg) {
-  static const std::regex pattern("<rect x=\"" NUMBER "\" y=\"" NUMBER "\" width=\"" NUMBER
-                                  "\" height=\"" NUMBER "\" fill=\"none\"");
-  return Match(svg, pattern);
+  static const std::regex pattern(
+      "<rect x=\"" NUMBER "\" y=\"" NUMBER "\" width=\"" NUMBER "\" height=\"" NUMBER
+      "\" fill=\"none\" stroke=\"#808080\" stroke-width=\"" NUMBER "\"");
+  std::smatch match;
+  if (!std::regex_search(svg, match, pattern)) return std::nullopt;
+  const double line = std::stod(match[5]);
+  return Rect{std::stod(match[1]) - line / 2, std::stod(match[2]) - line / 2,
+              std::stod(match[3]) + line, std::stod(match[4]) + line, line};
 }
 
 #undef NUMBER
@@ -87,9 +94,11 @@ void ExpectRect(const std::optional<Rect>& got, const Rect& expected, const char
   ASSERT_TRUE(got) << what;
   // The sheets here are exact at the precision the picture writes (a
   // hundredth of a pixel or finer): the tolerance only covers reading the
-  // decimals back.
-  const auto close = [](double a, double b) {
-    return std::fabs(a - b) <= 1e-2 + std::fabs(b) * 1e-9;
+  // decimals back. A frame's line (a hairline, a pixel or more) lies half
+  // its width within the sheet, at that precision too.
+  const double tolerance = std::max(1e-2, got->line / 100);
+  const auto close = [tolerance](double a, double b) {
+    return std::fabs(a - b) <= tolerance + std::fabs(b) * 1e-9;
   };
   EXPECT_TRUE(close(got->x, expected.x) && close(got->y, expected.y) &&
               close(got->width, expected.width) && close(got->height, expected.height))
@@ -511,6 +520,42 @@ TEST_F(PaperCommandTest, AGroupAtHalfTheScaleIsDrawnWithItsLengthsDoubled) {
     ASSERT_EQ(Run({folder / "in.txt", "-"}), ToolBoundary::kExitDone) << messages;
     EXPECT_EQ(halfScale, printed);
   }
+}
+
+// A command file carries no scales: drawn alone, every layer group is at
+// 1:1, and a note says so. With --scales-from it takes the scales of the
+// selection it answers and is drawn as that selection is: its lines at their
+// width at 1:100, its group at 1:50 at its size beside the other. The
+// selection lies on layer group 1, while the command file's first line
+// makes group 0 its current one: the host's current group is the
+// selection's.
+TEST_F(PaperCommandTest, ACommandFileIsDrawnAtTheSelectionsScales) {
+  const std::string entities =
+      "lg0\r\nlw50\r\n 0 0 1000 0\r\nlg1\r\n 0 0 1000 500\r\nlc10 255\r\n"
+      "sl 0 0 100 0 100 100 0 100\r\n";
+  WriteBytes(folder / "selection.txt", "hq\r\n" + Scales(100, 50) + "lg1\r\nly0\r\n" + entities);
+  WriteBytes(folder / "commands.txt", "hd\r\n" + entities);
+  ASSERT_EQ(Run({folder / "selection.txt", "-"}), ToolBoundary::kExitDone) << messages;
+  const std::string selection = printed;
+
+  ASSERT_EQ(Run({folder / "commands.txt", "-"}), ToolBoundary::kExitDone) << messages;
+  EXPECT_NE(printed, selection);
+  EXPECT_NE(messages.find("is a command file, which gives no layer-group scales"),
+            std::string::npos)
+      << messages;
+
+  ASSERT_EQ(Run({folder / "commands.txt", "-", "--scales-from", folder / "selection.txt"}),
+            ToolBoundary::kExitDone)
+      << messages;
+  EXPECT_EQ(printed, selection);
+  EXPECT_EQ(messages.find("is a command file"), std::string::npos) << messages;
+
+  // A file to take the scales from that gives none is refused.
+  EXPECT_EQ(Run({folder / "commands.txt", "-", "--scales-from", folder / "commands.txt"}),
+            ToolBoundary::kExitUsage);
+  EXPECT_NE(messages.find("gives no layer-group scales"), std::string::npos) << messages;
+  EXPECT_EQ(Run({folder / "commands.txt", "-", "--scales-from", folder / "missing.txt"}),
+            ToolBoundary::kExitFailed);
 }
 
 // With --dpi a dash has its size on paper: line type 3 is a dash of 2 mm and

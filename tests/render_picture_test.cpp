@@ -210,6 +210,93 @@ TEST_F(PngTextTest, ARotatedTextKeepsItsCells) {
   }
 }
 
+// At --margin 0 the sheet's edge is the picture's edge: each of its four
+// sides shows, within the picture, along the whole side. A sheet of 100 by 50
+// millimetres at 1:1 drawn 200 pixels across.
+TEST_F(PictureCommandTest, TheSheetsFourEdgesShowWithoutAMargin) {
+  TestSupport::WriteBytes(folder / "sheet.txt", "hzs 100 50\r\n 0 0 10 10\r\n");
+  ASSERT_EQ(Run({folder / "sheet.txt", folder / "sheet.png", "--paper", "--margin", "0", "--size",
+                 "200"}),
+            ToolBoundary::kExitDone)
+      << messages;
+  const Decoded png(folder / "sheet.png");
+  ASSERT_TRUE(png.Valid());
+  ASSERT_EQ(png.Width(), 200);
+  ASSERT_EQ(png.Height(), 100);
+  struct Side {
+    const char* name;
+    int x, y, dx, dy, length;
+  };
+  const int right = png.Width() - 1, bottom = png.Height() - 1;
+  for (const Side& side :
+       {Side{"top", 0, 0, 1, 0, png.Width()}, Side{"bottom", 0, bottom, 1, 0, png.Width()},
+        Side{"left", 0, 0, 0, 1, png.Height()}, Side{"right", right, 0, 0, 1, png.Height()}}) {
+    int inked = 0;
+    for (int at = 0; at < side.length; ++at) {
+      if (png.Pixel(side.x + at * side.dx, side.y + at * side.dy) != 0xFFFFFFFFu) ++inked;
+    }
+    EXPECT_EQ(inked, side.length) << side.name;
+  }
+}
+
+// A line whose ends coincide is drawn as a dot, as wide as the line and at
+// least as a point is: a drawing of one such line is not a blank picture.
+TEST_F(PictureCommandTest, ALineOfNoLengthShowsAsADot) {
+  for (const char* line : {" 5 5 5 5", "lw50\r\n 5 5 5 5"}) {
+    SCOPED_TRACE(line);
+    TestSupport::WriteBytes(folder / "dot.txt", std::string(line) + "\r\n");
+    ASSERT_EQ(Run({folder / "dot.txt", folder / "dot.png", "--size", "100"}),
+              ToolBoundary::kExitDone)
+        << messages;
+    const Decoded png(folder / "dot.png");
+    ASSERT_TRUE(png.Valid());
+    EXPECT_FALSE(png.InkRuns(true).empty());
+    EXPECT_NE(png.Pixel(50, 50), 0xFFFFFFFFu);
+  }
+}
+
+// A dashed line with a width keeps its gaps: round ends as wide as the line
+// would close gaps narrower than it. Three lines 0.5 mm wide (lw50, at 1:1
+// half a unit), dotted, dashed and chained, in a window of 40 by 20 units
+// drawn 400 pixels across: 5 pixels wide, with gaps of 3 pixels.
+TEST_F(PictureCommandTest, AWideDashedLineKeepsItsGaps) {
+  TestSupport::WriteBytes(folder / "dashed.txt",
+                          "lw50\r\nlt2\r\n 0 5 40 5\r\nlt3\r\n 0 0 40 0\r\nlt5\r\n 0 -5 40 -5\r\n");
+  ASSERT_EQ(Run({folder / "dashed.txt", folder / "dashed.png", "--size", "400", "--window",
+                 "0,-10,40,10", "--margin", "0"}),
+            ToolBoundary::kExitDone)
+      << messages;
+  const Decoded png(folder / "dashed.png");
+  ASSERT_TRUE(png.Valid());
+  struct Case {
+    const char* lineType;
+    int row;     // the line's middle
+    int period;  // pixels from one dash to the next
+  };
+  for (const Case& c : {Case{"lt2", 50, 6}, Case{"lt3", 100, 11}, Case{"lt5", 150, 22}}) {
+    // Every gap along the middle of the line shows the background.
+    int gaps = 0;
+    for (int x = 1; x < png.Width(); ++x) {
+      if (png.Pixel(x, c.row) == 0xFFFFFFFFu && png.Pixel(x - 1, c.row) != 0xFFFFFFFFu) ++gaps;
+    }
+    EXPECT_GE(gaps, png.Width() / c.period - 2) << c.lineType;
+  }
+  // The SVG picture cuts the dashes of a line wider than a hairline square.
+  ASSERT_EQ(Run({folder / "dashed.txt", folder / "dashed.svg", "--size", "400", "--window",
+                 "0,-10,40,10", "--margin", "0"}),
+            ToolBoundary::kExitDone);
+  const std::string svg = TestSupport::ReadBytes(folder / "dashed.svg");
+  std::size_t dashed = 0, square = 0;
+  for (std::size_t at = svg.find("stroke-dasharray"); at != std::string::npos;
+       at = svg.find("stroke-dasharray", at + 1)) {
+    ++dashed;
+    const std::size_t element = svg.rfind("<path", at);
+    if (svg.find("stroke-linecap=\"butt\"", element) < at) ++square;
+  }
+  EXPECT_EQ(dashed, 3u);
+  EXPECT_EQ(square, dashed);
+}
+
 #endif
 
 TEST_F(PictureCommandTest, PdfIsOnePageOfThePicturesSize) {

@@ -56,56 +56,74 @@ bool Clip(Point& a, Point& b, const Box& box) {
   return true;
 }
 
-// What a batch of paths is painted with.
-struct Paint {
-  bool fill = false;
-  bool evenOdd = false;
-  bool butt = false;
-  Rgb colour;
-  double width = 0;  // pixels
-  int32_t dash = 1;  // line-type code
-  bool operator==(const Paint&) const = default;
-};
-
 class CairoPainter {
  public:
-  CairoPainter(const GroupScales& scales, const RenderOptions& options, const PictureView& view,
-               cairo_t* cr, bool selectableText)
-      : scales_(scales),
-        view_(view),
+  CairoPainter(const PictureLayout& layout, cairo_t* cr, bool selectableText)
+      : layout_(layout),
+        view_(layout.View()),
         cr_(cr),
-        style_(scales, ScaleOf(view, options), options.dark, options.hairlines),
+        style_(layout.Style()),
         selectable_(selectableText),
-        shown_{view.x, -view.y - view.height, view.x + view.width, -view.y} {
-    const double pad = 10 * view.pixel;  // bands and marks reach a few pixels out
+        shown_{view_.x, -view_.y - view_.height, view_.x + view_.width, -view_.y} {
+    const double pad = 10 * view_.pixel;  // bands and marks reach a few pixels out
     shown_ = {shown_.x1 - pad, shown_.y1 - pad, shown_.x2 + pad, shown_.y2 + pad};
-    far_ = {-kFarPixels, -kFarPixels, view.WidthPixels() + kFarPixels,
-            view.HeightPixels() + kFarPixels};
+    far_ = {-kFarPixels, -kFarPixels, view_.WidthPixels() + kFarPixels,
+            view_.HeightPixels() + kFarPixels};
   }
 
-  void Begin(const RenderOptions& options) {
+  void Begin() {
+    const RenderOptions& options = layout_.Options();
     if (const std::optional<Rgb> background = BackgroundOf(options)) {
       SetColour(*background);
       cairo_paint(cr_);
     }
     if (!options.paper) return;
-    const Box& sheet = *options.paper;
-    Start({false, false, false, kPaperFrameColour, style_.Hairline() / view_.pixel, 1});
-    Polygon(
-        {{sheet.x1, sheet.y1}, {sheet.x2, sheet.y1}, {sheet.x2, sheet.y2}, {sheet.x1, sheet.y2}});
+    const Box sheet = layout_.SheetEdge();
+    Path frame;
+    frame.Polygon(Point{sheet.x1, sheet.y1}, Point{sheet.x2, sheet.y1}, Point{sheet.x2, sheet.y2},
+                  Point{sheet.x1, sheet.y2});
+    Stroke(frame, Pen{kPaperFrameColour, style_.Hairline(), true, false, nullptr});
   }
 
   void End() { Finish(); }
   void BeginLayer(std::size_t) {}
   void EndLayer() {}
 
-  template <typename Entity>
-  void Paint(TJwwKind kind, const Entity& e, const Box& box) {
-    if (!Overlap(box, shown_)) return;
-    DrawEntity(*this, kind, e);
+  // The painter's side of the frontend (PictureWalk.h).
+  bool BeginEntity(const Box& box, bool) { return Overlap(box, shown_); }
+  void EndEntity() {}
+
+  void Stroke(const Path& path, const Pen& pen) {
+    Start({false, false, pen.squareEnds, pen.colour, pen.width / view_.pixel, pen.dashes});
+    Trace(path);
   }
 
+  void Fill(const Path& path, const Brush& brush) {
+    Start({true, brush.evenOdd, false, brush.colour, 0, nullptr});
+    Trace(path);
+  }
+
+  void Dot(Point centre, double radius, Rgb colour) {
+    Start({true, false, false, colour, 0, nullptr});
+    const Point c = Device(centre);
+    cairo_new_sub_path(cr_);
+    cairo_arc(cr_, c.x, c.y, radius / view_.pixel, 0, kFullTurn);
+    cairo_close_path(cr_);
+  }
+
+  void Text(const TextRun& run);
+
  private:
+  // What a path is painted with.
+  struct Paint {
+    bool fill = false;
+    bool evenOdd = false;
+    bool butt = false;
+    Rgb colour;
+    double width = 0;                             // pixels
+    const std::vector<double>* dashes = nullptr;  // drawing units
+  };
+
   Point Device(Point p) const {
     return {(p.x - view_.x) / view_.pixel, (-p.y - view_.y) / view_.pixel};
   }
@@ -118,7 +136,7 @@ class CairoPainter {
 
   // Each entity's path is painted on its own: cairo rasterises a path over
   // its whole extent, so that paths of many entities together take longer.
-  void Start(const struct Paint& paint) {
+  void Start(const Paint& paint) {
     Finish();
     paint_ = paint;
     ++paths_;
@@ -140,9 +158,10 @@ class CairoPainter {
     const bool thin = paint_.width <= kThinPixels;
     cairo_set_line_cap(cr_, paint_.butt || thin ? CAIRO_LINE_CAP_BUTT : CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr_, thin ? CAIRO_LINE_JOIN_MITER : CAIRO_LINE_JOIN_ROUND);
-    const std::vector<double>& dashes = style_.Dashes(paint_.dash);
     dashBuffer_.clear();
-    for (double part : dashes) dashBuffer_.push_back(part / view_.pixel);
+    if (paint_.dashes != nullptr) {
+      for (double part : *paint_.dashes) dashBuffer_.push_back(part / view_.pixel);
+    }
     cairo_set_dash(cr_, dashBuffer_.data(), static_cast<int>(dashBuffer_.size()), 0);
     // Thin lines are drawn as the host draws them on screen, without
     // antialiasing, which cairo does many times faster.
@@ -150,16 +169,52 @@ class CairoPainter {
     cairo_stroke(cr_);
   }
 
-  struct Paint StrokeOf(const TJwwEntAttr& att) const {
-    return {false,  false, false, style_.LineColour(att.Col), style_.StrokeWidth(att) / view_.pixel,
-            att.Ltp};
+  // The path in the picture's pixels. A sub-path of one straight piece is
+  // cut to the region cairo can hold; the points of every other are brought
+  // in to it. An open sub-path of one whole ellipse is closed, so that it
+  // has no ends.
+  void Trace(const Path& path) {
+    const std::vector<PathStep>& steps = path.Steps();
+    bool current = false;  // whether the sub-path has a point
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+      const PathStep& step = steps[i];
+      const bool last = i + 1 == steps.size();
+      switch (step.kind) {
+        case PathStep::Kind::Move:
+          if (!last && steps[i + 1].kind == PathStep::Kind::Line &&
+              (i + 2 == steps.size() || steps[i + 2].kind == PathStep::Kind::Move)) {
+            Segment(step.to, steps[i + 1].to);
+            ++i;
+            current = false;
+            break;
+          }
+          cairo_new_sub_path(cr_);
+          LineTo(step.to);
+          current = true;
+          break;
+        case PathStep::Kind::Line:
+          LineTo(step.to);
+          break;
+        case PathStep::Kind::Arc:
+          if (!current) cairo_new_sub_path(cr_);
+          Arc(step.arc, step.reverse);
+          current = true;
+          if (step.arc.IsFull() && (last || steps[i + 1].kind == PathStep::Kind::Move)) {
+            cairo_close_path(cr_);
+            current = false;
+          }
+          break;
+        case PathStep::Kind::Close:
+          cairo_close_path(cr_);
+          current = false;
+          break;
+      }
+    }
   }
-  struct Paint FillOf(const TJwwEntAttr& att, int32_t own, bool evenOdd = false) const {
-    return {true, evenOdd, false, style_.SolidColour(att, own), 0, 1};
-  }
-  struct Paint BandOf(const TJwwEntAttr& att, int32_t own) const {
-    return {false, false, true, style_.SolidColour(att, own), style_.BandWidth(att) / view_.pixel,
-            1};
+
+  void LineTo(Point p) {
+    const Point d = Near(p);
+    cairo_line_to(cr_, d.x, d.y);
   }
 
   void Segment(Point a, Point b) {
@@ -169,23 +224,13 @@ class CairoPainter {
     cairo_line_to(cr_, q.x, q.y);
   }
 
-  void Polygon(std::initializer_list<Point> points) {
-    cairo_new_sub_path(cr_);
-    for (Point p : points) {
-      const Point d = Near(p);
-      cairo_line_to(cr_, d.x, d.y);
-    }
-    cairo_close_path(cr_);
-  }
-
   // The arc as path pieces, from its start (from its end when reversed).
   void Arc(const EllipticArc& arc, bool reverse) {
     const double radius = std::fabs(arc.r) * std::max(1.0, std::fabs(arc.flatness));
     if (radius / view_.pixel > kLargestCurvePixels) {
       for (int i = 0; i <= kLargeCurvePoints; ++i) {
         const double f = static_cast<double>(i) / kLargeCurvePoints;
-        const Point d = Near(arc.AtFraction(reverse ? 1 - f : f));
-        cairo_line_to(cr_, d.x, d.y);
+        LineTo(arc.AtFraction(reverse ? 1 - f : f));
       }
       return;
     }
@@ -203,193 +248,80 @@ class CairoPainter {
     cairo_restore(cr_);
   }
 
- public:
-  // The drawings of the entity kinds, which DrawEntity chooses from.
-  void Draw(const TJwwEntLine& e) {
-    Start(StrokeOf(e.att));
-    Segment({e.x1, e.y1}, {e.x2, e.y2});
-  }
-
-  void Draw(const TJwwEntCircle& e) {
-    Start(StrokeOf(e.att));
-    cairo_new_sub_path(cr_);
-    Arc(StrokeOfCircle(e), false);
-    cairo_close_path(cr_);
-  }
-
-  void Draw(const TJwwEntArc& e) {
-    Start(StrokeOf(e.att));
-    cairo_new_sub_path(cr_);
-    const EllipticArc arc = StrokeOfArc(e);
-    Arc(arc, false);
-    if (arc.IsFull()) cairo_close_path(cr_);
-  }
-
-  void Draw(const TJwwEntText& e) {
-    if (const auto frame = FrameOf(e, scales_.Drawn(e.att))) DrawText(e, *frame);
-  }
-
-  void Draw(const TJwwEntPnt& e) {
-    Start(FillOf(e.att, 0));
-    const Point c = Device({e.px, e.py});
-    cairo_new_sub_path(cr_);
-    cairo_arc(cr_, c.x, c.y, style_.PointRadius() / view_.pixel, 0, kFullTurn);
-    cairo_close_path(cr_);
-  }
-
-  void Draw(const TJwwEntMark& e) {
-    const std::array<Point, 4> cross = style_.MarkCross(e);
-    Start(StrokeOf(PictureStyle::SolidLine(e.att)));
-    Segment(cross[0], cross[1]);
-    Segment(cross[2], cross[3]);
-  }
-
-  void Draw(const TJwwEntBlk& e) {
-    const std::array<Point, 4> square = style_.BlockSquare(e);
-    Start(StrokeOf(PictureStyle::SolidLine(e.att)));
-    Polygon({square[0], square[1], square[2], square[3]});
-  }
-
-  void Draw(const TJwwEntSld2& e) {
-    Start(BandOf(e.att, e.Color));
-    Segment({e.x1, e.y1}, {e.x2, e.y2});
-  }
-
-  void Draw(const TJwwEntSld3& e) {
-    Start(FillOf(e.att, e.Color));
-    Polygon({{e.x1, e.y1}, {e.x2, e.y2}, {e.x3, e.y3}});
-  }
-
-  void Draw(const TJwwEntSld4& e) {
-    Start(FillOf(e.att, e.Color));
-    Polygon({{e.x1, e.y1}, {e.x2, e.y2}, {e.x3, e.y3}, {e.x4, e.y4}});
-  }
-
-  void DrawSector(const TJwwEntSldC& e) {
-    // Code 100 fills the whole ellipse, 5 the segment between the arc and
-    // its chord, every other code the sector between the arc and the centre.
-    const EllipticArc arc = OutlineOfSolid(e);
-    Start(FillOf(e.att, e.Color));
-    cairo_new_sub_path(cr_);
-    if (IsSector(e, arc)) {
-      const Point c = Near({e.cx, e.cy});
-      cairo_line_to(cr_, c.x, c.y);
-    }
-    Arc(arc, false);
-    cairo_close_path(cr_);
-  }
-
-  void DrawBand(const TJwwEntSldC& e) {
-    const EllipticArc arc = OutlineOfCircumferenceSolid(e);
-    Start(BandOf(e.att, e.Color));
-    cairo_new_sub_path(cr_);
-    Arc(arc, false);
-    if (arc.IsFull()) cairo_close_path(cr_);
-  }
-
-  void Draw(const TJwwEntSldD& e) {
-    // The ring between the outer and the inner curve; with no inner radius,
-    // the sector of the outer one.
-    const EllipticArc outer = OutlineOfRing(e, false);
-    const bool ring = HasInnerCurve(e);
-    Start(FillOf(e.att, e.Color, outer.IsFull()));
-    cairo_new_sub_path(cr_);
-    if (outer.IsFull()) {
-      Arc(outer, false);
-      cairo_close_path(cr_);
-      if (ring) {
-        cairo_new_sub_path(cr_);
-        Arc(OutlineOfRing(e, true), false);
-        cairo_close_path(cr_);
-      }
-    } else if (ring) {
-      Arc(outer, false);
-      Arc(OutlineOfRing(e, true), true);
-      cairo_close_path(cr_);
-    } else {
-      const Point c = Near({e.cx, e.cy});
-      cairo_line_to(cr_, c.x, c.y);
-      Arc(outer, false);
-      cairo_close_path(cr_);
-    }
-  }
-
- private:
-  // Each character's glyphs stand at the start of its cell, their em box
-  // the kind's width across and its height up; a glyph wider than its cell
-  // (a proportional font's) is narrowed to fit, so that glyphs never run
-  // into each other.
-  void DrawText(const TJwwEntText& e, const TextFrame& frame) {
-    Finish();
-    const TextLayout layout = LayOutText(e, frame);
-    const FontChoice font = FontOf(e.fo);
-    SetColour(style_.LineColour(e.att.Col));
-    const Point along{frame.along.x, -frame.along.y};  // in the picture, y down
-    const Point up{frame.Up().x, -frame.Up().y};
-    const double height = layout.emHeight / view_.pixel;
-    if (!(height > 0.05)) return;  // nothing a reader could see
-    const Point origin = Device(frame.origin);
-    const double rise = layout.BaseLine() / view_.pixel;
-    for (const TextCell& cell : layout.cells) {
-      if (cell.space) continue;
-      const CellGlyphs& glyphs = glyphs_.Find(font, cell.chars);
-      if (glyphs.face == nullptr || glyphs.glyphs.empty()) continue;
-      double width = layout.emWidth / view_.pixel;
-      const double cellWidth = cell.width / view_.pixel;
-      if (glyphs.advance * width > cellWidth * 1.001) width = cellWidth / glyphs.advance;
-      cairo_matrix_t m;
-      // Glyph space (em units, y down) to the picture: across along the
-      // text, down against its up.
-      cairo_matrix_init(&m, along.x * width, along.y * width, -up.x * height, -up.y * height, 0, 0);
-      if (font.italic) {
-        m.xy -= kItalicSlant * along.x * width;
-        m.yy -= kItalicSlant * along.y * width;
-      }
-      const double offset = cell.offset / view_.pixel;
-      const Point at{origin.x + along.x * offset + up.x * rise,
-                     origin.y + along.y * offset + up.y * rise};
-      placed_.clear();
-      for (const cairo_glyph_t& g : glyphs.glyphs) {
-        placed_.push_back(
-            {g.index, at.x + m.xx * g.x + m.xy * g.y, at.y + m.yx * g.x + m.yy * g.y});
-      }
-      cairo_set_font_face(cr_, glyphs.face);
-      cairo_set_font_matrix(cr_, &m);
-      if (selectable_) {
-        const std::string utf8 = MyFunc::ToUtf8(cell.chars);
-        const cairo_text_cluster_t cluster{static_cast<int>(utf8.size()),
-                                           static_cast<int>(placed_.size())};
-        cairo_show_text_glyphs(cr_, utf8.data(), static_cast<int>(utf8.size()), placed_.data(),
-                               static_cast<int>(placed_.size()), &cluster, 1,
-                               static_cast<cairo_text_cluster_flags_t>(0));
-      } else {
-        cairo_show_glyphs(cr_, placed_.data(), static_cast<int>(placed_.size()));
-      }
-    }
-  }
-
-  const GroupScales& scales_;
+  const PictureLayout& layout_;
   PictureView view_;
   cairo_t* cr_;
-  PictureStyle style_;
+  const PictureStyle& style_;
   bool selectable_;
   Box shown_;  // the picture's part of the drawing, in drawing units
   Box far_;    // how far out of the picture points may lie, in pixels
-  struct Paint paint_;
+  Paint paint_;
   int paths_ = 0;
   std::vector<double> dashBuffer_;
   std::vector<cairo_glyph_t> placed_;
   GlyphCache glyphs_;
 };
 
+// Each character's glyphs stand at the start of its cell, their em box
+// the kind's width across and its height up; a glyph wider than its cell
+// (a proportional font's) is narrowed to fit, so that glyphs never run
+// into each other.
+void CairoPainter::Text(const TextRun& run) {
+  Finish();
+  const TextFrame& frame = run.frame;
+  const TextLayout& layout = run.layout;
+  const FontChoice& font = run.font;
+  SetColour(run.colour);
+  const Point along{frame.along.x, -frame.along.y};  // in the picture, y down
+  const Point up{frame.Up().x, -frame.Up().y};
+  const double height = layout.emHeight / view_.pixel;
+  if (!(height > 0.05)) return;  // nothing a reader could see
+  const Point origin = Device(frame.origin);
+  const double rise = layout.BaseLine() / view_.pixel;
+  for (const TextCell& cell : layout.cells) {
+    if (cell.space) continue;
+    const CellGlyphs& glyphs = glyphs_.Find(font, cell.chars);
+    if (glyphs.face == nullptr || glyphs.glyphs.empty()) continue;
+    double width = layout.emWidth / view_.pixel;
+    const double cellWidth = cell.width / view_.pixel;
+    if (glyphs.advance * width > cellWidth * 1.001) width = cellWidth / glyphs.advance;
+    cairo_matrix_t m;
+    // Glyph space (em units, y down) to the picture: across along the
+    // text, down against its up.
+    cairo_matrix_init(&m, along.x * width, along.y * width, -up.x * height, -up.y * height, 0, 0);
+    if (font.italic) {
+      m.xy -= kItalicSlant * along.x * width;
+      m.yy -= kItalicSlant * along.y * width;
+    }
+    const double offset = cell.offset / view_.pixel;
+    const Point at{origin.x + along.x * offset + up.x * rise,
+                   origin.y + along.y * offset + up.y * rise};
+    placed_.clear();
+    for (const cairo_glyph_t& g : glyphs.glyphs) {
+      placed_.push_back({g.index, at.x + m.xx * g.x + m.xy * g.y, at.y + m.yx * g.x + m.yy * g.y});
+    }
+    cairo_set_font_face(cr_, glyphs.face);
+    cairo_set_font_matrix(cr_, &m);
+    if (selectable_) {
+      const std::string utf8 = MyFunc::ToUtf8(cell.chars);
+      const cairo_text_cluster_t cluster{static_cast<int>(utf8.size()),
+                                         static_cast<int>(placed_.size())};
+      cairo_show_text_glyphs(cr_, utf8.data(), static_cast<int>(utf8.size()), placed_.data(),
+                             static_cast<int>(placed_.size()), &cluster, 1,
+                             static_cast<cairo_text_cluster_flags_t>(0));
+    } else {
+      cairo_show_glyphs(cr_, placed_.data(), static_cast<int>(placed_.size()));
+    }
+  }
+}
+
 }  // namespace
 
-RenderCounts PaintPicture(const TJGdata& d, const RenderOptions& options, const PictureView& view,
-                          cairo_t* cr, bool selectableText, const ProgressSink& progress) {
-  const GroupScales scales(d, options.filter);
-  CairoPainter painter(scales, options, view, cr, selectableText);
-  painter.Begin(options);
-  const RenderCounts counts = WalkPicture(d, options, scales, painter, progress);
+RenderCounts PaintPicture(const TJGdata& d, const PictureLayout& layout, cairo_t* cr,
+                          bool selectableText, const ProgressSink& progress) {
+  CairoPainter painter(layout, cr, selectableText);
+  painter.Begin();
+  const RenderCounts counts = DrawPicture(d, layout, painter, progress);
   painter.End();
   return counts;
 }

@@ -5,10 +5,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
+#include "CommandFile.h"
 #include "DrawingSummary.h"
 #include "GroupScales.h"
 #include "JwwGaibu.h"
@@ -16,6 +19,7 @@
 #include "Messages.h"
 #include "Paper.h"
 #include "PictureFile.h"
+#include "PictureLayout.h"
 #include "RenderArguments.h"
 #include "ReplacingFile.h"
 #include "RunApart.h"
@@ -31,7 +35,7 @@ constexpr const char* kRenderSynopsis =
     "usage: jwc-render IN [OUT.svg|OUT.png|OUT.pdf] [--size PIXELS|--dpi N] [--dark]\n"
     "                  [--hairlines] [--hide G[:L]]... [--only G[:L]]...\n"
     "                  [--window X1,Y1,X2,Y2|--paper] [--margin PERCENT]\n"
-    "                  [--background #RRGGBB|none] [--layers]\n";
+    "                  [--background #RRGGBB|none] [--layers] [--scales-from FILE]\n";
 constexpr const char* kRenderUsage =
     "--size N the picture's longer side, 16 to 30000 pixels (1024 when not given)\n"
     "--paper  shows IN's sheet with its edge drawn: the width and height of its hzs line\n"
@@ -49,16 +53,25 @@ constexpr const char* kRenderUsage =
     "         layer named as the file names it); the layers in the order they first\n"
     "         appear, each in drawing order, so the drawing order holds within a layer\n"
     "         but not across layers\n"
-    "exit codes: 0 drawn; 1 IN unreadable, read in part, without entities or with all of\n"
-    "            them hidden, or OUT not written; 2 usage, also IN without a sheet for\n"
-    "            --paper and a --dpi picture out of bounds; 4 out of memory. OUT is\n"
-    "            written only with exit code 0, and is otherwise as it was\n";
+    "--scales-from FILE  draws IN (a command file, which carries no scales) at the\n"
+    "         layer-group scales of FILE, the selection it answers\n"
+    "exit codes: 0 drawn; 1 IN unreadable, read in part, not in its encoding, without\n"
+    "            entities or with all of them hidden, or OUT not written; 2 usage, also\n"
+    "            IN without a sheet for --paper and a --dpi picture out of bounds; 4 out\n"
+    "            of memory. OUT is written only with exit code 0, and is otherwise as it was\n";
 constexpr const char* kInfoUsage =
     "usage: jwc-info IN [--json]\n"
-    "exit codes: 0 summarised, 1 IN unreadable or read in part, 2 usage, 4 out of memory\n"
-    "            (nothing printed)\n";
+    "exit codes: 0 summarised, 1 IN unreadable, read in part or not in its encoding,\n"
+    "            2 usage, 4 out of memory (nothing printed)\n";
 
 constexpr std::array kInfoOptions{ToolBoundary::OptionSpec{"--json", ""}};
+
+// A file some of whose bytes named no character of its encoding was most
+// likely written in another one; its texts would be drawn or summarised
+// damaged. The words are jwc-convert's, which refuses such a file.
+constexpr std::string_view kReplacedBytes =
+    "some bytes are no character of its encoding (written in another one, such as UTF-8 "
+    "without a byte-order mark?)";
 
 // Why a file was not read to its end; nothing when it was.
 std::optional<std::string> ReadProblem(const MyFunc::LineReadResult& read) {
@@ -81,30 +94,29 @@ struct Drawn {
 };
 
 // Streams the SVG picture to `out`, the standard output.
-Drawn DrawSvgTo(const JwwGaibu::TJGdata& d, const RenderOptions& options, std::FILE* out,
+Drawn DrawSvgTo(const JwwGaibu::TJGdata& d, const PictureLayout& layout, std::FILE* out,
                 const ProgressSink& progress) {
   const RenderCounts counts = RenderSvg(
-      d, options,
-      [out](std::string_view piece) { std::fwrite(piece.data(), 1, piece.size(), out); }, progress);
+      d, layout, [out](std::string_view piece) { std::fwrite(piece.data(), 1, piece.size(), out); },
+      progress);
   std::fflush(out);
   return {counts, {}};
 }
 
 // Streams the SVG picture into the file beside its target.
-Drawn DrawSvgInto(const JwwGaibu::TJGdata& d, const RenderOptions& options,
+Drawn DrawSvgInto(const JwwGaibu::TJGdata& d, const PictureLayout& layout,
                   ToolBoundary::ReplacingFile& file, const ProgressSink& progress) {
   if (auto why = file.Open()) return {std::nullopt, std::move(*why)};
   const RenderCounts counts = RenderSvg(
-      d, options, [&file](std::string_view piece) { file.Write(piece); }, progress);
+      d, layout, [&file](std::string_view piece) { file.Write(piece); }, progress);
   return {counts, {}};
 }
 
 // Paints the picture as PNG or PDF into the file beside its target.
-Drawn DrawPictureInto(const JwwGaibu::TJGdata& d, const RenderOptions& options,
-                      PictureFormat format, const ToolBoundary::ReplacingFile& file,
-                      const ProgressSink& progress) {
+Drawn DrawPictureInto(const JwwGaibu::TJGdata& d, const PictureLayout& layout, PictureFormat format,
+                      const ToolBoundary::ReplacingFile& file, const ProgressSink& progress) {
   RenderCounts counts;
-  if (auto why = WritePicture(d, options, format, file.Temporary(), counts, progress))
+  if (auto why = WritePicture(d, layout, format, file.Temporary(), counts, progress))
     return {std::nullopt, std::move(*why)};
   return {counts, {}};
 }
@@ -129,13 +141,11 @@ std::string PixelCount(double pixels) {
 }
 
 // Lays the picture out on paper for --paper and --dpi: the scale that makes
-// paper millimetres drawing units, the sheet, and the picture's size. False,
-// with a message, when IN gives no paper to do that with or the picture
-// would be too small or too large.
-bool LayOutOnPaper(const JwwGaibu::TJGdata& d, bool paper, const std::string& name,
-                   RenderOptions& options, std::FILE* err) {
+// paper millimetres drawing units and the sheet. False, with a message, when
+// IN gives no paper to do that with.
+bool LayOutOnPaper(const JwwGaibu::TJGdata& d, const PaperScale& scale, bool paper,
+                   const std::string& name, RenderOptions& options, std::FILE* err) {
   if (!paper && !options.dotsPerInch) return true;
-  const PaperScale scale = PaperScaleOf(d, options.filter);
   if (!UsableScale(scale.scale)) {
     ToolBoundary::FileMessage(err, "jwc-render", name,
                               "layer group " + Hex(scale.layerGroup) + " is at the scale " +
@@ -158,15 +168,15 @@ bool LayOutOnPaper(const JwwGaibu::TJGdata& d, bool paper, const std::string& na
       return false;
     }
   }
+  return true;
+}
+
+// Whether a picture sized on paper (--dpi) comes to a size it may have;
+// false, with a message, when it would be too small or too large.
+bool SizedOnPaper(const PictureLayout& layout, const std::string& name, std::FILE* err) {
+  const RenderOptions& options = layout.Options();
   if (!options.dotsPerInch) return true;
-  const std::optional<Box> extent =
-      options.paper || options.window ? std::nullopt : ExtentOf(d, options.filter);
-  if (!options.paper && !options.window && !extent) {
-    // Nothing to lay out: the empty picture takes its usual size.
-    options.dotsPerInch.reset();
-    return true;
-  }
-  const PictureView view = ViewOf(extent, options);
+  const PictureView& view = layout.View();
   const double longer = std::max(view.WidthPixels(), view.HeightPixels());
   if (!(std::round(longer) >= kFewestPixels && std::round(longer) <= kMostPixels)) {
     ToolBoundary::FileMessage(
@@ -183,16 +193,14 @@ bool LayOutOnPaper(const JwwGaibu::TJGdata& d, bool paper, const std::string& na
 // Says in which units the picture speaks when its layer groups have several
 // scales: each group is drawn at its size on paper, in the drawing units of
 // one scale, which --window and the extent then use.
-void NoteMixedScales(const JwwGaibu::TJGdata& d, const LayerFilter& filter, const std::string& name,
-                     std::FILE* err) {
-  const PaperScale paper = PaperScaleOf(d, filter);
+void NoteMixedScales(const PictureLayout& layout, const std::string& name, std::FILE* err) {
+  const PaperScale& paper = layout.Paper();
   if (paper.others.empty()) return;
-  const GroupScales scales(d, filter);
   ToolBoundary::FileMessage(err, "jwc-render", name,
                             "layer groups of several scales, each drawn at its size on paper; the "
                             "picture's units are those of 1:" +
-                                Shortest(scales.Reference()) + ", the scale of layer group " +
-                                Hex(paper.layerGroup) +
+                                Shortest(layout.Scales().Reference()) +
+                                ", the scale of layer group " + Hex(paper.layerGroup) +
                                 (paper.current ? " (the current one)" : ""));
 }
 
@@ -234,12 +242,43 @@ int Usage(const ToolBoundary::UsageError& error, std::FILE* err) {
   return ToolBoundary::kExitUsage;
 }
 
+// Gives `d` the layer-group scales and the current layer group of the
+// transfer file `from`, as the host had them when it handed over the
+// selection a command file answers; the exit code when `from` gives none (a
+// message said why), nothing when it does.
+std::optional<int> TakeScalesFrom(const std::filesystem::path& from, JwwGaibu::TJGdata& d,
+                                  std::FILE* err) {
+  const std::string name = ToolBoundary::Utf8(from);
+  JwwGaibu::TJGdata selection;
+  ForgetScales(selection);
+  selection.OpenTempFile(from);
+  if (selection.TempFileRead.fault == MyFunc::FileFault::OutOfMemory) {
+    ToolBoundary::Report(err, "jwc-render", name.c_str(), ToolBoundary::kOutOfMemory);
+    return ToolBoundary::kExitOutOfMemory;
+  }
+  if (const std::optional<std::string> problem = ReadProblem(selection.TempFileRead)) {
+    ToolBoundary::FileMessage(err, "jwc-render", name, *problem + "; nothing written");
+    return ToolBoundary::kExitFailed;
+  }
+  if (!TakeScales(selection)) {
+    ToolBoundary::FileMessage(err, "jwc-render", name,
+                              "gives no layer-group scales (an hs line) for --scales-from; "
+                              "nothing written");
+    return ToolBoundary::kExitUsage;
+  }
+  d.LGrpScale = selection.LGrpScale;
+  d.CurLGrp = selection.CurLGrp;
+  return std::nullopt;
+}
+
 // Reads IN for the picture; the exit code when there is nothing to draw
 // (a message said why), nothing when there is.
 std::optional<int> ReadForPicture(JwwGaibu::TJGdata& d, const RenderArgs& args,
                                   const std::string& name, RenderOptions& options, std::FILE* err) {
   ForgetSheetSize(d);
+  ForgetScales(d);
   d.OpenTempFile(args.in);
+  const bool scalesGiven = TakeScales(d);
   if (d.TempFileRead.fault == MyFunc::FileFault::OutOfMemory) {
     ToolBoundary::Report(err, "jwc-render", name.c_str(), ToolBoundary::kOutOfMemory);
     return ToolBoundary::kExitOutOfMemory;
@@ -248,9 +287,22 @@ std::optional<int> ReadForPicture(JwwGaibu::TJGdata& d, const RenderArgs& args,
     ToolBoundary::FileMessage(err, "jwc-render", name, *problem + "; nothing written");
     return ToolBoundary::kExitFailed;
   }
+  if (d.TempFileRead.replacedBytes) {
+    ToolBoundary::FileMessage(err, "jwc-render", name,
+                              std::string(kReplacedBytes) + "; nothing written");
+    return ToolBoundary::kExitFailed;
+  }
   if (d.EntN == 0) {
     ToolBoundary::FileMessage(err, "jwc-render", name, "holds no entity; nothing written");
     return ToolBoundary::kExitFailed;
+  }
+  if (args.scalesFrom) {
+    if (const std::optional<int> stop = TakeScalesFrom(*args.scalesFrom, d, err)) return stop;
+  } else if (!scalesGiven && IsCommandFile(args.in)) {
+    ToolBoundary::FileMessage(err, "jwc-render", name,
+                              "is a command file, which gives no layer-group scales, so every "
+                              "layer group is drawn at 1:1; --scales-from names the selection "
+                              "it answers, whose scales it is then drawn at");
   }
   if (const auto unknown = ChooseLayers(d, args.layers, options.filter)) {
     const auto named =
@@ -264,11 +316,22 @@ std::optional<int> ReadForPicture(JwwGaibu::TJGdata& d, const RenderArgs& args,
         error.argument + ": no such layer group or layer in the file; " + error.expected);
     return ToolBoundary::kExitUsage;
   }
-  if (!LayOutOnPaper(d, args.paper, name, options, err)) return ToolBoundary::kExitUsage;
-  NoteMixedScales(d, options.filter, name, err);
+  return std::nullopt;
+}
+
+// Lays the picture out once, for every painter; nothing, with a message,
+// when it cannot be laid out as asked.
+std::unique_ptr<PictureLayout> LayOutPicture(const JwwGaibu::TJGdata& d, const RenderArgs& args,
+                                             const std::string& name, RenderOptions& options,
+                                             std::FILE* err) {
+  const DrawingSurvey survey = SurveyOf(d, options.filter, !args.paper && !options.window);
+  if (!LayOutOnPaper(d, survey.paper, args.paper, name, options, err)) return nullptr;
+  auto layout = std::make_unique<PictureLayout>(d, options, survey);
+  if (!SizedOnPaper(*layout, name, err)) return nullptr;
+  NoteMixedScales(*layout, name, err);
   if (d.EntN >= 100000)
     ToolBoundary::FileMessage(err, "jwc-render", name, std::to_string(d.EntN) + " entities read");
-  return std::nullopt;
+  return layout;
 }
 
 }  // namespace
@@ -304,23 +367,25 @@ int RenderCommand(const std::vector<std::filesystem::path>& args, std::FILE* out
   JwwGaibu::TJGdata d;
   RenderOptions options = parsed.options;
   if (const std::optional<int> stop = ReadForPicture(d, parsed, name, options, err)) return *stop;
+  const std::unique_ptr<PictureLayout> layout = LayOutPicture(d, parsed, name, options, err);
+  if (!layout) return ToolBoundary::kExitUsage;
 
   const ProgressSink progress = [err](int percent) {
     std::fprintf(err, "jwc-render: drawing %d%%\n", percent);
   };
   if (toStandardOutput) {
-    return Finish(DrawSvgTo(d, options, out, progress), name, target, nullptr, err);
+    return Finish(DrawSvgTo(d, *layout, out, progress), name, target, nullptr, err);
   }
   ToolBoundary::ReplacingFile file(target);
   if (format == PictureFormat::Svg)
-    return Finish(DrawSvgInto(d, options, file, progress), name, target, &file, err);
+    return Finish(DrawSvgInto(d, *layout, file, progress), name, target, &file, err);
 
   // pango and fontconfig (through GLib) end their process when memory runs
   // out; they draw in a process of their own, so that such an end is not
   // ours. The temporary file it leaves goes with `file`.
   const ToolBoundary::ApartEnd end = ToolBoundary::RunApart([&]() -> int {
     try {
-      return Finish(DrawPictureInto(d, options, format, file, progress), name, target, &file, err);
+      return Finish(DrawPictureInto(d, *layout, format, file, progress), name, target, &file, err);
     } catch (const std::bad_alloc&) {
       ToolBoundary::Report(err, "jwc-render", name.c_str(), ToolBoundary::kOutOfMemory);
       return ToolBoundary::kExitOutOfMemory;
@@ -379,6 +444,12 @@ int InfoCommand(const std::vector<std::filesystem::path>& args, std::FILE* out, 
   const DrawingSummary summary = Summarise(d, EncodingOf(in), scalesGiven);
   const std::string text = json ? SummaryJson(d, summary, name) : SummaryText(d, summary, name);
   std::fwrite(text.data(), 1, text.size(), out);
+  if (!problem && d.TempFileRead.replacedBytes) {
+    ToolBoundary::FileMessage(
+        err, "jwc-info", name,
+        std::string(kReplacedBytes) + "; the summary shows its texts as read");
+    return ToolBoundary::kExitFailed;
+  }
   if (!problem) return ToolBoundary::kExitDone;
   ToolBoundary::FileMessage(err, "jwc-info", name,
                             *problem + "; the summary shows what was read before it");

@@ -135,8 +135,12 @@ std::optional<Box> BoxOf(const TJwwEntSldD& e) {
 }
 
 std::optional<Box> ExtentOf(const TJGdata& d, const LayerFilter& filter) {
+  return ExtentOf(d, filter, GroupScales(d, filter));
+}
+
+std::optional<Box> ExtentOf(const TJGdata& d, const LayerFilter& filter,
+                            const GroupScales& scales) {
   std::optional<Box> extent;
-  const GroupScales scales(d, filter);
   VisitEntities(d, [&](TJwwKind kind, const auto& original) {
     if (filter.Hides(original.att)) return;
     InPicture(scales, original, [&](const auto& e) {

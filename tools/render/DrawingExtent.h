@@ -59,5 +59,8 @@ std::optional<Box> BoxInDrawing(const GroupScales& scales, JwwGaibu::TJwwKind ki
 // the picture's units: every layer group at its size on paper, in the drawing
 // units of the reference scale (GroupScales.h); nothing when there is none.
 std::optional<Box> ExtentOf(const JwwGaibu::TJGdata& d, const LayerFilter& filter = {});
+// The same with the groups' scales known already.
+std::optional<Box> ExtentOf(const JwwGaibu::TJGdata& d, const LayerFilter& filter,
+                            const GroupScales& scales);
 
 }  // namespace JwcRender

@@ -96,10 +96,11 @@ DrawingSummary Summarise(const TJGdata& d, MyFunc::TextEncoding encoding, bool s
     ++s.perKind[static_cast<std::size_t>(kind)];
     ++s.perLayer[{e.att.LGrp, e.att.Lay}];
   });
-  s.extent = ExtentOf(d);
-  const GroupScales scales(d, {});
+  const PaperScale paper = PaperScaleOf(d, LayerFilter{});
+  const GroupScales scales(d, paper);
+  s.extent = ExtentOf(d, LayerFilter{}, scales);
   s.extentScale = scales.Reference();
-  s.mixedScales = !PaperScaleOf(d, {}).others.empty();
+  s.mixedScales = !paper.others.empty();
   return s;
 }
 

@@ -9,8 +9,11 @@ namespace JwcRender {
 
 using namespace JwwGaibu;
 
-GroupScales::GroupScales(const TJGdata& d, const LayerFilter& filter) {
-  reference_ = PaperScaleOf(d, filter).scale;
+GroupScales::GroupScales(const TJGdata& d, const LayerFilter& filter)
+    : GroupScales(d, PaperScaleOf(d, filter)) {}
+
+GroupScales::GroupScales(const TJGdata& d, const PaperScale& paper) {
+  reference_ = paper.scale;
   for (std::size_t g = 0; g < factor_.size(); ++g) {
     const double scale = std::fabs(d.LGrpScale[g]);
     const bool usable = UsableScale(reference_) && UsableScale(scale);
@@ -18,6 +21,15 @@ GroupScales::GroupScales(const TJGdata& d, const LayerFilter& filter) {
     drawn_[g] = usable ? reference_ : d.LGrpScale[g];
   }
   if (!UsableScale(reference_)) reference_ = 1;
+}
+
+GroupScales GroupScales::AtOwnScales(const TJGdata& d) {
+  GroupScales own;
+  for (std::size_t g = 0; g < own.drawn_.size(); ++g) {
+    const double scale = std::fabs(d.LGrpScale[g]);
+    own.drawn_[g] = UsableScale(scale) ? scale : d.LGrpScale[g];
+  }
+  return own;
 }
 
 std::size_t GroupScales::Group(const TJwwEntAttr& att) {

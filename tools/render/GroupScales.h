@@ -14,6 +14,7 @@
 namespace JwcRender {
 
 struct LayerFilter;
+struct PaperScale;
 
 class GroupScales {
  public:
@@ -22,6 +23,12 @@ class GroupScales {
     drawn_.fill(1);
   }
   GroupScales(const JwwGaibu::TJGdata& d, const LayerFilter& filter);
+  // The same from the shown groups' scale, when it is known already.
+  GroupScales(const JwwGaibu::TJGdata& d, const PaperScale& paper);
+
+  // Every group at its own scale, none multiplied: the picture's units of
+  // groups that share one scale.
+  static GroupScales AtOwnScales(const JwwGaibu::TJGdata& d);
 
   // The picture's drawing units per paper millimetre.
   double Reference() const { return reference_; }

@@ -48,6 +48,10 @@ PaperScale PaperScaleOf(const TJGdata& d, const LayerFilter& filter) {
   VisitEntities(d, [&](TJwwKind, const auto& e) {
     if (!filter.Hides(e.att)) shown[GroupIndex(e.att.LGrp)] = true;
   });
+  return PaperScaleOf(d, shown);
+}
+
+PaperScale PaperScaleOf(const TJGdata& d, const std::array<bool, 16>& shown) {
   const auto scaleOf = [&d](std::size_t group) { return std::fabs(d.LGrpScale[group]); };
 
   PaperScale paper;

@@ -9,6 +9,7 @@
 // runs from -W·S/2 to W·S/2 and from -H·S/2 to H·S/2 in drawing units.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -45,6 +46,8 @@ struct PaperScale {
 // names the shown groups that lie on the paper at another scale. The sign of
 // a scale is dropped.
 PaperScale PaperScaleOf(const JwwGaibu::TJGdata& d, const LayerFilter& filter);
+// The same from which layer groups hold a shown entity.
+PaperScale PaperScaleOf(const JwwGaibu::TJGdata& d, const std::array<bool, 16>& shownGroups);
 
 // Whether a scale can size paper: finite and above 0.
 bool UsableScale(double scale);

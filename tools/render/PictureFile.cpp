@@ -90,10 +90,11 @@ std::optional<std::string> WritePng(cairo_surface_t* image, const std::filesyste
 
 }  // namespace
 
-std::optional<std::string> WritePicture(const JwwGaibu::TJGdata& d, const RenderOptions& options,
+std::optional<std::string> WritePicture(const JwwGaibu::TJGdata& d, const PictureLayout& layout,
                                         PictureFormat format, const std::filesystem::path& out,
                                         RenderCounts& counts, const ProgressSink& progress) {
-  const PictureView view = ViewOf(ExtentOf(d, options.filter), options);
+  const RenderOptions& options = layout.Options();
+  const PictureView& view = layout.View();
   const double width = std::round(view.WidthPixels());
   const double height = std::round(view.HeightPixels());
   const double pointsPerPixel = kPointsPerInch / options.dotsPerInch.value_or(kScreenPixelsPerInch);
@@ -109,7 +110,7 @@ std::optional<std::string> WritePicture(const JwwGaibu::TJGdata& d, const Render
   {
     const Context context(cairo_create(surface.get()));
     if (format == PictureFormat::Pdf) cairo_scale(context.get(), pointsPerPixel, pointsPerPixel);
-    counts = PaintPicture(d, options, view, context.get(), format == PictureFormat::Pdf, progress);
+    counts = PaintPicture(d, layout, context.get(), format == PictureFormat::Pdf, progress);
     const cairo_status_t status = cairo_status(context.get());
     if (status != CAIRO_STATUS_SUCCESS) return std::string(cairo_status_to_string(status));
   }
@@ -124,7 +125,7 @@ std::optional<std::string> WritePicture(const JwwGaibu::TJGdata& d, const Render
 
 bool CanWrite(PictureFormat format) { return format == PictureFormat::Svg; }
 
-std::optional<std::string> WritePicture(const JwwGaibu::TJGdata&, const RenderOptions&,
+std::optional<std::string> WritePicture(const JwwGaibu::TJGdata&, const PictureLayout&,
                                         PictureFormat, const std::filesystem::path&, RenderCounts&,
                                         const ProgressSink&) {
   return std::string("this build writes SVG pictures only");

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "JwwGaibu.h"
-#include "PictureOptions.h"
+#include "PictureLayout.h"
 
 namespace JwcRender {
 
@@ -26,7 +26,7 @@ bool CanWrite(PictureFormat format);
 // a size on paper: a PNG says its resolution (its pHYs chunk), and a PDF page
 // is as large as on paper; otherwise a PDF page takes 96 pixels to the inch.
 // Returns why it failed, nothing on success, when it filled `counts`.
-std::optional<std::string> WritePicture(const JwwGaibu::TJGdata& d, const RenderOptions& options,
+std::optional<std::string> WritePicture(const JwwGaibu::TJGdata& d, const PictureLayout& layout,
                                         PictureFormat format, const std::filesystem::path& out,
                                         RenderCounts& counts, const ProgressSink& progress = {});
 

@@ -13,6 +13,7 @@
 #include "CurveGeometry.h"
 #include "GroupScales.h"
 #include "JwwGaibu.h"
+#include "Primitives.h"
 
 namespace JwcRender {
 
@@ -20,11 +21,6 @@ struct PictureScale {
   double pixel = 1;  // drawing units per pixel
   // Drawing units per paper millimetre, when the picture has a size on paper.
   std::optional<double> unitsPerMillimetre;
-};
-
-struct Rgb {
-  uint8_t r = 0, g = 0, b = 0;
-  bool operator==(const Rgb&) const = default;
 };
 
 class PictureStyle {

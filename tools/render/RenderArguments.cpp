@@ -29,6 +29,9 @@ constexpr std::array kRenderOptions{
     OptionSpec{"--margin", "a share of the longer side in percent: a number from 0 to 100"},
     OptionSpec{"--background", "a colour #RRGGBB (hexadecimal digits) or none"},
     OptionSpec{"--layers", ""},
+    OptionSpec{"--scales-from",
+               "a transfer file to take the layer groups' scales from (its hs line): the "
+               "selection a command file answers"},
 };
 
 // A whole number from `low` to `high`.
@@ -112,6 +115,9 @@ bool TakeOption(const ToolBoundary::GivenOption& option, RenderArgs& parsed) {
     const std::optional<int> dpi = Whole(value, kLowestDpi, kHighestDpi);
     if (!dpi) return false;
     options.dotsPerInch = *dpi;
+  } else if (name == "--scales-from") {
+    if (value.empty()) return false;
+    parsed.scalesFrom = std::filesystem::path(std::u8string(value.begin(), value.end()));
   } else if (name == "--hide" || name == "--only") {
     if (value.empty()) return false;
     parsed.layers.push_back({name == "--only", value});

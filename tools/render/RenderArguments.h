@@ -30,6 +30,9 @@ struct RenderArgs {
   RenderOptions options;
   std::vector<LayerChoice> layers;
   bool paper = false;  // --paper: the sheet is known only once IN is read
+  // --scales-from: the transfer file whose layer-group scales IN is drawn
+  // at, for a command file, which carries none.
+  std::optional<std::filesystem::path> scalesFrom;
 };
 
 // Reads what ReadArguments gave into the picture's arguments: every value

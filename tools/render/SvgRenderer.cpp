@@ -4,7 +4,6 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <initializer_list>
 #include <optional>
 #include <unordered_map>
 
@@ -20,7 +19,6 @@ using namespace JwwGaibu;
 namespace {
 
 constexpr std::size_t kFlushBytes = std::size_t{1} << 20;
-constexpr double kMillimetresPerInch = 25.4;
 
 double Degrees(double radians) { return radians * 180.0 / std::numbers::pi; }
 
@@ -47,13 +45,12 @@ void AppendXmlAttribute(std::string& out, std::u16string_view text) {
 
 class SvgWriter {
  public:
-  SvgWriter(const TJGdata& d, const RenderOptions& options, const GroupScales& scales,
-            const SvgSink& sink)
-      : d_(d), options_(options), scales_(scales), sink_(sink) {
+  SvgWriter(const TJGdata& d, const PictureLayout& layout, const SvgSink& sink)
+      : d_(d), options_(layout.Options()), layout_(layout), sink_(sink) {
     out_.reserve(kFlushBytes + 4096);
   }
 
-  void Begin(const std::optional<Box>& extent);
+  void Begin();
   void End();
   void PaperFrame(const Box& sheet);
   // A layer's group (index group * 16 + layer, kOtherLayer for the rest);
@@ -61,28 +58,21 @@ class SvgWriter {
   void BeginLayer(std::size_t layer);
   void EndLayer();
 
-  void Draw(const TJwwEntLine& e);
-  void Draw(const TJwwEntCircle& e);
-  void Draw(const TJwwEntArc& e);
-  void Draw(const TJwwEntText& e);
-  void Draw(const TJwwEntPnt& e);
-  void Draw(const TJwwEntMark& e);
-  void Draw(const TJwwEntBlk& e);
-  void Draw(const TJwwEntSld2& e);
-  void Draw(const TJwwEntSld3& e);
-  void Draw(const TJwwEntSld4& e);
-  void DrawSector(const TJwwEntSldC& e);
-  void DrawBand(const TJwwEntSldC& e);
-  void Draw(const TJwwEntSldD& e);
-
-  // Draws one entity whose drawing lies within `box`.
-  template <typename Entity>
-  void Paint(TJwwKind kind, const Entity& e, const Box& box) {
-    const std::size_t mark = out_.size();
-    DrawEntity(*this, kind, e);
-    Settle(mark, box, PaintsArea(kind));
+  // The painter's side of the frontend (PictureWalk.h).
+  bool BeginEntity(const Box& box, bool area) {
+    entityMark_ = out_.size();
+    entityBox_ = box;
+    entityArea_ = area;
+    return true;
+  }
+  void EndEntity() {
+    Settle(entityMark_, entityBox_, entityArea_);
     FlushIfFull();
   }
+  void Stroke(const Path& path, const Pen& pen);
+  void Fill(const Path& path, const Brush& brush);
+  void Dot(Point centre, double radius, Rgb colour);
+  void Text(const TextRun& run);
 
   void FlushIfFull() {
     if (out_.size() >= kFlushBytes) Flush();
@@ -115,30 +105,27 @@ class SvgWriter {
     Raw("L");
     At(p);
   }
-  // A closed path through the corners.
-  void Polygon(std::initializer_list<Point> corners);
+  void PathData(const Path& path);
   void ArcTo(const EllipticArc& arc, Point to, bool large, bool reverse);
   void ArcPath(const EllipticArc& arc, bool reverse, bool connect);
   void Colour(Rgb colour);
-  void StrokeAttributes(const TJwwEntAttr& att);
-  // The end of a solid's path: filled, or stroked as a band of its width.
-  void SolidFill(const TJwwEntAttr& att, int32_t own);
-  void SolidBand(const TJwwEntAttr& att, int32_t own);
-  void LineElement(const TJwwEntAttr& att, Point a, Point b);
-  void TextElement(const TJwwEntText& e, const TextFrame& frame);
   void FontAttributes(const FontChoice& font);
-  const std::string& DashArray(int32_t code);
-  const PictureStyle& Style() const { return *style_; }
+  const std::string& DashArray(const std::vector<double>& dashes);
+  const PictureStyle& Style() const { return layout_.Style(); }
 
   const TJGdata& d_;
   const RenderOptions& options_;
-  const GroupScales& scales_;
+  const PictureLayout& layout_;
   const SvgSink& sink_;
   std::string out_;
   int decimals_ = 3;
-  double pixel_ = 1;                   // drawing units per pixel
-  std::optional<PictureStyle> style_;  // once the picture's size is known
-  std::unordered_map<int32_t, std::string> dashes_;
+  double pixel_ = 1;  // drawing units per pixel
+  // The dash patterns as attribute values, by the style's pattern they
+  // write.
+  std::unordered_map<const std::vector<double>*, std::string> dashes_;
+  std::size_t entityMark_ = 0;
+  Box entityBox_;
+  bool entityArea_ = false;
   std::string entity_;  // the elements of one entity on their way to the groups
   PathGroups groups_{out_};
 };
@@ -175,10 +162,9 @@ void SvgWriter::Number(double v, int decimals) {
   Raw(text);
 }
 
-void SvgWriter::Begin(const std::optional<Box>& extent) {
-  const PictureView view = ViewOf(extent, options_);
+void SvgWriter::Begin() {
+  const PictureView& view = layout_.View();
   pixel_ = view.pixel;
-  style_.emplace(scales_, ScaleOf(view, options_), options_.dark, options_.hairlines);
   // Two digits below a pixel; a frame too small for a double's digits (a
   // pixel that rounds to nothing) gets the most.
   const double digits = std::ceil(-std::log10(pixel_)) + 2;
@@ -219,7 +205,7 @@ void SvgWriter::Begin(const std::optional<Box>& extent) {
     Colour(*BackgroundOf(options_));
     Raw("\"/>\n");
   }
-  if (options_.paper) PaperFrame(*options_.paper);
+  if (options_.paper) PaperFrame(layout_.SheetEdge());
   // Layers stand at the top of the picture, where editors look for them,
   // and each holds the styles the one group holds otherwise.
   if (!options_.layers) {
@@ -299,65 +285,68 @@ void SvgWriter::Colour(Rgb colour) {
   Raw(std::string_view(text, sizeof text));
 }
 
-const std::string& SvgWriter::DashArray(int32_t code) {
-  auto found = dashes_.find(code);
+const std::string& SvgWriter::DashArray(const std::vector<double>& dashes) {
+  auto found = dashes_.find(&dashes);
   if (found != dashes_.end()) return found->second;
   std::string dash;
   std::swap(dash, out_);
-  for (double part : Style().Dashes(code)) {
+  for (double part : dashes) {
     if (!out_.empty()) Raw(" ");
     Number(part, decimals_);
   }
   std::swap(dash, out_);
-  return dashes_.emplace(code, std::move(dash)).first->second;
+  return dashes_.emplace(&dashes, std::move(dash)).first->second;
 }
 
-void SvgWriter::StrokeAttributes(const TJwwEntAttr& att) {
+void SvgWriter::Stroke(const Path& path, const Pen& pen) {
+  Raw("<path d=\"");
+  PathData(path);
   Raw("\" stroke=\"");
-  Colour(Style().LineColour(att.Col));
-  // A line no wider than a hairline takes the group's.
-  if (!Style().IsHairline(att)) {
+  Colour(pen.colour);
+  // The group's ends are round, and its width the hairline's.
+  if (pen.squareEnds) Raw("\" stroke-linecap=\"butt");
+  if (!pen.hairline) {
     Raw("\" stroke-width=\"");
-    Coord(Style().StrokeWidth(att));
+    Coord(pen.width);
   }
-  const std::string& dash = DashArray(att.Ltp);
-  if (!dash.empty()) {
+  if (pen.Dashed()) {
     Raw("\" stroke-dasharray=\"");
-    Raw(dash);
+    Raw(DashArray(*pen.dashes));
   }
   Raw("\"/>\n");
 }
 
-void SvgWriter::SolidFill(const TJwwEntAttr& att, int32_t own) {
+void SvgWriter::Fill(const Path& path, const Brush& brush) {
+  Raw("<path d=\"");
+  PathData(path);
+  if (brush.evenOdd) Raw("\" fill-rule=\"evenodd");
   Raw("\" fill=\"");
-  Colour(Style().SolidColour(att, own));
+  Colour(brush.colour);
   Raw("\"/>\n");
 }
 
-void SvgWriter::SolidBand(const TJwwEntAttr& att, int32_t own) {
-  Raw("\" stroke=\"");
-  Colour(Style().SolidColour(att, own));
-  Raw("\" stroke-linecap=\"butt\" stroke-width=\"");
-  Coord(Style().BandWidth(att));
-  Raw("\"/>\n");
-}
-
-void SvgWriter::Polygon(std::initializer_list<Point> corners) {
-  for (const Point& p : corners) {
-    if (&p == corners.begin()) {
-      MoveTo(p);
-    } else {
-      LineTo(p);
+void SvgWriter::PathData(const Path& path) {
+  bool current = false;  // whether the sub-path has a point to join an arc to
+  for (const PathStep& step : path.Steps()) {
+    switch (step.kind) {
+      case PathStep::Kind::Move:
+        MoveTo(step.to);
+        current = true;
+        break;
+      case PathStep::Kind::Line:
+        LineTo(step.to);
+        current = true;
+        break;
+      case PathStep::Kind::Arc:
+        ArcPath(step.arc, step.reverse, current);
+        current = true;
+        break;
+      case PathStep::Kind::Close:
+        Raw("Z");
+        current = false;
+        break;
     }
   }
-  Raw("Z");
-}
-
-void SvgWriter::LineElement(const TJwwEntAttr& att, Point a, Point b) {
-  Raw("<path d=\"");
-  MoveTo(a);
-  LineTo(b);
-  StrokeAttributes(att);
 }
 
 void SvgWriter::ArcTo(const EllipticArc& arc, Point to, bool large, bool reverse) {
@@ -393,28 +382,16 @@ void SvgWriter::ArcPath(const EllipticArc& arc, bool reverse, bool connect) {
   ArcTo(arc, reverse ? arc.Start() : arc.End(), arc.sweep > std::numbers::pi, reverse);
 }
 
-void SvgWriter::Draw(const TJwwEntLine& e) { LineElement(e.att, {e.x1, e.y1}, {e.x2, e.y2}); }
-
-void SvgWriter::Draw(const TJwwEntCircle& e) {
-  Raw("<path d=\"");
-  ArcPath(StrokeOfCircle(e), false, false);
-  StrokeAttributes(e.att);
-}
-
-void SvgWriter::Draw(const TJwwEntArc& e) {
-  Raw("<path d=\"");
-  ArcPath(StrokeOfArc(e), false, false);
-  StrokeAttributes(e.att);
-}
-
 // A text is placed by its transform and sized in pixels: a font size in
 // drawing units (thousands at 1:100) makes text engines build glyphs that
 // large and scale them down, which takes minutes over a large drawing. The
 // transform stretches the glyphs to the kind's width; every character
 // stands at the start of its cell, the glyphs' base line above the frame's
 // by the em box's descent.
-void SvgWriter::TextElement(const TJwwEntText& e, const TextFrame& frame) {
-  const TextLayout layout = LayOutText(e, frame);
+void SvgWriter::Text(const TextRun& run) {
+  const TJwwEntText& e = run.text;
+  const TextFrame& frame = run.frame;
+  const TextLayout& layout = run.layout;
   const double stretch = layout.emWidth / layout.emHeight;
   // The text's own pixels: across, a pixel stretched with the glyphs.
   const double across = pixel_ * stretch;
@@ -442,14 +419,14 @@ void SvgWriter::TextElement(const TJwwEntText& e, const TextFrame& frame) {
   Raw("\" y=\"");
   Number(-layout.BaseLine() / pixel_, 2);
   Raw("\"");
-  const FontChoice font = FontOf(e.fo);
+  const FontChoice& font = run.font;
   if (font.family != kFontStandIns[0].family || font.italic) FontAttributes(font);
   // A text's spaces are characters the host draws; a viewer drops them at
   // either end and joins runs of them unless told to keep them, which would
   // shift the characters after them off their cells.
   if (SpacesToKeep(e.st)) Raw(" xml:space=\"preserve\"");
   Raw(" fill=\"");
-  Colour(Style().LineColour(e.att.Col));
+  Colour(run.colour);
   Raw("\">");
   AppendXmlText(out_, e.st);
   Raw("</text>\n");
@@ -464,15 +441,10 @@ void SvgWriter::FontAttributes(const FontChoice& font) {
   if (font.italic) Raw(" font-style=\"italic\"");
 }
 
-void SvgWriter::Draw(const TJwwEntText& e) {
-  if (const auto frame = FrameOf(e, scales_.Drawn(e.att))) TextElement(e, *frame);
-}
-
-void SvgWriter::Draw(const TJwwEntPnt& e) {
-  // A dot: two half circles, so that points share their colour's path.
-  const double r = Style().PointRadius();
+void SvgWriter::Dot(Point centre, double r, Rgb colour) {
+  // Two half circles, so that dots share their colour's path.
   Raw("<path d=\"");
-  MoveTo({e.px - r, e.py});
+  MoveTo({centre.x - r, centre.y});
   Raw("a");
   Coord(r);
   Raw(" ");
@@ -486,135 +458,11 @@ void SvgWriter::Draw(const TJwwEntPnt& e) {
   Raw(" 0 1 0 ");
   Coord(-2 * r);
   Raw(" 0Z\" fill=\"");
-  Colour(Style().LineColour(e.att.Col));
+  Colour(colour);
   Raw("\"/>\n");
 }
 
-void SvgWriter::Draw(const TJwwEntMark& e) {
-  const std::array<Point, 4> cross = Style().MarkCross(e);
-  Raw("<path d=\"");
-  MoveTo(cross[0]);
-  LineTo(cross[1]);
-  MoveTo(cross[2]);
-  LineTo(cross[3]);
-  StrokeAttributes(PictureStyle::SolidLine(e.att));
-}
-
-void SvgWriter::Draw(const TJwwEntBlk& e) {
-  const std::array<Point, 4> square = Style().BlockSquare(e);
-  Raw("<path d=\"");
-  Polygon({square[0], square[1], square[2], square[3]});
-  StrokeAttributes(PictureStyle::SolidLine(e.att));
-}
-
-void SvgWriter::Draw(const TJwwEntSld2& e) {
-  // A two-point solid is a band of the line's width.
-  Raw("<path d=\"");
-  MoveTo({e.x1, e.y1});
-  LineTo({e.x2, e.y2});
-  SolidBand(e.att, e.Color);
-}
-
-void SvgWriter::Draw(const TJwwEntSld3& e) {
-  Raw("<path d=\"");
-  Polygon({{e.x1, e.y1}, {e.x2, e.y2}, {e.x3, e.y3}});
-  SolidFill(e.att, e.Color);
-}
-
-void SvgWriter::Draw(const TJwwEntSld4& e) {
-  Raw("<path d=\"");
-  Polygon({{e.x1, e.y1}, {e.x2, e.y2}, {e.x3, e.y3}, {e.x4, e.y4}});
-  SolidFill(e.att, e.Color);
-}
-
-void SvgWriter::DrawSector(const TJwwEntSldC& e) {
-  // Code 100 fills the whole ellipse, 5 the segment between the arc and its
-  // chord, every other code the sector between the arc and the centre.
-  const EllipticArc arc = OutlineOfSolid(e);
-  Raw("<path d=\"");
-  if (IsSector(e, arc)) {
-    MoveTo({e.cx, e.cy});
-    ArcPath(arc, false, true);
-  } else {
-    ArcPath(arc, false, false);
-  }
-  Raw("Z");
-  SolidFill(e.att, e.Color);
-}
-
-void SvgWriter::DrawBand(const TJwwEntSldC& e) {
-  // A circumference solid is a band of the line's width along its curve.
-  const EllipticArc arc = OutlineOfCircumferenceSolid(e);
-  Raw("<path d=\"");
-  ArcPath(arc, false, false);
-  if (arc.IsFull()) Raw("Z");
-  SolidBand(e.att, e.Color);
-}
-
-void SvgWriter::Draw(const TJwwEntSldD& e) {
-  // The ring between the outer and the inner curve; with no inner radius,
-  // the sector of the outer one.
-  const EllipticArc outer = OutlineOfRing(e, false);
-  const bool ring = HasInnerCurve(e);
-  Raw("<path d=\"");
-  if (outer.IsFull()) {
-    ArcPath(outer, false, false);
-    Raw("Z");
-    if (ring) {
-      ArcPath(OutlineOfRing(e, true), false, false);
-      Raw("Z");
-    }
-    Raw("\" fill-rule=\"evenodd");
-  } else if (ring) {
-    ArcPath(outer, false, false);
-    ArcPath(OutlineOfRing(e, true), true, true);
-    Raw("Z");
-  } else {
-    MoveTo({e.cx, e.cy});
-    ArcPath(outer, false, true);
-    Raw("Z");
-  }
-  SolidFill(e.att, e.Color);
-}
-
 }  // namespace
-
-PictureView ViewOf(const std::optional<Box>& extent, const RenderOptions& options) {
-  // The frame: the shown part with a margin, or a unit square.
-  const Box frame =
-      options.window.value_or(options.paper.value_or(extent.value_or(Box{0, 0, 0, 0})));
-  const double longSide = std::max(frame.x2 - frame.x1, frame.y2 - frame.y1);
-  const double margin = longSide > 0 ? longSide * options.marginShare : 0.5;
-  PictureView view;
-  view.x = frame.x1 - margin;
-  view.y = -frame.y2 - margin;
-  view.width = frame.x2 - frame.x1 + 2 * margin;
-  view.height = frame.y2 - frame.y1 + 2 * margin;
-  // A paper millimetre is `unitsPerMillimetre` drawing units and 1/25.4 of
-  // an inch, so a pixel at N to the inch is that times 25.4 / N.
-  view.pixel = options.dotsPerInch
-                   ? options.unitsPerMillimetre * kMillimetresPerInch / *options.dotsPerInch
-                   : std::max(view.width, view.height) / options.longSidePixels;
-  return view;
-}
-
-PictureScale ScaleOf(const PictureView& view, const RenderOptions& options) {
-  PictureScale scale{view.pixel, std::nullopt};
-  if (options.dotsPerInch) scale.unitsPerMillimetre = options.unitsPerMillimetre;
-  return scale;
-}
-
-std::optional<Rgb> BackgroundOf(const RenderOptions& options) {
-  const std::string& text = options.background;
-  if (text == "none") return std::nullopt;
-  if (text.size() != 7 || text[0] != '#') return options.dark ? Rgb{} : Rgb{255, 255, 255};
-  const auto part = [&text](std::size_t at) {
-    unsigned value = 0;
-    std::from_chars(text.data() + at, text.data() + at + 2, value, 16);
-    return static_cast<uint8_t>(value);
-  };
-  return Rgb{part(1), part(3), part(5)};
-}
 
 void AppendXmlText(std::string& out, std::u16string_view text) {
   // Runs of characters that stay as they are go to the UTF-8 conversion
@@ -633,14 +481,18 @@ void AppendXmlText(std::string& out, std::u16string_view text) {
   MyFunc::AppendUtf8(out, text.substr(run));
 }
 
-RenderCounts RenderSvg(const TJGdata& d, const RenderOptions& options, const SvgSink& sink,
+RenderCounts RenderSvg(const TJGdata& d, const PictureLayout& layout, const SvgSink& sink,
                        const ProgressSink& progress) {
-  const GroupScales scales(d, options.filter);
-  SvgWriter svg(d, options, scales, sink);
-  svg.Begin(ExtentOf(d, options.filter));
-  const RenderCounts counts = WalkPicture(d, options, scales, svg, progress);
+  SvgWriter svg(d, layout, sink);
+  svg.Begin();
+  const RenderCounts counts = DrawPicture(d, layout, svg, progress);
   svg.End();
   return counts;
+}
+
+RenderCounts RenderSvg(const TJGdata& d, const RenderOptions& options, const SvgSink& sink,
+                       const ProgressSink& progress) {
+  return RenderSvg(d, PictureLayout(d, options), sink, progress);
 }
 
 std::string RenderSvgText(const TJGdata& d, const RenderOptions& options) {

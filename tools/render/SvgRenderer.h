@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "JwwGaibu.h"
+#include "PictureLayout.h"
 #include "PictureOptions.h"
 
 namespace JwcRender {
@@ -15,6 +16,9 @@ namespace JwcRender {
 // Receives the picture in pieces, in order.
 using SvgSink = std::function<void(std::string_view)>;
 
+RenderCounts RenderSvg(const JwwGaibu::TJGdata& d, const PictureLayout& layout, const SvgSink& sink,
+                       const ProgressSink& progress = {});
+// The same, laid out from `options` alone.
 RenderCounts RenderSvg(const JwwGaibu::TJGdata& d, const RenderOptions& options,
                        const SvgSink& sink, const ProgressSink& progress = {});
 
