@@ -3,8 +3,9 @@
 // SendMem, with texts that hold CR, LF, NUL and lone surrogates or are taken
 // from the store itself, with NaN, infinities, huge and tiny numbers, counts
 // set outside their lists and overrides in and out of range. The drawing is
-// then re-emitted (plain or grouped), its saved bytes made in memory and
-// read back.
+// then re-emitted (plain or grouped), the queue edited (lines replaced, the
+// queue cut short) with what is left of the input, its saved bytes made in
+// memory and read back.
 //
 // Checks: no crash or sanitizer report; the bytes hold no empty line and no
 // line break or NUL inside a line, one line per queued line; and reading
@@ -208,7 +209,7 @@ class Calls {
         d.A_PCol(Int(), Int());
         break;
       case 9:
-        d.A_SColRGB(Int(), Int(), Int());
+        in_.ConsumeBool() ? d.A_SColRGB(Int(), Int(), Int()) : d.A_SCol(Int());
         break;
       case 10:
         d.A_Attr(Int());
@@ -304,7 +305,7 @@ class Calls {
         d.S_SColRGB(Int(), Int(), Int());
         break;
       case 30:
-        d.S_Attr(Int());
+        in_.ConsumeBool() ? d.S_Attr(Int()) : d.S_Attr(Int(), Int(), Int(), Int(), Int());
         break;
       case 31:
         d.S_Line(Real(), Real(), Real(), Real());
@@ -376,6 +377,20 @@ class Calls {
     }
   }
 
+  // What a transformation may do to its output before the save: replace a
+  // queued line (with any text, one holding a line break or nothing too), or
+  // cut the queue short and its count with it.
+  void EditQueue() {
+    JwwGaibu::LineQueue& queue = d_.t_Mem;
+    const auto slot = in_.ConsumeIntegralInRange<std::size_t>(0, queue.size() - 1);
+    if (in_.ConsumeBool()) {
+      queue[slot] = Text();
+      return;
+    }
+    queue.resize(slot);
+    if (d_.t_MemN > static_cast<int32_t>(slot)) d_.t_MemN = static_cast<int32_t>(slot);
+  }
+
  private:
   std::size_t Index(int32_t count) {
     return in_.ConsumeIntegralInRange<std::size_t>(0, static_cast<std::size_t>(count) - 1);
@@ -434,6 +449,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   Calls calls(in, d);
   for (int i = 0; i < kMaxCalls && in.remaining_bytes() > 0; ++i) calls.One();
   calls.Reemit();
+  // After the re-emission, so that the calls before it read as they did
+  // before the queue could be edited.
+  while (in.remaining_bytes() > 0 && !d.t_Mem.empty()) calls.EditQueue();
 
   const std::string saved = JwwGaibu::TempFileStreams::SavedBytes(d);
   // Slots a wrong count took in without a line are not written.
