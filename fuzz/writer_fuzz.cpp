@@ -11,7 +11,8 @@
 // line break or NUL inside a line, one line per queued line; and reading
 // them gives the same entities, kind for kind, as the queued lines give when
 // they are parsed one by one. A share of the inputs is also saved to a real
-// file, which must hold exactly those bytes.
+// file, which must hold exactly those bytes. A copy of the queue holds the
+// same lines.
 #include <fuzzer/FuzzedDataProvider.h>
 #include <unistd.h>
 
@@ -28,6 +29,7 @@
 #include <numbers>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "EntityKinds.h"
@@ -432,6 +434,15 @@ std::u16string Kinds(const TJGdata& d) {
   return kinds;
 }
 
+// A line as the save writes it: a replaced line may hold a CR, LF or NUL,
+// which the save writes as a space, as Push stores it.
+std::u16string AsSaved(std::u16string line) {
+  std::replace_if(
+      line.begin(), line.end(), [](char16_t c) { return c == u'\r' || c == u'\n' || c == 0; },
+      u' ');
+  return line;
+}
+
 // One input in sixteen, picked by its content so that a run repeats.
 bool TakesFilePath(const uint8_t* data, std::size_t size) {
   uint32_t hash = 2166136261u;  // FNV-1a
@@ -468,7 +479,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   JwwGaibu::TempFileStreams::Read(readBack, saved);
   TJGdata fromLines;
   JwwGaibu::TJGdataProbe parse(fromLines);
-  for (std::size_t i = 0; i < used; ++i) parse.ParseTempLine(d.t_Mem[i]);
+  for (std::size_t i = 0; i < used; ++i) parse.ParseTempLine(AsSaved(d.t_Mem[i]));
   if (Kinds(readBack) != Kinds(fromLines)) std::abort();
+
+  // A copy of the queue, made or assigned, holds the same lines.
+  const JwwGaibu::LineQueue copy(d.t_Mem);
+  JwwGaibu::LineQueue assigned;
+  assigned = copy;
+  if (copy.size() != d.t_Mem.size() || assigned.size() != d.t_Mem.size()) std::abort();
+  for (std::size_t i = 0; i < d.t_Mem.size(); ++i) {
+    const std::u16string line = std::as_const(d.t_Mem)[i];
+    if (copy[i] != line || assigned[i] != line) std::abort();
+  }
   return 0;
 }
