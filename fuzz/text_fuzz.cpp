@@ -9,12 +9,20 @@
 // decodes it and encodes back to the same bytes; UTF-16 goes through UTF-8
 // and back with only its lone surrogates turned into U+FFFD; and a text
 // encoded as UTF-16 (either order) or, without lone surrogates, as UTF-8,
-// with its byte-order mark, loads back as that text up to its first NUL.
+// with its byte-order mark, loads back as that text up to its first NUL. A
+// share of the inputs is saved as lines to a real file, which loads back as
+// the same lines.
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <vector>
 
 #include "InputBlocks.h"
 #include "MyFunc.h"
@@ -88,6 +96,37 @@ void CheckLoadedBack(std::u16string_view text, TextEncoding encoding, std::strin
   if (content->text != text.substr(0, text.find(u'\0'))) std::abort();
 }
 
+// One file per fuzzing process, on a memory file system where there is one.
+std::filesystem::path FileName() {
+  std::error_code error;
+  std::filesystem::path folder = "/dev/shm";
+  if (!std::filesystem::is_directory(folder, error))
+    folder = std::filesystem::temp_directory_path();
+  return folder / ("se2arc-text-fuzz-" + std::to_string(getpid()) + ".txt");
+}
+
+// The lines saved to a real file load back as the same lines.
+void CheckFileSaved(std::u16string text, TextEncoding encoding) {
+  std::replace(text.begin(), text.end(), u'\0', u'x');
+  std::vector<std::u16string> lines;
+  for (const std::u16string_view line : MyFunc::SplitLines(text)) lines.emplace_back(line);
+  static const std::filesystem::path file = FileName();
+  if (!MyFunc::SaveTextFile(file, lines, encoding)) std::abort();
+  const auto content = MyFunc::LoadTextFile(file);
+  std::error_code error;
+  std::filesystem::remove(file, error);
+  if (!content || content->encoding != encoding) std::abort();
+  const std::vector<std::u16string_view> loaded = MyFunc::SplitLines(content->text);
+  if (!std::equal(loaded.begin(), loaded.end(), lines.begin(), lines.end())) std::abort();
+}
+
+// One input in sixteen, picked by its content so that a run repeats.
+bool TakesFilePath(std::string_view bytes) {
+  uint32_t hash = 2166136261u;  // FNV-1a
+  for (const char c : bytes) hash = (hash ^ static_cast<uint8_t>(c)) * 16777619u;
+  return hash % 16 == 0;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -104,5 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   CheckLoadedBack(units, TextEncoding::Utf16BE, "\xFE\xFF");
   const std::u16string wellFormed = WithoutLoneSurrogates(units);
   CheckLoadedBack(wellFormed, TextEncoding::Utf8, "\xEF\xBB\xBF");
+  if (TakesFilePath(bytes))
+    CheckFileSaved(wellFormed, size % 2 == 0 ? TextEncoding::Utf16LE : TextEncoding::Utf8);
   return 0;
 }
