@@ -7,7 +7,8 @@
 //
 // Checks: no crash or sanitizer report; the saved bytes read back whole;
 // every entity of the order list is either read back or counted in the
-// report of what was left out, and nothing else is read back; both modes
+// report of what was left out (its total the sum of its counts), and
+// nothing else is read back; both modes
 // write the same entities, kind for kind; the grouped mode writes every line
 // of a polyline block that the line command takes back into a block; and a
 // run that Esc stopped says so and writes no entity (only the lines that
@@ -70,6 +71,16 @@ int32_t BlockLines(const TJGdata& d) {
                                             [](const auto& line) { return line.CrvNo > 0; }));
 }
 
+// The report's counts asked kind by kind and reason by reason, codes of no
+// kind included.
+int32_t CountedByKind(const JwwGaibu::ReemissionReport& report) {
+  int32_t total = 0;
+  for (int32_t kind = -1; kind <= 16; ++kind)
+    for (int32_t why = 0; why < JwwGaibu::kLeftOutReasonCount; ++why)
+      total += report.Count(kind, static_cast<JwwGaibu::LeftOutReason>(why));
+  return total;
+}
+
 // The kinds of the order list, sorted: the grouped mode moves block lines.
 std::u16string SortedKinds(const TJGdata& d) {
   const auto used = std::min(static_cast<std::size_t>(std::max(d.EntN, 0)), d.EntNo.size());
@@ -112,6 +123,7 @@ void Reemit(std::string_view input, bool grouped, const Overrides& o, int escPol
     return;
   }
   if (EntityCount(back) != EntityCount(d) - d.EntAllLeftOut.Total()) std::abort();
+  if (CountedByKind(d.EntAllLeftOut) != d.EntAllLeftOut.Total()) std::abort();
   if (grouped && BlockLines(back) != BlockLinesWritten(d)) std::abort();
 }
 

@@ -12,7 +12,8 @@
 // them gives the same entities, kind for kind, as the queued lines give when
 // they are parsed one by one. A share of the inputs is also saved to a real
 // file, which must hold exactly those bytes. A copy of the queue holds the
-// same lines.
+// same lines, and every view of the store covers its list's counted entries
+// however wrong a count was set.
 #include <fuzzer/FuzzedDataProvider.h>
 #include <unistd.h>
 
@@ -434,6 +435,54 @@ std::u16string Kinds(const TJGdata& d) {
   return kinds;
 }
 
+// A view over a list's counted entries starts at the list and holds the
+// count clamped to the list, whatever a caller set the count to.
+template <typename View, typename List>
+void CheckView(View view, const List& list, int32_t count) {
+  const auto expected = static_cast<std::size_t>(std::clamp<int64_t>(
+      count, 0, static_cast<int64_t>(std::min<std::size_t>(list.size(), INT32_MAX / 2))));
+  if (view.data() != list.data() || view.size() != expected) std::abort();
+}
+
+// Every view of the store, mutable and const.
+void CheckViews(TJGdata& d) {
+  const TJGdata& c = d;
+  CheckView(d.Order(), d.EntNo, d.EntN);
+  CheckView(c.Order(), d.EntNo, d.EntN);
+  CheckView(d.Lines(), d.EntLine, d.EntLineN);
+  CheckView(c.Lines(), d.EntLine, d.EntLineN);
+  CheckView(d.Circles(), d.EntCirc, d.EntCircN);
+  CheckView(c.Circles(), d.EntCirc, d.EntCircN);
+  CheckView(d.Arcs(), d.EntArc, d.EntArcN);
+  CheckView(c.Arcs(), d.EntArc, d.EntArcN);
+  CheckView(d.Texts(), d.EntText, d.EntTextN);
+  CheckView(c.Texts(), d.EntText, d.EntTextN);
+  CheckView(d.Points(), d.EntPnt, d.EntPntN);
+  CheckView(c.Points(), d.EntPnt, d.EntPntN);
+  CheckView(d.Marks(), d.EntMark, d.EntMarkN);
+  CheckView(c.Marks(), d.EntMark, d.EntMarkN);
+  CheckView(d.Dimensions(), d.EntDim, d.EntDimN);
+  CheckView(c.Dimensions(), d.EntDim, d.EntDimN);
+  CheckView(d.Blocks(), d.EntBlk, d.EntBlkN);
+  CheckView(c.Blocks(), d.EntBlk, d.EntBlkN);
+  CheckView(d.Solids2(), d.EntSld2, d.EntSld2N);
+  CheckView(c.Solids2(), d.EntSld2, d.EntSld2N);
+  CheckView(d.Solids3(), d.EntSld3, d.EntSld3N);
+  CheckView(c.Solids3(), d.EntSld3, d.EntSld3N);
+  CheckView(d.Solids4(), d.EntSld4, d.EntSld4N);
+  CheckView(c.Solids4(), d.EntSld4, d.EntSld4N);
+  CheckView(d.SolidsC(), d.EntSldC, d.EntSldCN);
+  CheckView(c.SolidsC(), d.EntSldC, d.EntSldCN);
+  CheckView(d.SolidsE(), d.EntSldE, d.EntSldEN);
+  CheckView(c.SolidsE(), d.EntSldE, d.EntSldEN);
+  CheckView(d.SolidsO(), d.EntSldO, d.EntSldON);
+  CheckView(c.SolidsO(), d.EntSldO, d.EntSldON);
+  CheckView(d.SolidsG(), d.EntSldG, d.EntSldGN);
+  CheckView(c.SolidsG(), d.EntSldG, d.EntSldGN);
+  CheckView(d.PolylineSegments(), d.t_PLine, d.t_PLineN);
+  CheckView(c.PolylineSegments(), d.t_PLine, d.t_PLineN);
+}
+
 // A line as the save writes it: a replaced line may hold a CR, LF or NUL,
 // which the save writes as a space, as Push stores it.
 std::u16string AsSaved(std::u16string line) {
@@ -459,6 +508,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   d.S_Init();
   Calls calls(in, d);
   for (int i = 0; i < kMaxCalls && in.remaining_bytes() > 0; ++i) calls.One();
+  CheckViews(d);
   calls.Reemit();
   // After the re-emission, so that the calls before it read as they did
   // before the queue could be edited.
