@@ -3,9 +3,10 @@
 # corpus (fuzz/corpus/NAME for the target NAME_fuzz).
 #   fuzz/run.sh [BUILD_DIR] SECONDS [TARGET...]
 # BUILD_DIR is a build of the "fuzz" preset (default build/fuzz); TARGET is
-# reader_fuzz, writer_fuzz or conversion_fuzz (default all three). Exits
-# non-zero when a fuzzer reports a crash, a leak, a timeout or running out of
-# memory; the input that caused it is kept and its path printed.
+# reader_fuzz, writer_fuzz, conversion_fuzz, reemission_fuzz,
+# save_steps_fuzz or text_fuzz (default all six). Exits non-zero when a
+# fuzzer reports a crash, a leak, a timeout or running out of memory; the
+# input that caused it is kept and its path printed.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,7 +21,7 @@ else
   exit 2
 fi
 targets=("$@")
-((${#targets[@]} > 0)) || targets=(reader_fuzz writer_fuzz conversion_fuzz)
+((${#targets[@]} > 0)) || targets=(reader_fuzz writer_fuzz conversion_fuzz reemission_fuzz save_steps_fuzz text_fuzz)
 
 passed=0
 failed=0

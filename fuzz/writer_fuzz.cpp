@@ -3,14 +3,17 @@
 // SendMem, with texts that hold CR, LF, NUL and lone surrogates or are taken
 // from the store itself, with NaN, infinities, huge and tiny numbers, counts
 // set outside their lists and overrides in and out of range. The drawing is
-// then re-emitted (plain or grouped), its saved bytes made in memory and
-// read back.
+// then re-emitted (plain or grouped), the queue edited (lines replaced, the
+// queue cut short) with what is left of the input, its saved bytes made in
+// memory and read back.
 //
 // Checks: no crash or sanitizer report; the bytes hold no empty line and no
 // line break or NUL inside a line, one line per queued line; and reading
 // them gives the same entities, kind for kind, as the queued lines give when
 // they are parsed one by one. A share of the inputs is also saved to a real
-// file, which must hold exactly those bytes.
+// file, which must hold exactly those bytes. A copy of the queue holds the
+// same lines, and every view of the store covers its list's counted entries
+// however wrong a count was set.
 #include <fuzzer/FuzzedDataProvider.h>
 #include <unistd.h>
 
@@ -27,6 +30,7 @@
 #include <numbers>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "EntityKinds.h"
@@ -208,7 +212,7 @@ class Calls {
         d.A_PCol(Int(), Int());
         break;
       case 9:
-        d.A_SColRGB(Int(), Int(), Int());
+        in_.ConsumeBool() ? d.A_SColRGB(Int(), Int(), Int()) : d.A_SCol(Int());
         break;
       case 10:
         d.A_Attr(Int());
@@ -304,7 +308,7 @@ class Calls {
         d.S_SColRGB(Int(), Int(), Int());
         break;
       case 30:
-        d.S_Attr(Int());
+        in_.ConsumeBool() ? d.S_Attr(Int()) : d.S_Attr(Int(), Int(), Int(), Int(), Int());
         break;
       case 31:
         d.S_Line(Real(), Real(), Real(), Real());
@@ -376,6 +380,20 @@ class Calls {
     }
   }
 
+  // What a transformation may do to its output before the save: replace a
+  // queued line (with any text, one holding a line break or nothing too), or
+  // cut the queue short and its count with it.
+  void EditQueue() {
+    JwwGaibu::LineQueue& queue = d_.t_Mem;
+    const auto slot = in_.ConsumeIntegralInRange<std::size_t>(0, queue.size() - 1);
+    if (in_.ConsumeBool()) {
+      queue[slot] = Text();
+      return;
+    }
+    queue.resize(slot);
+    if (d_.t_MemN > static_cast<int32_t>(slot)) d_.t_MemN = static_cast<int32_t>(slot);
+  }
+
  private:
   std::size_t Index(int32_t count) {
     return in_.ConsumeIntegralInRange<std::size_t>(0, static_cast<std::size_t>(count) - 1);
@@ -417,6 +435,63 @@ std::u16string Kinds(const TJGdata& d) {
   return kinds;
 }
 
+// A view over a list's counted entries starts at the list and holds the
+// count clamped to the list, whatever a caller set the count to.
+template <typename View, typename List>
+void CheckView(View view, const List& list, int32_t count) {
+  const auto expected = static_cast<std::size_t>(std::clamp<int64_t>(
+      count, 0, static_cast<int64_t>(std::min<std::size_t>(list.size(), INT32_MAX / 2))));
+  if (view.data() != list.data() || view.size() != expected) std::abort();
+}
+
+// Every view of the store, mutable and const.
+void CheckViews(TJGdata& d) {
+  const TJGdata& c = d;
+  CheckView(d.Order(), d.EntNo, d.EntN);
+  CheckView(c.Order(), d.EntNo, d.EntN);
+  CheckView(d.Lines(), d.EntLine, d.EntLineN);
+  CheckView(c.Lines(), d.EntLine, d.EntLineN);
+  CheckView(d.Circles(), d.EntCirc, d.EntCircN);
+  CheckView(c.Circles(), d.EntCirc, d.EntCircN);
+  CheckView(d.Arcs(), d.EntArc, d.EntArcN);
+  CheckView(c.Arcs(), d.EntArc, d.EntArcN);
+  CheckView(d.Texts(), d.EntText, d.EntTextN);
+  CheckView(c.Texts(), d.EntText, d.EntTextN);
+  CheckView(d.Points(), d.EntPnt, d.EntPntN);
+  CheckView(c.Points(), d.EntPnt, d.EntPntN);
+  CheckView(d.Marks(), d.EntMark, d.EntMarkN);
+  CheckView(c.Marks(), d.EntMark, d.EntMarkN);
+  CheckView(d.Dimensions(), d.EntDim, d.EntDimN);
+  CheckView(c.Dimensions(), d.EntDim, d.EntDimN);
+  CheckView(d.Blocks(), d.EntBlk, d.EntBlkN);
+  CheckView(c.Blocks(), d.EntBlk, d.EntBlkN);
+  CheckView(d.Solids2(), d.EntSld2, d.EntSld2N);
+  CheckView(c.Solids2(), d.EntSld2, d.EntSld2N);
+  CheckView(d.Solids3(), d.EntSld3, d.EntSld3N);
+  CheckView(c.Solids3(), d.EntSld3, d.EntSld3N);
+  CheckView(d.Solids4(), d.EntSld4, d.EntSld4N);
+  CheckView(c.Solids4(), d.EntSld4, d.EntSld4N);
+  CheckView(d.SolidsC(), d.EntSldC, d.EntSldCN);
+  CheckView(c.SolidsC(), d.EntSldC, d.EntSldCN);
+  CheckView(d.SolidsE(), d.EntSldE, d.EntSldEN);
+  CheckView(c.SolidsE(), d.EntSldE, d.EntSldEN);
+  CheckView(d.SolidsO(), d.EntSldO, d.EntSldON);
+  CheckView(c.SolidsO(), d.EntSldO, d.EntSldON);
+  CheckView(d.SolidsG(), d.EntSldG, d.EntSldGN);
+  CheckView(c.SolidsG(), d.EntSldG, d.EntSldGN);
+  CheckView(d.PolylineSegments(), d.t_PLine, d.t_PLineN);
+  CheckView(c.PolylineSegments(), d.t_PLine, d.t_PLineN);
+}
+
+// A line as the save writes it: a replaced line may hold a CR, LF or NUL,
+// which the save writes as a space, as Push stores it.
+std::u16string AsSaved(std::u16string line) {
+  std::replace_if(
+      line.begin(), line.end(), [](char16_t c) { return c == u'\r' || c == u'\n' || c == 0; },
+      u' ');
+  return line;
+}
+
 // One input in sixteen, picked by its content so that a run repeats.
 bool TakesFilePath(const uint8_t* data, std::size_t size) {
   uint32_t hash = 2166136261u;  // FNV-1a
@@ -433,7 +508,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   d.S_Init();
   Calls calls(in, d);
   for (int i = 0; i < kMaxCalls && in.remaining_bytes() > 0; ++i) calls.One();
+  CheckViews(d);
   calls.Reemit();
+  // After the re-emission, so that the calls before it read as they did
+  // before the queue could be edited.
+  while (in.remaining_bytes() > 0 && !d.t_Mem.empty()) calls.EditQueue();
 
   const std::string saved = JwwGaibu::TempFileStreams::SavedBytes(d);
   // Slots a wrong count took in without a line are not written.
@@ -450,7 +529,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   JwwGaibu::TempFileStreams::Read(readBack, saved);
   TJGdata fromLines;
   JwwGaibu::TJGdataProbe parse(fromLines);
-  for (std::size_t i = 0; i < used; ++i) parse.ParseTempLine(d.t_Mem[i]);
+  for (std::size_t i = 0; i < used; ++i) parse.ParseTempLine(AsSaved(d.t_Mem[i]));
   if (Kinds(readBack) != Kinds(fromLines)) std::abort();
+
+  // A copy of the queue, made or assigned, holds the same lines.
+  const JwwGaibu::LineQueue copy(d.t_Mem);
+  JwwGaibu::LineQueue assigned;
+  assigned = copy;
+  if (copy.size() != d.t_Mem.size() || assigned.size() != d.t_Mem.size()) std::abort();
+  for (std::size_t i = 0; i < d.t_Mem.size(); ++i) {
+    const std::u16string line = std::as_const(d.t_Mem)[i];
+    if (copy[i] != line || assigned[i] != line) std::abort();
+  }
   return 0;
 }
