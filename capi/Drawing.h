@@ -51,8 +51,10 @@ struct se2arc_drawing {
 
 namespace Se2arcC {
 
-// Records a failure on `d` (which may be NULL) and returns its code.
+// Records a failure on `d` and returns its code; without a drawing, as this
+// thread's message of a call without one (HandleFreeMessage).
 int Fail(const se2arc_drawing* d, int code, std::string_view message) noexcept;
+const char* HandleFreeMessage() noexcept;
 
 // Runs `body`, which returns a result code; an exception becomes a code.
 template <typename Body>
@@ -78,8 +80,9 @@ inline int NoHandle() { return Fail(nullptr, SE2ARC_MISUSE, "no drawing (NULL ha
 std::optional<std::u16string> TextArgument(const char* text, std::size_t len);
 
 // Fails with SE2ARC_MISUSE for a text argument that TextArgument refused.
-inline int NotUtf8(const se2arc_drawing* d) {
-  return Fail(d, SE2ARC_MISUSE, "a text argument is not UTF-8");
+inline int NotUtf8(const se2arc_drawing* d, std::string_view name = "a text argument") {
+  return Fail(d, SE2ARC_MISUSE,
+              std::string(name) + " is not UTF-8 (a broken sequence or a lone surrogate)");
 }
 
 // The error code of a file fault.

@@ -152,6 +152,25 @@ SE2ARC_API int32_t se2arc_version_number(void);
  * new file) when the write failed, so it now holds neither its old content
  * nor the new one. Every other failed save leaves the file as it was. */
 #define SE2ARC_DAMAGED 12
+/* A writer or appender call given a value the host would misread: a number
+ * that is not finite (NaN, infinity), or a code outside the ranges under
+ * "The host's codes" below. The message names the argument and its range
+ * ("layer 16 is outside 0 .. 15"). Nothing was queued or changed. */
+#define SE2ARC_RANGE 13
+/* A text holds a character that the output file's encoding cannot hold
+ * (code page 932 unless the read file was UTF-8). The message names the
+ * character and its position; nothing was queued. se2arc_set_text_mode
+ * chooses to write such characters as "?" instead. */
+#define SE2ARC_UNENCODABLE 14
+/* A writer call out of the writer's course: "hd" after other lines, a
+ * second re-emission into one queue, a write before se2arc_writer_init.
+ * The message says which; nothing was queued. */
+#define SE2ARC_COURSE 15
+/* se2arc_save: the queue starts with "hd" but does not write back every
+ * entity of the selection, so the host would delete some for good. The
+ * message counts them by kind and reason; the file is as it was.
+ * se2arc_save_losing writes such a queue on purpose. */
+#define SE2ARC_LOSS 16
 
 /* A short English text for a result code ("out of memory"); never NULL. */
 SE2ARC_API const char* se2arc_errstr(int code);
@@ -159,7 +178,8 @@ SE2ARC_API const char* se2arc_errstr(int code);
 /* The message of the last call on `d` that failed, naming the file and the
  * cause where there is one ("JWC_TEMP.TXT: no such file or folder"); "not an
  * error" while no call has failed. UTF-8; valid until the next failing call
- * on `d`. Works on a NULL handle too. */
+ * on `d`. With a NULL handle: the message of this thread's last failed call
+ * that took no drawing (se2arc_text_length) or was given none. */
 SE2ARC_API const char* se2arc_errmsg(const se2arc_drawing* d);
 
 /* ------------------------------------------------------------------------
@@ -497,13 +517,31 @@ SE2ARC_API int se2arc_write_raw(se2arc_drawing* d, const char* line, size_t len)
 /* Queues "h#" and a comment, which the host shows on its status line. */
 SE2ARC_API int se2arc_write_comment(se2arc_drawing* d, const char* text, size_t len);
 
-/* Attribute lines, each written only when it changes. Ranges as the host
- * takes them: a layer group and a layer are written as given; a width of -1 is the host's current
- * width, outside 0 .. 30000 is 0, and a width is written only when the file held widths; a text
- * kind outside 0 .. 10 is the host's current kind, kind 0 a free size with its width, height,
- * spacing and colour; a base point outside 0 .. 8 is 0; an empty font name is the host's current
- * font; a solid colour outside 0 .. 0xFFFFFF is 0, RGB parts outside 0 .. 255 are 0. The flags 1,
- * 2, 4, 8, 16 ("z1" .. "z5") hold for the next entity only and are always written. */
+/* The host's codes. A value outside them is refused with SE2ARC_RANGE and
+ * words that name the argument and its range, and nothing is queued; the
+ * same holds for a number that is not finite in any call.
+ *
+ *   layer group, layer    0 .. 15
+ *   colour, point colour  1 .. 9 and 101 .. 356 (mode 1: 1 .. 265, 0 or less
+ *                         the host's current colour); colour 10 only through
+ *                         se2arc_write_solid_colour, which writes its RGB
+ *   solid colour          0 .. 0xFFFFFF (0xBBGGRR); RGB parts 0 .. 255
+ *   line type             1 .. 9, 11 .. 19, 31 .. 62 (mode 1: 1 .. 50, 0 or
+ *                         less the host's current line type)
+ *   width                 0 .. 30000, -1 the host's current width; written
+ *                         only when the file held widths
+ *   mark code             -7 .. 11
+ *   text kind             1 .. 10 an entry of the host's table (its colour
+ *                         argument is not used); 0 a free size, whose width
+ *                         and height must be above 0, spacing not below 0
+ *                         and colour a host colour; -1 the host's current kind
+ *   base point ("cc")     0 .. 8
+ *   text keyword          0 .. 9
+ *   flags                 0 .. 31: 1, 2, 4, 8, 16 for "z1" .. "z5", which hold
+ *                         for the next entity only and are always written
+ *
+ * Attribute lines are written only when they change. An empty font name is
+ * the host's current font. */
 SE2ARC_API int se2arc_write_layer_group(se2arc_drawing* d, int32_t group);
 SE2ARC_API int se2arc_write_layer(se2arc_drawing* d, int32_t layer);
 SE2ARC_API int se2arc_write_colour(se2arc_drawing* d, int32_t colour, int32_t mode);

@@ -1,0 +1,162 @@
+// What the C interface's writer refuses, case by case: a value the host
+// would misread, a text it cannot hold, a call out of the writer's course.
+// Each refused call returns its code with words that name what it is about,
+// and leaves the drawing, its queue and its writer's record as they were.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "Drawing.h"
+#include "StoreDump.h"
+#include "TJGdataProbe.h"
+#include "TestSupport.h"
+#include "se2arc.h"
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+struct Handle {
+  se2arc_drawing* d = nullptr;
+  Handle() { EXPECT_EQ(se2arc_open(&d), SE2ARC_OK); }
+  ~Handle() { se2arc_close(d); }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+};
+
+std::string StateOf(const se2arc_drawing* d) {
+  std::string state = JwwGaibu::StoreDump::Of(*d->store);
+  state += JwwGaibu::StoreDump::WorkingFields(JwwGaibu::TJGdataProbe(*d->store));
+  for (const std::u16string& line : TestSupport::QueuedLines(*d->store))
+    state.append(reinterpret_cast<const char*>(line.data()), line.size() * sizeof(char16_t));
+  return state;
+}
+
+struct Refusal {
+  const char* what;
+  std::function<int(se2arc_drawing*)> call;
+  int code;
+  const char* words;  // the message holds these
+};
+
+const std::vector<Refusal>& Refusals() {
+  static const std::vector<Refusal> cases = {
+      {"NaN in a line", [](auto d) { return se2arc_write_line(d, kNaN, 0, 10, 0); }, SE2ARC_RANGE,
+       "x1 is NaN"},
+      {"infinite radius", [](auto d) { return se2arc_write_circle(d, 0, 0, kInf); }, SE2ARC_RANGE,
+       "r is infinite"},
+      {"minus infinite text corner",
+       [](auto d) { return se2arc_write_text(d, 0, 0, -kInf, 1, 0, "A", 1); }, SE2ARC_RANGE,
+       "y1 is minus infinite"},
+      {"NaN in a solid's sweep",
+       [](auto d) { return se2arc_write_solid_se(d, 0, 0, 5, 1, 0, 0, kNaN, 100); }, SE2ARC_RANGE,
+       "sweep is NaN"},
+      {"NaN in a polyline", [](auto d) { return se2arc_polyline_add(d, 0, 0, kNaN, 1); },
+       SE2ARC_RANGE, "x2 is NaN"},
+      {"NaN in a dimension",
+       [](auto d) { return se2arc_write_dim(d, 0, 0, 10, 0, 0, 1, 10, kNaN, "", 0); }, SE2ARC_RANGE,
+       "ty2 is NaN"},
+      {"layer 16", [](auto d) { return se2arc_write_layer(d, 16); }, SE2ARC_RANGE,
+       "layer 16 is outside 0 .. 15"},
+      {"layer -1", [](auto d) { return se2arc_write_layer(d, -1); }, SE2ARC_RANGE,
+       "layer -1 is outside 0 .. 15"},
+      {"layer group 255", [](auto d) { return se2arc_write_layer_group(d, 255); }, SE2ARC_RANGE,
+       "layer group 255 is outside 0 .. 15"},
+      {"colour 999", [](auto d) { return se2arc_write_colour(d, 999, 0); }, SE2ARC_RANGE,
+       "colour 999 is outside the host's colours 1 .. 9 and 101 .. 356"},
+      {"colour -5", [](auto d) { return se2arc_write_colour(d, -5, 0); }, SE2ARC_RANGE,
+       "colour -5"},
+      {"colour 10 on a line without its RGB", [](auto d) { return se2arc_write_colour(d, 10, 0); },
+       SE2ARC_RANGE, "colour 10"},
+      {"colour 266 of the menus", [](auto d) { return se2arc_write_colour(d, 266, 1); },
+       SE2ARC_RANGE, "1 .. 265"},
+      {"line type 99", [](auto d) { return se2arc_write_line_type(d, 99, 0); }, SE2ARC_RANGE,
+       "line type 99"},
+      {"line type 10", [](auto d) { return se2arc_write_line_type(d, 10, 0); }, SE2ARC_RANGE,
+       "line type 10"},
+      {"width 30001", [](auto d) { return se2arc_write_width(d, 30001); }, SE2ARC_RANGE,
+       "width 30001"},
+      {"point colour 0", [](auto d) { return se2arc_write_point_colour(d, 0, 0); }, SE2ARC_RANGE,
+       "point colour 0"},
+      {"mark code 99", [](auto d) { return se2arc_write_mark(d, 0, 0, 1, 0, 99); }, SE2ARC_RANGE,
+       "mark code 99 is outside the host's marks -7 .. 11"},
+      {"text kind 11", [](auto d) { return se2arc_write_text_kind(d, 11, 0, 0, 0, 1, 0); },
+       SE2ARC_RANGE, "text kind 11"},
+      {"text kind 0 without sizes",
+       [](auto d) { return se2arc_write_text_kind(d, 0, 0, 0, 0, 5, 0); }, SE2ARC_RANGE,
+       "width of text kind 0 must be above 0"},
+      {"text kind 0 in colour 0",
+       [](auto d) { return se2arc_write_text_kind(d, 0, 3, 3, 0, 0, 0); }, SE2ARC_RANGE,
+       "colour of text kind 0"},
+      {"base point 9", [](auto d) { return se2arc_write_base_point(d, 9); }, SE2ARC_RANGE,
+       "base point 9 is outside 0 .. 8"},
+      {"solid colour above 0xFFFFFF",
+       [](auto d) { return se2arc_write_solid_colour(d, 0x1000000); }, SE2ARC_RANGE,
+       "solid colour 16777216"},
+      {"RGB part 300", [](auto d) { return se2arc_write_solid_rgb(d, 300, 0, 0); }, SE2ARC_RANGE,
+       "red 300"},
+      {"flags 32", [](auto d) { return se2arc_write_flags(d, 32); }, SE2ARC_RANGE, "flags 32"},
+      {"text keyword 10", [](auto d) { return se2arc_write_text(d, 10, 0, 0, 1, 0, "A", 1); },
+       SE2ARC_RANGE, "keyword 10"},
+  };
+  return cases;
+}
+
+TEST(CInterfaceWriterCases, RefusedCallsNameTheirArgumentAndChangeNothing) {
+  for (const Refusal& c : Refusals()) {
+    SCOPED_TRACE(c.what);
+    Handle h;
+    ASSERT_EQ(se2arc_writer_init(h.d), SE2ARC_OK);
+    ASSERT_EQ(se2arc_write_line(h.d, 0, 0, 1, 0), SE2ARC_OK);
+    const std::string before = StateOf(h.d);
+    EXPECT_EQ(c.call(h.d), c.code);
+    EXPECT_NE(std::string(se2arc_errmsg(h.d)).find(c.words), std::string::npos)
+        << se2arc_errmsg(h.d);
+    EXPECT_EQ(StateOf(h.d), before);
+  }
+}
+
+// The values at the edges of each range are taken.
+TEST(CInterfaceWriterCases, EdgesOfTheRangesAreWritten) {
+  Handle h;
+  ASSERT_EQ(se2arc_writer_init(h.d), SE2ARC_OK);
+  const std::vector<std::function<int(se2arc_drawing*)>> calls = {
+      [](auto d) { return se2arc_write_layer_group(d, 15); },
+      [](auto d) { return se2arc_write_layer(d, 0); },
+      [](auto d) { return se2arc_write_colour(d, 356, 0); },
+      [](auto d) { return se2arc_write_colour(d, 265, 1); },
+      [](auto d) { return se2arc_write_colour(d, 0, 1); },
+      [](auto d) { return se2arc_write_line_type(d, 62, 0); },
+      [](auto d) { return se2arc_write_line_type(d, 50, 1); },
+      [](auto d) { return se2arc_write_width(d, -1); },
+      [](auto d) { return se2arc_write_mark(d, 0, 0, 1, 0, -7); },
+      [](auto d) { return se2arc_write_text_kind(d, -1, 0, 0, 0, 0, 0); },
+      [](auto d) { return se2arc_write_text_kind(d, 10, 0, 0, 0, 0, 0); },
+      [](auto d) { return se2arc_write_text_kind(d, 0, 2.5, 2.5, 0, 9, 0); },
+      [](auto d) { return se2arc_write_base_point(d, 8); },
+      [](auto d) { return se2arc_write_solid_colour(d, 0xFFFFFF); },
+      [](auto d) { return se2arc_write_flags(d, 31); },
+  };
+  for (std::size_t i = 0; i < calls.size(); ++i)
+    EXPECT_EQ(calls[i](h.d), SE2ARC_OK) << "call " << i << ": " << se2arc_errmsg(h.d);
+}
+
+// A call without a drawing leaves its words where se2arc_errmsg(NULL) finds
+// them: the text, not the missing handle.
+TEST(CInterfaceWriterCases, TextLengthNamesItsText) {
+  double length = 0;
+  const std::string loneSurrogate = "A\xED\xA0\x80";
+  EXPECT_EQ(se2arc_text_length(loneSurrogate.data(), loneSurrogate.size(), 3, 0, 1, &length),
+            SE2ARC_MISUSE);
+  EXPECT_NE(std::string(se2arc_errmsg(nullptr)).find("text is not UTF-8"), std::string::npos)
+      << se2arc_errmsg(nullptr);
+  EXPECT_EQ(se2arc_text_length("A", 1, kNaN, 0, 1, &length), SE2ARC_RANGE);
+  EXPECT_NE(std::string(se2arc_errmsg(nullptr)).find("width is NaN"), std::string::npos);
+}
+
+}  // namespace
