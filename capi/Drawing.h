@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Course.h"
 #include "JwwGaibu.h"
 #include "se2arc.h"
 
@@ -37,6 +38,8 @@ struct se2arc_drawing {
   mutable std::string message;
   mutable int messageCode = SE2ARC_OK;
   se2arc_read_report report{};
+  // What the current queue has done besides its lines.
+  Se2arcC::Course course;
   // The texts of the records by kind (texts, dimensions and blocks have
   // some; the other kinds' pools stay empty), and the one text that the name
   // and queue calls last handed out.

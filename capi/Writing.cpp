@@ -71,6 +71,30 @@ int WriteText(se2arc_drawing* d, const char* name, const char* text, std::size_t
   });
 }
 
+// Empties the queue and starts the writer's record and course afresh: what
+// was queued never reaches the host, so every attribute is written again.
+int StartQueue(se2arc_drawing* d) {
+  if (d == nullptr) return NoHandle();
+  d->store->StopJwwGaibu();
+  d->store->S_PLineReset();
+  d->store->S_Init();
+  d->store->EntAllLeftOut = {};
+  d->course = {};
+  return SE2ARC_OK;
+}
+
+// "hd" deletes the selection before anything else happens: after other
+// lines the host would already have drawn them, and delete them too.
+int DeleteMayComeNext(se2arc_drawing* d) {
+  const int32_t queued = se2arc_queue_count(d);
+  if (queued == 0) return SE2ARC_OK;
+  return Fail(d, SE2ARC_COURSE,
+              "hd must be the queue's first line, and " + std::to_string(queued) +
+                  " lines are queued; se2arc_queue_clear starts a new queue");
+}
+
+int Save(se2arc_drawing* d, const char* path, std::size_t path_len, bool refuseLoss);
+
 // The numbers of a solid along a curve.
 Arguments CurveArguments(double cx, double cy, double r, double flatness, double tilt, double start,
                          double sweep) {
@@ -92,15 +116,18 @@ int Checked(se2arc_drawing* d, const Arguments& arguments, Call&& call) {
 
 extern "C" {
 
-int se2arc_writer_init(se2arc_drawing* d) {
-  return Write(d, [](TJGdata& s) { s.S_Init(); });
-}
+int se2arc_writer_init(se2arc_drawing* d) { return StartQueue(d); }
 
 int se2arc_delete_selection(se2arc_drawing* d) {
+  if (d == nullptr) return NoHandle();
+  if (const int rc = DeleteMayComeNext(d); rc != SE2ARC_OK) return rc;
   return Write(d, [](TJGdata& s) { s.SendMem(JwwGaibu::kDeleteSelection); });
 }
 
 int se2arc_write_raw(se2arc_drawing* d, const char* line, size_t len) {
+  if (d == nullptr) return NoHandle();
+  const bool isDelete = len == 2 && line != nullptr && std::string_view(line, len) == "hd";
+  if (isDelete) return se2arc_delete_selection(d);
   return WriteText(d, "line", line, len, [](TJGdata& s, const std::u16string& t) { s.SendMem(t); });
 }
 
@@ -335,7 +362,12 @@ int se2arc_polyline_reset(se2arc_drawing* d) {
 int se2arc_reemit(se2arc_drawing* d, const se2arc_overrides* overrides, int32_t grouped) {
   const se2arc_overrides own{-1, -1, -1, -1, -1, -1, -1, 0};
   const se2arc_overrides& o = overrides != nullptr ? *overrides : own;
-  return Write(d, [&](TJGdata& s) {
+  if (d == nullptr) return NoHandle();
+  if (d->course.reemitted)
+    return Fail(d, SE2ARC_COURSE,
+                "the drawing was already re-emitted into this queue; se2arc_queue_clear starts a "
+                "new one");
+  const int rc = Write(d, [&](TJGdata& s) {
     if (grouped != 0)
       s.S_EntAllp(o.layer_group, o.layer, o.colour, o.line_type, o.width, o.text_colour,
                   o.base_point, o.solid_rgb);
@@ -343,6 +375,8 @@ int se2arc_reemit(se2arc_drawing* d, const se2arc_overrides* overrides, int32_t 
       s.S_EntAll(o.layer_group, o.layer, o.colour, o.line_type, o.width, o.text_colour,
                  o.base_point, o.solid_rgb);
   });
+  if (rc == SE2ARC_OK) d->course.reemitted = true;
+  return rc;
 }
 
 int se2arc_left_out_get(const se2arc_drawing* d, se2arc_left_out* out) {
@@ -373,15 +407,29 @@ int se2arc_queue_line(se2arc_drawing* d, int32_t index, const char** text, size_
   });
 }
 
-int se2arc_queue_clear(se2arc_drawing* d) {
-  return Write(d, [](TJGdata& s) { s.StopJwwGaibu(); });
-}
+int se2arc_queue_clear(se2arc_drawing* d) { return StartQueue(d); }
 
 int se2arc_save(se2arc_drawing* d, const char* path, size_t path_len) {
+  return Save(d, path, path_len, true);
+}
+
+int se2arc_save_losing(se2arc_drawing* d, const char* path, size_t path_len) {
+  return Save(d, path, path_len, false);
+}
+
+}  // extern "C"
+
+namespace {
+
+int Save(se2arc_drawing* d, const char* path, std::size_t path_len, bool refuseLoss) {
   if (d == nullptr) return NoHandle();
   return Guarded(d, [&] {
     const auto fn = Se2arcC::PathArgument(path, path_len);
     if (!fn) return Fail(d, SE2ARC_MISUSE, "the path is empty or not UTF-8");
+    if (refuseLoss) {
+      if (const auto loss = Se2arcC::LossWords(*d->store, d->course))
+        return Fail(d, SE2ARC_LOSS, std::string(path, path_len) + ": " + *loss);
+    }
     if (d->store->SaveTempFile(*fn)) return SE2ARC_OK;
     const MyFunc::SaveResult& result = d->store->TempFileSave;
     const int code = result.damaged ? SE2ARC_DAMAGED : Se2arcC::FaultCode(result.fault);
@@ -393,4 +441,4 @@ int se2arc_save(se2arc_drawing* d, const char* path, size_t path_len) {
   });
 }
 
-}  // extern "C"
+}  // namespace

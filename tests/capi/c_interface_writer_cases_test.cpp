@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <string>
@@ -157,6 +158,131 @@ TEST(CInterfaceWriterCases, TextLengthNamesItsText) {
       << se2arc_errmsg(nullptr);
   EXPECT_EQ(se2arc_text_length("A", 1, kNaN, 0, 1, &length), SE2ARC_RANGE);
   EXPECT_NE(std::string(se2arc_errmsg(nullptr)).find("width is NaN"), std::string::npos);
+}
+
+std::string Utf8(const std::filesystem::path& path) {
+  const std::u8string bytes = path.u8string();
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// A drawing of three lines, a circle and a block reference, read and with
+// a fresh queue.
+class CInterfaceCourse : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TestSupport::WriteBytes(file_, kSelection);
+    ASSERT_EQ(se2arc_read(h_.d, path_.data(), path_.size()), SE2ARC_OK);
+    ASSERT_EQ(se2arc_writer_init(h_.d), SE2ARC_OK);
+  }
+
+  int Save() { return se2arc_save(h_.d, path_.data(), path_.size()); }
+  int SaveLosing() { return se2arc_save_losing(h_.d, path_.data(), path_.size()); }
+  std::string File() const { return TestSupport::ReadBytes(file_); }
+  std::string Message() const { return se2arc_errmsg(h_.d); }
+
+  static constexpr const char* kSelection =
+      "hq\r\nlg0\r\nly1\r\nlc2\r\nlt1\r\n 0 0 10 0\r\n 0 1 10 1\r\n 0 2 10 2\r\n"
+      "ci 5 5 3\r\nBL 0 0 \"part\r\n";
+
+  Handle h_;
+  TestSupport::TempFolder folder_;
+  std::filesystem::path file_ = folder_.path() / "JWC_TEMP.TXT";
+  std::string path_ = Utf8(file_);
+};
+
+TEST_F(CInterfaceCourse, CallsOutOfCourseAreRefusedWithWords) {
+  struct Case {
+    const char* what;
+    std::function<void(se2arc_drawing*)> before;
+    std::function<int(se2arc_drawing*)> call;
+    const char* words;
+  };
+  const Case cases[] = {
+      {"hd after an entity", [](auto d) { se2arc_write_line(d, 0, 0, 1, 0); },
+       [](auto d) { return se2arc_delete_selection(d); }, "hd must be the queue's first line"},
+      {"hd as a raw line after an entity", [](auto d) { se2arc_write_line(d, 0, 0, 1, 0); },
+       [](auto d) { return se2arc_write_raw(d, "hd", 2); }, "hd must be the queue's first line"},
+      {"a second re-emission", [](auto d) { se2arc_reemit(d, nullptr, 0); },
+       [](auto d) { return se2arc_reemit(d, nullptr, 1); }, "already re-emitted"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(se2arc_queue_clear(h_.d), SE2ARC_OK);
+    c.before(h_.d);
+    const std::string before = StateOf(h_.d);
+    EXPECT_EQ(c.call(h_.d), SE2ARC_COURSE);
+    EXPECT_NE(Message().find(c.words), std::string::npos) << Message();
+    EXPECT_EQ(StateOf(h_.d), before);
+  }
+}
+
+// se2arc_writer_init and se2arc_queue_clear start a new queue: nothing of
+// the old one is saved, every attribute is written again, and the new queue
+// may begin with hd and take a re-emission.
+TEST_F(CInterfaceCourse, ANewQueueStartsClean) {
+  ASSERT_EQ(se2arc_write_layer(h_.d, 3), SE2ARC_OK);
+  ASSERT_EQ(se2arc_reemit(h_.d, nullptr, 0), SE2ARC_OK);
+  for (auto start : {se2arc_writer_init, se2arc_queue_clear}) {
+    ASSERT_EQ(start(h_.d), SE2ARC_OK);
+    EXPECT_EQ(se2arc_queue_count(h_.d), 0);
+    EXPECT_EQ(se2arc_delete_selection(h_.d), SE2ARC_OK);
+    EXPECT_EQ(se2arc_write_layer(h_.d, 3), SE2ARC_OK);
+    EXPECT_EQ(se2arc_queue_count(h_.d), 2) << "the layer line is written again";
+    EXPECT_EQ(se2arc_reemit(h_.d, nullptr, 0), SE2ARC_OK);
+  }
+}
+
+TEST_F(CInterfaceCourse, ASaveThatWouldLoseEntitiesRefusesAndCountsThem) {
+  const std::string host = File();
+  struct Case {
+    const char* what;
+    std::function<void(se2arc_drawing*)> queue;
+    const char* words;
+  };
+  const Case cases[] = {
+      {"hd alone", [](auto d) { se2arc_delete_selection(d); },
+       "5 entities of it would be lost: 3 line, 1 circle, 1 block (not written back)"},
+      {"hd and entities of the caller's own",
+       [](auto d) {
+         se2arc_delete_selection(d);
+         se2arc_write_circle(d, 0, 0, 1);
+       },
+       "5 entities of it would be lost"},
+      {"hd and a re-emission that leaves the block out",
+       [](auto d) {
+         se2arc_delete_selection(d);
+         se2arc_reemit(d, nullptr, 0);
+       },
+       "1 entity of it would be lost: 1 block (block reference)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(se2arc_queue_clear(h_.d), SE2ARC_OK);
+    c.queue(h_.d);
+    const std::string before = StateOf(h_.d);
+    EXPECT_EQ(Save(), SE2ARC_LOSS);
+    EXPECT_NE(Message().find(c.words), std::string::npos) << Message();
+    EXPECT_EQ(File(), host);
+    EXPECT_EQ(StateOf(h_.d), before);
+  }
+  // Losing them takes the explicit call.
+  EXPECT_EQ(SaveLosing(), SE2ARC_OK);
+  EXPECT_EQ(File().substr(0, 4), "hd\r\n");
+}
+
+TEST_F(CInterfaceCourse, SavesThatLoseNothingAreWritten) {
+  ASSERT_EQ(se2arc_write_circle(h_.d, 0, 0, 1), SE2ARC_OK);
+  EXPECT_EQ(Save(), SE2ARC_OK) << "without hd the selection stays";
+  EXPECT_EQ(File(), "ci 0 0 1\r\n");
+  // hd and a re-emission of a selection that it writes back whole.
+  TestSupport::WriteBytes(file_, "hq\r\n 0 0 10 0\r\nci 5 5 3\r\n");
+  Handle whole;
+  ASSERT_EQ(se2arc_read(whole.d, path_.data(), path_.size()), SE2ARC_OK);
+  ASSERT_EQ(se2arc_writer_init(whole.d), SE2ARC_OK);
+  ASSERT_EQ(se2arc_delete_selection(whole.d), SE2ARC_OK);
+  ASSERT_EQ(se2arc_reemit(whole.d, nullptr, 0), SE2ARC_OK);
+  EXPECT_EQ(se2arc_save(whole.d, path_.data(), path_.size()), SE2ARC_OK);
+  EXPECT_EQ(File().substr(0, 4), "hd\r\n");
 }
 
 }  // namespace

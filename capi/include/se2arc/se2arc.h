@@ -163,8 +163,8 @@ SE2ARC_API int32_t se2arc_version_number(void);
  * chooses to write such characters as "?" instead. */
 #define SE2ARC_UNENCODABLE 14
 /* A writer call out of the writer's course: "hd" after other lines, a
- * second re-emission into one queue, a write before se2arc_writer_init.
- * The message says which; nothing was queued. */
+ * second re-emission into one queue. The message says which; nothing was
+ * queued. */
 #define SE2ARC_COURSE 15
 /* se2arc_save: the queue starts with "hd" but does not write back every
  * entity of the selection, so the host would delete some for good. The
@@ -491,12 +491,18 @@ SE2ARC_API int se2arc_order(const se2arc_drawing* d, int32_t first, int32_t coun
  * drawing keeps a record of the attributes it has written and writes an
  * attribute line only where a value differs from it.
  *
- * se2arc_writer_init starts that record afresh: every attribute will be
- * written before the first entity that needs it. Call it once, after the
- * read and the last appender, before the first write call. Without it the
- * record holds the file's last attributes, and the first entities go out
- * without the layer and colour lines that equal them: the host then draws
- * them on its own current layer, in its own colour.
+ * se2arc_writer_init starts a new queue: it empties the queue and starts
+ * that record afresh, so that every attribute will be written before the
+ * first entity that needs it. Call it after the read and the last appender,
+ * before the first write call. Without it the record holds the file's last
+ * attributes, and the first entities go out without the layer and colour
+ * lines that equal them: the host then draws them on its own current layer,
+ * in its own colour.
+ *
+ * The course of one queue: "hd" (se2arc_delete_selection) only as its first
+ * line, the drawing re-emitted into it at most once, and se2arc_save, after
+ * "hd", only when every entity of the selection is written back. A call out
+ * of that course is refused with SE2ARC_COURSE and words.
  *
  * `mode` of the colour and line-type calls: 1 maps the host's own menu
  * numbering to its codes (0 or less: the host's current value; colours from
@@ -508,7 +514,8 @@ SE2ARC_API int se2arc_writer_init(se2arc_drawing* d);
 /* Queues "hd": the host deletes the entities it handed over. A program that
  * replaces the selection queues it first and then writes back everything
  * that is to stay (se2arc_reemit); without it the host keeps its entities
- * and adds what is written. */
+ * and adds what is written. Only as the queue's first line (SE2ARC_COURSE
+ * otherwise); se2arc_write_raw takes "hd" on the same terms. */
 SE2ARC_API int se2arc_delete_selection(se2arc_drawing* d);
 
 /* Queues one command line as it is (UTF-8). A CR, LF or NUL in it is stored
@@ -634,7 +641,7 @@ typedef struct se2arc_overrides {
  * "pl" .. "#" group. What the host cannot take is left out: block
  * references, degenerate solids, codes the writer does not take (see
  * se2arc_left_out_get). Holding Esc while it runs discards the queue, as in
- * the host's own programs. */
+ * the host's own programs. Once per queue (SE2ARC_COURSE for a second). */
 SE2ARC_API int se2arc_reemit(se2arc_drawing* d, const se2arc_overrides* overrides, int32_t grouped);
 
 /* Why se2arc_reemit wrote no entity line for an entity. */
@@ -669,8 +676,9 @@ SE2ARC_API int se2arc_left_out_get(const se2arc_drawing* d, se2arc_left_out* out
  * drawing). */
 SE2ARC_API int32_t se2arc_queue_count(const se2arc_drawing* d);
 SE2ARC_API int se2arc_queue_line(se2arc_drawing* d, int32_t index, const char** text, size_t* len);
-/* Empties the queue. The writer's record stays: call se2arc_writer_init
- * before queuing anew. */
+/* Starts a new queue, as se2arc_writer_init does: the queue, the writer's
+ * record of written attributes, the collected polyline and the last
+ * re-emission's report are emptied. */
 SE2ARC_API int se2arc_queue_clear(se2arc_drawing* d);
 
 /* Writes the queue over `path` in one step ("hq", nothing to do, when it is
@@ -678,8 +686,16 @@ SE2ARC_API int se2arc_queue_clear(se2arc_drawing* d);
  * code page 932; CR LF after every line. The new file is written beside the
  * old one and renamed over it, so a failed save (SE2ARC_NOTFOUND for a
  * missing folder, SE2ARC_NOSPACE, ...) leaves the old file exactly as it
- * was; only SE2ARC_DAMAGED says otherwise. The queue stays. */
+ * was; only SE2ARC_DAMAGED says otherwise. The queue stays.
+ *
+ * A queue that starts with "hd" is saved only when it writes back every
+ * entity of the selection: re-emitted, or dropped by the caller's choice.
+ * Otherwise the save returns SE2ARC_LOSS, whose message counts what would be
+ * lost by kind and reason, and the file is as it was. */
 SE2ARC_API int se2arc_save(se2arc_drawing* d, const char* path, size_t path_len);
+/* se2arc_save without the check for lost entities: for a program that
+ * replaces the selection with entities of its own on purpose. */
+SE2ARC_API int se2arc_save_losing(se2arc_drawing* d, const char* path, size_t path_len);
 
 /* ------------------------------------------------------------------------
  * Appending entities to the drawing
