@@ -40,6 +40,10 @@ struct se2arc_drawing {
   se2arc_read_report report{};
   // What the current queue has done besides its lines.
   Se2arcC::Course course;
+  // Characters the output's encoding lacks: an error, or written as "?"
+  // (SE2ARC_TEXT_REPLACE) and counted since the queue started.
+  int32_t textMode = SE2ARC_TEXT_STRICT;
+  int32_t replaced = 0;
   // The texts of the records by kind (texts, dimensions and blocks have
   // some; the other kinds' pools stay empty), and the one text that the name
   // and queue calls last handed out.

@@ -7,6 +7,8 @@
 
 #include "Arguments.h"
 #include "Drawing.h"
+#include "MyFunc.h"
+#include "TextForm.h"
 #include "WriterState.h"
 
 using JwwGaibu::TJGdata;
@@ -58,6 +60,35 @@ int WriteEntity(se2arc_drawing* d, Call&& call) {
   return d->store->t_MemN == before ? SE2ARC_REFUSED : SE2ARC_OK;
 }
 
+// A text as it is written: composed, and held by the output's encoding
+// (UTF-8 holds every character, code page 932 not). Nothing, with the
+// words set, when a character is not held and the mode is strict; in the
+// replace mode such characters become "?" and `replaced` counts them.
+std::optional<std::u16string> WrittenForm(se2arc_drawing* d, const char* name,
+                                          std::u16string_view text, int32_t& replaced) {
+  std::u16string composed = Se2arcC::Composed(text);
+  if (d->store->MojiCode) return composed;
+  if (d->textMode == SE2ARC_TEXT_REPLACE) return Se2arcC::WithStandIns(composed, replaced);
+  const auto unheld = Se2arcC::FirstUnheldInAnsi(composed);
+  if (!unheld) return composed;
+  Fail(d, SE2ARC_UNENCODABLE,
+       std::string(name) + " \"" + MyFunc::ToUtf8(composed) + "\": " +
+           Se2arcC::UnheldWords(*unheld) + " is not in code page 932, the file's encoding");
+  return std::nullopt;
+}
+
+// The font line's name in the host's form, between angle brackets; an empty
+// name and "<>" stay, for the host's current font.
+std::u16string BracketedFont(std::u16string_view name) {
+  if (name.empty() || name.front() == u'<') return std::u16string(name);
+  std::u16string bracketed;
+  bracketed.reserve(name.size() + 2);
+  bracketed += u'<';
+  bracketed += name;
+  bracketed += u'>';
+  return bracketed;
+}
+
 // A writer call that takes a UTF-8 text, `name` in the words of a failure.
 template <typename Call>
 int WriteText(se2arc_drawing* d, const char* name, const char* text, std::size_t len, Call&& call,
@@ -66,8 +97,13 @@ int WriteText(se2arc_drawing* d, const char* name, const char* text, std::size_t
   return Guarded(d, [&] {
     const auto utf16 = Se2arcC::TextArgument(text, len);
     if (!utf16) return Se2arcC::NotUtf8(d, name);
-    const auto withText = [&](TJGdata& store) { call(store, *utf16); };
-    return isEntity ? WriteEntity(d, withText) : Write(d, withText);
+    int32_t replaced = 0;
+    const auto written = WrittenForm(d, name, *utf16, replaced);
+    if (!written) return SE2ARC_UNENCODABLE;
+    const auto withText = [&](TJGdata& store) { call(store, *written); };
+    const int rc = isEntity ? WriteEntity(d, withText) : Write(d, withText);
+    if (rc == SE2ARC_OK) d->replaced += replaced;
+    return rc;
   });
 }
 
@@ -80,6 +116,7 @@ int StartQueue(se2arc_drawing* d) {
   d->store->S_Init();
   d->store->EntAllLeftOut = {};
   d->course = {};
+  d->replaced = 0;
   return SE2ARC_OK;
 }
 
@@ -184,7 +221,8 @@ int se2arc_write_base_point(se2arc_drawing* d, int32_t base_point) {
 }
 
 int se2arc_write_font(se2arc_drawing* d, const char* font, size_t len) {
-  return WriteText(d, "font", font, len, [](TJGdata& s, const std::u16string& t) { s.S_Font(t); });
+  return WriteText(d, "font", font, len,
+                   [](TJGdata& s, const std::u16string& t) { s.S_Font(BracketedFont(t)); });
 }
 
 int se2arc_write_point_colour(se2arc_drawing* d, int32_t colour, int32_t mode) {
@@ -217,7 +255,10 @@ int se2arc_text_length(const char* text, size_t len, double width, double spacin
     if (arguments.Failed()) return Se2arcC::Refuse(nullptr, arguments);
     const auto utf16 = Se2arcC::TextArgument(text, len);
     if (!utf16) return Se2arcC::NotUtf8(nullptr, "text");
-    *out = JwwGaibu::TextVectorLength(*utf16, width, spacing, scale);
+    // Measured as written in code page 932, the host's own encoding.
+    int32_t replaced = 0;
+    const std::u16string written = Se2arcC::WithStandIns(Se2arcC::Composed(*utf16), replaced);
+    *out = JwwGaibu::TextVectorLength(written, width, spacing, scale);
     return SE2ARC_OK;
   });
 }
@@ -378,6 +419,16 @@ int se2arc_reemit(se2arc_drawing* d, const se2arc_overrides* overrides, int32_t 
   if (rc == SE2ARC_OK) d->course.reemitted = true;
   return rc;
 }
+
+int se2arc_set_text_mode(se2arc_drawing* d, int32_t mode) {
+  if (d == nullptr) return NoHandle();
+  if (mode != SE2ARC_TEXT_STRICT && mode != SE2ARC_TEXT_REPLACE)
+    return Fail(d, SE2ARC_MISUSE, "text mode " + std::to_string(mode) + " is neither 0 nor 1");
+  d->textMode = mode;
+  return SE2ARC_OK;
+}
+
+int32_t se2arc_replaced_count(const se2arc_drawing* d) { return d == nullptr ? 0 : d->replaced; }
 
 int se2arc_left_out_get(const se2arc_drawing* d, se2arc_left_out* out) {
   if (d == nullptr) return NoHandle();

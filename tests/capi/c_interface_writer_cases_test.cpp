@@ -285,4 +285,113 @@ TEST_F(CInterfaceCourse, SavesThatLoseNothingAreWritten) {
   EXPECT_EQ(File().substr(0, 4), "hd\r\n");
 }
 
+std::string LastLine(se2arc_drawing* d) {
+  const char* text = nullptr;
+  std::size_t len = 0;
+  if (se2arc_queue_line(d, se2arc_queue_count(d) - 1, &text, &len) != SE2ARC_OK) return "";
+  return std::string(text, len);
+}
+
+// Texts that code page 932 cannot hold are refused with the text, the
+// character and its position named, and change nothing.
+TEST(CInterfaceTexts, CharactersTheCodePageLacksAreRefusedWithWords) {
+  struct Case {
+    const char* what;
+    std::function<int(se2arc_drawing*)> call;
+    const char* words;
+  };
+  const Case cases[] = {
+      {"a wave dash",
+       [](auto d) { return se2arc_write_text(d, 0, 0, 0, 10, 0, "\xE3\x80\x9C", 3); },
+       "text \"\xE3\x80\x9C\": '\xE3\x80\x9C' (U+301C) at position 0"},
+      {"a character beyond the BMP after one",
+       [](auto d) {
+         return se2arc_write_text(d, 0, 0, 0, 10, 0,
+                                  "A\xF0\xA0\xAE\xB7"
+                                  "B",
+                                  6);
+       },
+       "'\xF0\xA0\xAE\xB7' (U+20BB7) at position 1"},
+      {"a cent sign in a dimension",
+       [](auto d) { return se2arc_write_dim(d, 0, 0, 10, 0, 0, 1, 10, 0, "5\xC2\xA2", 3); },
+       "dimension text \"5\xC2\xA2\": '\xC2\xA2' (U+00A2) at position 1"},
+      {"an emoji in a comment",
+       [](auto d) { return se2arc_write_comment(d, "\xF0\x9F\x98\x80", 4); }, "comment"},
+      {"a font", [](auto d) { return se2arc_write_font(d, "\xC2\xAC", 2); }, "font"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Handle h;
+    ASSERT_EQ(se2arc_writer_init(h.d), SE2ARC_OK);
+    const std::string before = StateOf(h.d);
+    EXPECT_EQ(c.call(h.d), SE2ARC_UNENCODABLE);
+    EXPECT_NE(std::string(se2arc_errmsg(h.d)).find(c.words), std::string::npos)
+        << se2arc_errmsg(h.d);
+    EXPECT_NE(std::string(se2arc_errmsg(h.d)).find("code page 932"), std::string::npos);
+    EXPECT_EQ(StateOf(h.d), before);
+  }
+}
+
+TEST(CInterfaceTexts, TextsAreWrittenComposedAndInTheHostsForm) {
+  struct Case {
+    const char* what;
+    std::function<int(se2arc_drawing*)> call;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"a kana and its voiced mark",
+       [](auto d) { return se2arc_write_text(d, 0, 0, 0, 10, 0, "\xE3\x81\x8B\xE3\x82\x99", 6); },
+       "ch 0 0 10 0 \"\xE3\x81\x8C"},
+      {"a katakana and its semi-voiced mark in a comment",
+       [](auto d) { return se2arc_write_comment(d, "\xE3\x83\x8F\xE3\x82\x9A", 6); },
+       "h#\xE3\x83\x91"},
+      {"a font without brackets",
+       [](auto d) {
+         return se2arc_write_font(d, "\xEF\xBC\xAD\xEF\xBC\xB3 \xE6\x98\x8E\xE6\x9C\x9D", 13);
+       },
+       "cn\"$<\xEF\xBC\xAD\xEF\xBC\xB3 \xE6\x98\x8E\xE6\x9C\x9D>"},
+      {"a font with them", [](auto d) { return se2arc_write_font(d, "<Arial>/", 8); },
+       "cn\"$<Arial>/"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Handle h;
+    ASSERT_EQ(se2arc_writer_init(h.d), SE2ARC_OK);
+    ASSERT_EQ(c.call(h.d), SE2ARC_OK) << se2arc_errmsg(h.d);
+    EXPECT_EQ(LastLine(h.d), c.line);
+  }
+}
+
+TEST(CInterfaceTexts, TheReplaceModeWritesQuestionMarksAndCountsThem) {
+  Handle h;
+  ASSERT_EQ(se2arc_writer_init(h.d), SE2ARC_OK);
+  ASSERT_EQ(se2arc_set_text_mode(h.d, SE2ARC_TEXT_REPLACE), SE2ARC_OK);
+  ASSERT_EQ(se2arc_write_text(h.d, 0, 0, 0, 10, 0,
+                              "A\xF0\xA0\xAE\xB7"
+                              "B\xC2\xA2",
+                              8),
+            SE2ARC_OK);
+  EXPECT_EQ(LastLine(h.d), "ch 0 0 10 0 \"A?B?");
+  ASSERT_EQ(se2arc_write_comment(h.d, "\xE3\x80\x9C", 3), SE2ARC_OK);
+  EXPECT_EQ(se2arc_replaced_count(h.d), 3);
+  // A refused entity writes nothing and so replaces nothing.
+  EXPECT_EQ(se2arc_write_text(h.d, 0, 0, 0, 0, 0, "\xC2\xA2", 2), SE2ARC_REFUSED);
+  EXPECT_EQ(se2arc_replaced_count(h.d), 3);
+  ASSERT_EQ(se2arc_queue_clear(h.d), SE2ARC_OK);
+  EXPECT_EQ(se2arc_replaced_count(h.d), 0);
+  EXPECT_EQ(se2arc_set_text_mode(h.d, 2), SE2ARC_MISUSE);
+}
+
+// The length of a text is the length of what is written: "m\u00B2 30\u2103 \u2665" is
+// written "m? 30\u2103 ?", seven half-width characters and one full-width.
+TEST(CInterfaceTexts, TheTextLengthMeasuresTheWrittenText) {
+  double length = 0;
+  const std::string text = "m\xC2\xB2 30\xE2\x84\x83 \xE2\x99\xA5";
+  ASSERT_EQ(se2arc_text_length(text.data(), text.size(), 3, 0, 1, &length), SE2ARC_OK);
+  EXPECT_DOUBLE_EQ(length, 13.5);
+  const std::string composed = "\xE3\x81\x8B\xE3\x82\x99";  // one full-width character
+  ASSERT_EQ(se2arc_text_length(composed.data(), composed.size(), 3, 0, 1, &length), SE2ARC_OK);
+  EXPECT_DOUBLE_EQ(length, 3);
+}
+
 }  // namespace

@@ -518,6 +518,21 @@ SE2ARC_API int se2arc_writer_init(se2arc_drawing* d);
  * otherwise); se2arc_write_raw takes "hd" on the same terms. */
 SE2ARC_API int se2arc_delete_selection(se2arc_drawing* d);
 
+/* Texts as they are written. Every text a write call takes (a text, a
+ * dimension's value, a font name, a comment, a raw line) is composed first:
+ * a character followed by a combining mark that composes with it into a
+ * character of code page 932 becomes that character ("か" U+3099 is "が").
+ * Then, unless the output is UTF-8 (the read file was), each character must
+ * be one that code page 932 holds: in the strict mode, the default, a text
+ * with any other ("〜", "¢", "𠮷", an emoji) is refused with
+ * SE2ARC_UNENCODABLE, and the message names the text, the character and its
+ * position; in the replace mode the character is written as "?", and
+ * se2arc_replaced_count says how many were since the queue started. */
+#define SE2ARC_TEXT_STRICT 0
+#define SE2ARC_TEXT_REPLACE 1
+SE2ARC_API int se2arc_set_text_mode(se2arc_drawing* d, int32_t mode);
+SE2ARC_API int32_t se2arc_replaced_count(const se2arc_drawing* d);
+
 /* Queues one command line as it is (UTF-8). A CR, LF or NUL in it is stored
  * as a space; an empty line is not queued. */
 SE2ARC_API int se2arc_write_raw(se2arc_drawing* d, const char* line, size_t len);
@@ -548,7 +563,8 @@ SE2ARC_API int se2arc_write_comment(se2arc_drawing* d, const char* text, size_t 
  *                         for the next entity only and are always written
  *
  * Attribute lines are written only when they change. An empty font name is
- * the host's current font. */
+ * the host's current font; any other is written between angle brackets, as
+ * the host writes it ("ＭＳ 明朝" as "<ＭＳ 明朝>"), unless it starts with "<". */
 SE2ARC_API int se2arc_write_layer_group(se2arc_drawing* d, int32_t group);
 SE2ARC_API int se2arc_write_layer(se2arc_drawing* d, int32_t layer);
 SE2ARC_API int se2arc_write_colour(se2arc_drawing* d, int32_t colour, int32_t mode);
@@ -564,7 +580,8 @@ SE2ARC_API int se2arc_write_solid_rgb(se2arc_drawing* d, int32_t r, int32_t g, i
 SE2ARC_API int se2arc_write_flags(se2arc_drawing* d, int32_t flags);
 
 /* The length that the vector (x2, y2) of a text needs for the host to draw
- * it at its size: the host draws a text to its vector's length, so a text
+ * it at its size, measured on the text as it is written in code page 932
+ * (composed, "?" for a character the code page lacks): the host draws a text to its vector's length, so a text
  * written with a vector of (1, 0) shrinks to a dot. A full-width character
  * is `width` long (a text kind's width, paper millimetres), a half-width one
  * half of it, with `spacing` between two characters, all times the layer
