@@ -16,6 +16,7 @@ namespace Se2arcC {
 // What one queue has done so far besides its lines.
 struct Course {
   bool reemitted = false;
+  int32_t written = 0;  // entities the re-emission wrote
   // Per kind code: entities the caller dropped on purpose in the
   // re-emission; they are not lost.
   std::array<int32_t, 16> dropped{};

@@ -92,6 +92,13 @@ inline int NotUtf8(const se2arc_drawing* d, std::string_view name = "a text argu
               std::string(name) + " is not UTF-8 (a broken sequence or a lone surrogate)");
 }
 
+// A text as it is written: composed, and held by the output's encoding.
+// Nothing, with the words naming `name` set, when the mode is strict and a
+// character is not held; in the replace mode such characters become "?" and
+// `replaced` counts them.
+std::optional<std::u16string> WrittenForm(se2arc_drawing* d, const char* name,
+                                          std::u16string_view text, int32_t& replaced);
+
 // The error code of a file fault.
 int FaultCode(MyFunc::FileFault fault);
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdio>
 
+#include "Drawing.h"
 #include "MyFunc.h"
 #include "TextFile.h"
 
@@ -123,6 +124,23 @@ std::string UnheldWords(const Unheld& unheld) {
   words += ") at position ";
   words += std::to_string(unheld.position);
   return words;
+}
+
+// A text as it is written: composed, and held by the output's encoding
+// (UTF-8 holds every character, code page 932 not). Nothing, with the
+// words set, when a character is not held and the mode is strict; in the
+// replace mode such characters become "?" and `replaced` counts them.
+std::optional<std::u16string> WrittenForm(se2arc_drawing* d, const char* name,
+                                          std::u16string_view text, int32_t& replaced) {
+  std::u16string composed = Composed(text);
+  if (d->store->MojiCode) return composed;
+  if (d->textMode == SE2ARC_TEXT_REPLACE) return WithStandIns(composed, replaced);
+  const auto unheld = FirstUnheldInAnsi(composed);
+  if (!unheld) return composed;
+  Fail(d, SE2ARC_UNENCODABLE,
+       std::string(name) + " \"" + MyFunc::ToUtf8(composed) + "\": " + UnheldWords(*unheld) +
+           " is not in code page 932, the file's encoding");
+  return std::nullopt;
 }
 
 }  // namespace Se2arcC

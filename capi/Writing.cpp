@@ -60,23 +60,6 @@ int WriteEntity(se2arc_drawing* d, Call&& call) {
   return d->store->t_MemN == before ? SE2ARC_REFUSED : SE2ARC_OK;
 }
 
-// A text as it is written: composed, and held by the output's encoding
-// (UTF-8 holds every character, code page 932 not). Nothing, with the
-// words set, when a character is not held and the mode is strict; in the
-// replace mode such characters become "?" and `replaced` counts them.
-std::optional<std::u16string> WrittenForm(se2arc_drawing* d, const char* name,
-                                          std::u16string_view text, int32_t& replaced) {
-  std::u16string composed = Se2arcC::Composed(text);
-  if (d->store->MojiCode) return composed;
-  if (d->textMode == SE2ARC_TEXT_REPLACE) return Se2arcC::WithStandIns(composed, replaced);
-  const auto unheld = Se2arcC::FirstUnheldInAnsi(composed);
-  if (!unheld) return composed;
-  Fail(d, SE2ARC_UNENCODABLE,
-       std::string(name) + " \"" + MyFunc::ToUtf8(composed) + "\": " +
-           Se2arcC::UnheldWords(*unheld) + " is not in code page 932, the file's encoding");
-  return std::nullopt;
-}
-
 // The font line's name in the host's form, between angle brackets; an empty
 // name and "<>" stay, for the host's current font.
 std::u16string BracketedFont(std::u16string_view name) {
@@ -98,7 +81,7 @@ int WriteText(se2arc_drawing* d, const char* name, const char* text, std::size_t
     const auto utf16 = Se2arcC::TextArgument(text, len);
     if (!utf16) return Se2arcC::NotUtf8(d, name);
     int32_t replaced = 0;
-    const auto written = WrittenForm(d, name, *utf16, replaced);
+    const auto written = Se2arcC::WrittenForm(d, name, *utf16, replaced);
     if (!written) return SE2ARC_UNENCODABLE;
     const auto withText = [&](TJGdata& store) { call(store, *written); };
     const int rc = isEntity ? WriteEntity(d, withText) : Write(d, withText);
@@ -401,23 +384,10 @@ int se2arc_polyline_reset(se2arc_drawing* d) {
 }
 
 int se2arc_reemit(se2arc_drawing* d, const se2arc_overrides* overrides, int32_t grouped) {
-  const se2arc_overrides own{-1, -1, -1, -1, -1, -1, -1, 0};
-  const se2arc_overrides& o = overrides != nullptr ? *overrides : own;
-  if (d == nullptr) return NoHandle();
-  if (d->course.reemitted)
-    return Fail(d, SE2ARC_COURSE,
-                "the drawing was already re-emitted into this queue; se2arc_queue_clear starts a "
-                "new one");
-  const int rc = Write(d, [&](TJGdata& s) {
-    if (grouped != 0)
-      s.S_EntAllp(o.layer_group, o.layer, o.colour, o.line_type, o.width, o.text_colour,
-                  o.base_point, o.solid_rgb);
-    else
-      s.S_EntAll(o.layer_group, o.layer, o.colour, o.line_type, o.width, o.text_colour,
-                 o.base_point, o.solid_rgb);
-  });
-  if (rc == SE2ARC_OK) d->course.reemitted = true;
-  return rc;
+  if (overrides == nullptr) return se2arc_reemit_rules(d, nullptr, 0, grouped);
+  se2arc_rule everything{};
+  everything.overrides = *overrides;
+  return se2arc_reemit_rules(d, &everything, 1, grouped);
 }
 
 int se2arc_set_text_mode(se2arc_drawing* d, int32_t mode) {

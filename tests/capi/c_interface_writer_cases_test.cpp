@@ -394,4 +394,115 @@ TEST(CInterfaceTexts, TheTextLengthMeasuresTheWrittenText) {
   EXPECT_DOUBLE_EQ(length, 3);
 }
 
+std::vector<std::string> Lines(se2arc_drawing* d) {
+  std::vector<std::string> lines;
+  for (int32_t i = 0; i < se2arc_queue_count(d); ++i) {
+    const char* text = nullptr;
+    std::size_t len = 0;
+    if (se2arc_queue_line(d, i, &text, &len) == SE2ARC_OK) lines.emplace_back(text, len);
+  }
+  return lines;
+}
+
+se2arc_rule EveryEntity() {
+  se2arc_rule rule{};
+  rule.overrides = {-1, -1, -1, -1, -1, -1, -1, 0};
+  return rule;
+}
+
+// Rules drop or change chosen entities and write the rest as they came;
+// the save after hd then loses nothing.
+class CInterfaceRules : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TestSupport::WriteBytes(file_,
+                            "hq\r\nlg0\r\nly1\r\nlc2\r\nlt1\r\n 0 0 10 0\r\nci 5 5 3\r\n"
+                            "ly2\r\n 0 1 10 1\r\nch 0 0 10 0 \"old words, old\r\n");
+    ASSERT_EQ(se2arc_read(h_.d, path_.data(), path_.size()), SE2ARC_OK);
+    ASSERT_EQ(se2arc_writer_init(h_.d), SE2ARC_OK);
+    ASSERT_EQ(se2arc_delete_selection(h_.d), SE2ARC_OK);
+  }
+
+  int Save() { return se2arc_save(h_.d, path_.data(), path_.size()); }
+
+  Handle h_;
+  TestSupport::TempFolder folder_;
+  std::filesystem::path file_ = folder_.path() / "JWC_TEMP.TXT";
+  std::string path_ = Utf8(file_);
+};
+
+TEST_F(CInterfaceRules, ALayerRecolouredAndTheRestAsItCame) {
+  se2arc_rule rule = EveryEntity();
+  rule.layers = 1u << 1;
+  rule.overrides.colour = 5;
+  ASSERT_EQ(se2arc_reemit_rules(h_.d, &rule, 1, 0), SE2ARC_OK) << se2arc_errmsg(h_.d);
+  const std::vector<std::string> lines = Lines(h_.d);
+  const std::vector<std::string> head(lines.begin(), lines.begin() + 10);
+  EXPECT_EQ(head, (std::vector<std::string>{"hd", "lg0", "ly1", "lc5", "lt1", "0 0 10 0",
+                                            "ci 5 5 3", "ly2", "lc2", "0 1 10 1"}))
+      << "layer 1 in colour 5, layer 2 in its own colour 2";
+  EXPECT_EQ(Save(), SE2ARC_OK) << se2arc_errmsg(h_.d);
+}
+
+TEST_F(CInterfaceRules, DroppedEntitiesAreCountedNotLost) {
+  se2arc_rule rule = EveryEntity();
+  rule.kinds = 1u << SE2ARC_KIND_CIRCLE;
+  rule.drop = 1;
+  ASSERT_EQ(se2arc_reemit_rules(h_.d, &rule, 1, 0), SE2ARC_OK);
+  se2arc_reemit_report report{};
+  ASSERT_EQ(se2arc_reemit_report_get(h_.d, &report), SE2ARC_OK);
+  EXPECT_EQ(report.written, 3);
+  EXPECT_EQ(report.dropped[SE2ARC_KIND_CIRCLE], 1);
+  EXPECT_EQ(report.dropped_total, 1);
+  for (const std::string& line : Lines(h_.d)) EXPECT_NE(line.substr(0, 2), "ci");
+  EXPECT_EQ(Save(), SE2ARC_OK) << se2arc_errmsg(h_.d);
+}
+
+TEST_F(CInterfaceRules, AWordReplacedInTexts) {
+  se2arc_rule rule = EveryEntity();
+  rule.find = "old";
+  rule.find_len = 3;
+  rule.replace = "\xE6\x96\xB0";  // 新
+  rule.replace_len = 3;
+  const int32_t colours[] = {2};
+  rule.colours = colours;
+  rule.colour_count = 1;
+  ASSERT_EQ(se2arc_reemit_rules(h_.d, &rule, 1, 0), SE2ARC_OK);
+  EXPECT_EQ(Lines(h_.d).rbegin()[1], "ch 0 0 10 0 \"\xE6\x96\xB0 words, \xE6\x96\xB0");
+}
+
+TEST_F(CInterfaceRules, RulesTheHostWouldMisreadAreRefusedAndChangeNothing) {
+  struct Case {
+    const char* what;
+    se2arc_rule rule;
+    int code;
+    const char* words;
+  };
+  se2arc_rule colour = EveryEntity();
+  colour.overrides.colour = 999;
+  se2arc_rule width = EveryEntity();
+  width.overrides.width = 40000;
+  se2arc_rule unheld = EveryEntity();
+  unheld.find = "old";
+  unheld.find_len = 3;
+  unheld.replace = "\xC2\xA2";
+  unheld.replace_len = 2;
+  const Case cases[] = {
+      {"an override colour", colour, SE2ARC_RANGE, "rule 0: override colour 999"},
+      {"an override width", width, SE2ARC_RANGE, "rule 0: override width 40000"},
+      {"a replacement the code page lacks", unheld, SE2ARC_UNENCODABLE,
+       "rule 0: replace \"\xC2\xA2\": '\xC2\xA2' (U+00A2) at position 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string before = StateOf(h_.d);
+    EXPECT_EQ(se2arc_reemit_rules(h_.d, &c.rule, 1, 0), c.code);
+    EXPECT_NE(std::string(se2arc_errmsg(h_.d)).find(c.words), std::string::npos)
+        << se2arc_errmsg(h_.d);
+    EXPECT_EQ(StateOf(h_.d), before);
+  }
+  ASSERT_EQ(se2arc_reemit_rules(h_.d, nullptr, 0, 0), SE2ARC_OK);
+  EXPECT_EQ(se2arc_reemit_rules(h_.d, nullptr, 0, 0), SE2ARC_COURSE);
+}
+
 }  // namespace

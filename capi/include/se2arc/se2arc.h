@@ -685,6 +685,54 @@ typedef struct se2arc_left_out {
 
 SE2ARC_API int se2arc_left_out_get(const se2arc_drawing* d, se2arc_left_out* out);
 
+/* Re-emission with rules: each entity of the drawing, in file order, goes
+ * by the first rule that takes it; an entity no rule takes is written with
+ * its own attributes. So a program drops or changes chosen entities (a
+ * layer recoloured, a word replaced) and writes the rest unchanged, without
+ * a loop of its own.
+ *
+ * Which entities a rule takes: every list that is not empty must hold the
+ * entity's value. `kinds`, `layer_groups` and `layers` are bit sets (bit
+ * 1 << SE2ARC_KIND_*, 1 << group, 1 << layer); 0 takes every value.
+ * `colours` (with `colour_count` entries) lists colour codes; a dimension's
+ * colour is its line's; NULL or 0 entries take every colour.
+ *
+ * What it does: `drop` 1 leaves the entity out on purpose; it is counted as
+ * dropped, not lost, so a save after "hd" takes it. Otherwise the entity is
+ * written with `overrides` (as in se2arc_reemit, -1 keeps its own value;
+ * each override must be a host's code, colour 10 giving solids
+ * `overrides.solid_rgb`), and in a text or a dimension's value every
+ * occurrence of `find` (UTF-8, `find_len` bytes; none when 0) is replaced by
+ * `replace`, which is written as every text is (see "Texts as they are
+ * written").
+ *
+ * Once per queue, as se2arc_reemit; the report of what was left out is
+ * se2arc_left_out_get's, what was written and dropped se2arc_reemit_report_get's. */
+typedef struct se2arc_rule {
+  uint32_t kinds, layer_groups, layers;
+  const int32_t* colours;
+  int32_t colour_count;
+  int32_t drop;
+  se2arc_overrides overrides;
+  const char* find;
+  size_t find_len;
+  const char* replace;
+  size_t replace_len;
+} se2arc_rule;
+
+SE2ARC_API int se2arc_reemit_rules(se2arc_drawing* d, const se2arc_rule* rules, int32_t rule_count,
+                                   int32_t grouped);
+
+/* What the last re-emission wrote and dropped: entities whose line was
+ * queued, and the entities a rule dropped, per kind. */
+typedef struct se2arc_reemit_report {
+  int32_t written;
+  int32_t dropped[SE2ARC_KIND_COUNT];
+  int32_t dropped_total;
+} se2arc_reemit_report;
+
+SE2ARC_API int se2arc_reemit_report_get(const se2arc_drawing* d, se2arc_reemit_report* out);
+
 /* ------------------------------------------------------------------------
  * The queue and saving
  * ------------------------------------------------------------------------ */
