@@ -7,11 +7,13 @@
 #include "Reemission.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "EntityKinds.h"
+#include "EntityLines.h"
 #include "JwwGaibu.h"
 #include "ListGrowth.h"
 #include "MyFunc.h"
@@ -112,10 +114,8 @@ struct BlockLine {
 // ---------------------------------------------------------------------------
 //
 // Each queues the attribute lines of one record, with the overrides that its
-// kind takes, and then its entity command. It returns why the entity command
-// wrote nothing, or nothing when it wrote its line: the entity commands
-// refuse degenerate geometry and codes the host does not take, and queue no
-// line then. The attribute lines before it stay, as they always have.
+// kind takes, and then its entity line. It returns why it wrote no entity
+// line, or nothing when it wrote one; the attribute lines before it stay.
 
 using Outcome = std::optional<LeftOutReason>;
 
@@ -135,17 +135,21 @@ std::u16string_view TextOf(const TJwwEntText& txt, const Overrides& o) {
   return txt.st;
 }
 
-// Runs the entity command `command` and tells whether it queued a line.
-template <typename Command>
-Outcome Written(TJGdata& d, Command&& command, LeftOutReason refused = LeftOutReason::Degenerate) {
+// Runs the entity command and tells why it queued no line, if it did not.
+// The commands refuse degenerate geometry and codes they do not take, to
+// keep a program from making such an entity; one that is in the store came
+// from the host (the appenders refuse it too), so `asRead` queues it as the
+// host wrote it. Only a value that is not finite, which no host writes and
+// none would read back, leaves the entity out.
+template <typename Command, typename AsRead>
+Outcome Written(TJGdata& d, std::initializer_list<double> values, Command&& command,
+                AsRead&& asRead) {
   const int32_t before = d.t_MemN;
   command();
   if (d.t_MemN != before) return std::nullopt;
-  return refused;
-}
-
-LeftOutReason SolidCodeRefusal(bool codeTaken) {
-  return codeTaken ? LeftOutReason::Degenerate : LeftOutReason::CodeNotTaken;
+  if (!EntityLines::AllFinite(values)) return LeftOutReason::Degenerate;
+  asRead();
+  return std::nullopt;
 }
 
 template <TJwwKind Code>
@@ -154,19 +158,26 @@ using Kind = EntityKind<Code>;
 Outcome Emit(Kind<ykLine>, TJGdata& d, const TJwwEntLine& e, const Overrides& o) {
   SendLineAttributes(d, e.att, o.lgrp, o.lay, o.col, o.ltp, o.wid);
   d.S_Attr(e.att.Attr);
-  return Written(d, [&] { d.S_Line(e.x1, e.y1, e.x2, e.y2); });
+  return Written(
+      d, {e.x1, e.y1, e.x2, e.y2}, [&] { d.S_Line(e.x1, e.y1, e.x2, e.y2); },
+      [&] { EntityLines::Straight(d, e.x1, e.y1, e.x2, e.y2); });
 }
 
 Outcome Emit(Kind<ykCircle>, TJGdata& d, const TJwwEntCircle& e, const Overrides& o) {
   SendLineAttributes(d, e.att, o.lgrp, o.lay, o.col, o.ltp, o.wid);
   d.S_Attr(e.att.Attr);
-  return Written(d, [&] { d.S_Circle(e.cx, e.cy, e.cr); });
+  return Written(
+      d, {e.cx, e.cy, e.cr}, [&] { d.S_Circle(e.cx, e.cy, e.cr); },
+      [&] { EntityLines::Circle(d, e.cx, e.cy, e.cr); });
 }
 
 Outcome Emit(Kind<ykArc>, TJGdata& d, const TJwwEntArc& e, const Overrides& o) {
   SendLineAttributes(d, e.att, o.lgrp, o.lay, o.col, o.ltp, o.wid);
   d.S_Attr(e.att.Attr);
-  return Written(d, [&] { d.S_Arc(e.cx, e.cy, e.cr, e.sa, e.ea, e.he, e.ka); });
+  return Written(
+      d, {e.cx, e.cy, e.cr, e.sa, e.ea, e.he, e.ka},
+      [&] { d.S_Arc(e.cx, e.cy, e.cr, e.sa, e.ea, e.he, e.ka); },
+      [&] { EntityLines::Arc(d, e.cx, e.cy, e.cr, e.sa, e.ea, e.he, e.ka); });
 }
 
 Outcome Emit(Kind<ykText>, TJGdata& d, const TJwwEntText& e, const Overrides& o) {
@@ -174,7 +185,9 @@ Outcome Emit(Kind<ykText>, TJGdata& d, const TJwwEntText& e, const Overrides& o)
   SendTextStyle(d, e, o.tcol, o.mbs);
   StoreAccess(d).S_SharedFont(e.fo);
   d.S_Attr(e.att.Attr);
-  return Written(d, [&] { d.S_Text(e.no, e.x1, e.y1, e.x2, e.y2, TextOf(e, o)); });
+  return Written(
+      d, {e.x1, e.y1, e.x2, e.y2}, [&] { d.S_Text(e.no, e.x1, e.y1, e.x2, e.y2, TextOf(e, o)); },
+      [&] { EntityLines::Text(d, e.no, e.x1, e.y1, e.x2, e.y2, TextOf(e, o)); });
 }
 
 Outcome Emit(Kind<ykPoint>, TJGdata& d, const TJwwEntPnt& e, const Overrides& o) {
@@ -182,7 +195,8 @@ Outcome Emit(Kind<ykPoint>, TJGdata& d, const TJwwEntPnt& e, const Overrides& o)
   d.S_PCol(Pick(o.col, e.att.Col), 0);
   d.S_Wid(Pick(o.wid, e.att.Wid));
   d.S_Attr(e.att.Attr);
-  return Written(d, [&] { d.S_Ten(e.px, e.py); });
+  return Written(
+      d, {e.px, e.py}, [&] { d.S_Ten(e.px, e.py); }, [] {});
 }
 
 Outcome Emit(Kind<ykMark>, TJGdata& d, const TJwwEntMark& e, const Overrides& o) {
@@ -190,7 +204,8 @@ Outcome Emit(Kind<ykMark>, TJGdata& d, const TJwwEntMark& e, const Overrides& o)
   d.S_PCol(Pick(o.col, e.att.Col), 0);
   d.S_Wid(Pick(o.wid, e.att.Wid));
   d.S_Attr(e.att.Attr);
-  return Written(d, [&] { d.S_Mark(e.px, e.py, e.bai, e.ang, e.cod); });
+  return Written(
+      d, {e.px, e.py, e.bai, e.ang}, [&] { d.S_Mark(e.px, e.py, e.bai, e.ang, e.cod); }, [] {});
 }
 
 // A dimension sits on its own layer but is drawn in the colour, line type and
@@ -205,9 +220,15 @@ Outcome Emit(Kind<ykDim>, TJGdata& d, const TJwwEntDim& e, const Overrides& o) {
   SendTextStyle(d, txt, o.tcol, o.mbs);
   StoreAccess(d).S_SharedFont(txt.fo);
   d.S_Attr(e.att.Attr);
-  return Written(d, [&] {
-    d.S_Dim(lin.x1, lin.y1, lin.x2, lin.y2, txt.x1, txt.y1, txt.x2, txt.y2, TextOf(txt, o));
-  });
+  return Written(
+      d, {lin.x1, lin.y1, lin.x2, lin.y2, txt.x1, txt.y1, txt.x2, txt.y2},
+      [&] {
+        d.S_Dim(lin.x1, lin.y1, lin.x2, lin.y2, txt.x1, txt.y1, txt.x2, txt.y2, TextOf(txt, o));
+      },
+      [&] {
+        EntityLines::Dim(d, lin.x1, lin.y1, lin.x2, lin.y2, txt.x1, txt.y1, txt.x2, txt.y2,
+                         TextOf(txt, o));
+      });
 }
 
 // The host reads no block reference back: it has no command that makes one.
@@ -219,27 +240,42 @@ Outcome Emit(Kind<ykSolid2>, TJGdata& d, const TJwwEntSld2& e, const Overrides& 
   SendSolidAttributes(d, e, o.lgrp, o.lay, o.col, o.scol);
   d.S_Wid(Pick(o.wid, e.att.Wid));
   d.S_Attr(e.att.Attr);
-  return Written(d, [&] { d.S_Solid2(e.x1, e.y1, e.x2, e.y2); });
+  return Written(
+      d, {e.x1, e.y1, e.x2, e.y2}, [&] { d.S_Solid2(e.x1, e.y1, e.x2, e.y2); },
+      [&] {
+        EntityLines::PolygonSolid(d, {e.x1, e.y1, e.x2, e.y2});
+      });
 }
 
 Outcome Emit(Kind<ykSolid3>, TJGdata& d, const TJwwEntSld3& e, const Overrides& o) {
   SendSolidAttributes(d, e, o.lgrp, o.lay, o.col, o.scol);
   d.S_Attr(e.att.Attr);
-  return Written(d, [&] { d.S_Solid3(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3); });
+  return Written(
+      d, {e.x1, e.y1, e.x2, e.y2, e.x3, e.y3},
+      [&] { d.S_Solid3(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3); },
+      [&] {
+        EntityLines::PolygonSolid(d, {e.x1, e.y1, e.x2, e.y2, e.x3, e.y3});
+      });
 }
 
 Outcome Emit(Kind<ykSolid4>, TJGdata& d, const TJwwEntSld4& e, const Overrides& o) {
   SendSolidAttributes(d, e, o.lgrp, o.lay, o.col, o.scol);
   d.S_Attr(e.att.Attr);
-  return Written(d, [&] { d.S_Solid4(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4); });
+  return Written(
+      d, {e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4},
+      [&] { d.S_Solid4(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4); },
+      [&] {
+        EntityLines::PolygonSolid(d, {e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4});
+      });
 }
 
 Outcome Emit(Kind<ykSolidC>, TJGdata& d, const TJwwEntSldC& e, const Overrides& o) {
   SendSolidAttributes(d, e, o.lgrp, o.lay, o.col, o.scol);
   d.S_Attr(e.att.Attr);
   return Written(
-      d, [&] { d.S_SolidC(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl); },
-      SolidCodeRefusal(Format::IsSolidCCode(e.fl)));
+      d, {e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da},
+      [&] { d.S_SolidC(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl); },
+      [&] { EntityLines::SolidC(d, e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl); });
 }
 
 Outcome Emit(Kind<ykSolidE>, TJGdata& d, const TJwwEntSldC& e, const Overrides& o) {
@@ -247,20 +283,27 @@ Outcome Emit(Kind<ykSolidE>, TJGdata& d, const TJwwEntSldC& e, const Overrides& 
   d.S_Wid(Pick(o.wid, e.att.Wid));
   d.S_Attr(e.att.Attr);
   return Written(
-      d, [&] { d.S_SolidD(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl); },
-      SolidCodeRefusal(Format::IsSolidDCode(e.fl)));
+      d, {e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da},
+      [&] { d.S_SolidD(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl); },
+      [&] { EntityLines::SolidE(d, e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl); });
 }
 
 Outcome Emit(Kind<ykSolidO>, TJGdata& d, const TJwwEntSldD& e, const Overrides& o) {
   SendSolidAttributes(d, e, o.lgrp, o.lay, o.col, o.scol);
   d.S_Attr(e.att.Attr);
-  return Written(d, [&] { d.S_SolidO(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri); });
+  return Written(
+      d, {e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri},
+      [&] { d.S_SolidO(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri); },
+      [&] { EntityLines::SolidO(d, e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri); });
 }
 
 Outcome Emit(Kind<ykSolidG>, TJGdata& d, const TJwwEntSldD& e, const Overrides& o) {
   SendSolidAttributes(d, e, o.lgrp, o.lay, o.col, o.scol);
   d.S_Attr(e.att.Attr);
-  return Written(d, [&] { d.S_SolidG(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri); });
+  return Written(
+      d, {e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri},
+      [&] { d.S_SolidG(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri); },
+      [&] { EntityLines::SolidG(d, e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri); });
 }
 
 // Queues one order entry with its overrides; true when its entity line was
@@ -298,7 +341,9 @@ bool EmitLineP(TJGdata& d, int32_t n, int32_t pos, int32_t& crv, const Overrides
     crv = e->CrvNo;
   }
   d.S_Attr(e->att.Attr);
-  const Outcome outcome = Written(d, [&] { d.S_Line(e->x1, e->y1, e->x2, e->y2); });
+  const Outcome outcome = Written(
+      d, {e->x1, e->y1, e->x2, e->y2}, [&] { d.S_Line(e->x1, e->y1, e->x2, e->y2); },
+      [&] { EntityLines::Straight(d, e->x1, e->y1, e->x2, e->y2); });
   if (outcome) leftOut.Add(ykLine, *outcome);
 
   const int64_t next = int64_t{pos} + 1;
@@ -497,6 +542,19 @@ SelectionReport ReemitSelection(TJGdata& d, const EntityChooser& choose, bool ke
     report = keepPolylines ? WalkGrouped(d, choice) : WalkInOrder(d, choice);
     return report;
   });
+  return report;
+}
+
+ReemissionReport CannotBeWrittenBack(const TJGdata& d) {
+  ReemissionReport report;
+  for (const TJwwEntNo& e : d.Order()) {
+    WithKind(e.yn, [&](auto kind) {
+      using Kind = decltype(kind);
+      if (e.no < 0 || e.no >= static_cast<int32_t>(CountedEntries<Kind::kKind>(d).size()))
+        return report.Add(e.yn, LeftOutReason::NoRecord);
+      if (e.yn == ykBlock) report.Add(e.yn, LeftOutReason::BlockReference);
+    });
+  }
   return report;
 }
 

@@ -67,4 +67,12 @@ struct SelectionReport {
 // JwwGaibu.h: empty it before anything else).
 SelectionReport ReemitSelection(TJGdata& d, const EntityChooser& choose, bool keepPolylines);
 
+// What no re-emission can write back, known before anything is queued: the
+// block references of the order list (the host has no command that makes
+// one) and order entries without a record (NoRecord). A program that would
+// write "hd" tells its user of these before it writes anything. A record
+// holding a value that is not finite, which only a program sets, is found
+// by the re-emission itself; SaveSelection refuses that loss too.
+ReemissionReport CannotBeWrittenBack(const TJGdata& d);
+
 }  // namespace JwwGaibu
