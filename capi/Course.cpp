@@ -57,7 +57,7 @@ std::optional<std::string> LossWords(const JwwGaibu::TJGdata& store, const Cours
     for (const JwwGaibu::TJwwEntNo& entry : store.Order())
       if (entry.yn > 0 && entry.yn < static_cast<int32_t>(byKind.size()))
         ++byKind[static_cast<std::size_t>(entry.yn)];
-    lost.Add(byKind, "not written back");
+    lost.Add(byKind, "not re-emitted");
   }
   if (lost.total == 0) return std::nullopt;
   return "hd deletes the selection, and " + std::to_string(lost.total) +

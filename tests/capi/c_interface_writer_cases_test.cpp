@@ -241,7 +241,7 @@ TEST_F(CInterfaceCourse, ASaveThatWouldLoseEntitiesRefusesAndCountsThem) {
   };
   const Case cases[] = {
       {"hd alone", [](auto d) { se2arc_delete_selection(d); },
-       "5 entities of it would be lost: 3 line, 1 circle, 1 block (not written back)"},
+       "5 entities of it would be lost: 3 line, 1 circle, 1 block (not re-emitted)"},
       {"hd and entities of the caller's own",
        [](auto d) {
          se2arc_delete_selection(d);

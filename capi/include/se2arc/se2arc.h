@@ -41,11 +41,19 @@
  *   se2arc_open, se2arc_read        read the host's file; check the report
  *   se2arc_records, ...             look at the drawing
  *   se2arc_next_*, se2arc_append_*  add entities (optional)
- *   se2arc_writer_init              always, once, before the first write call
- *   se2arc_delete_selection         when the program replaces the selection
- *   se2arc_reemit, se2arc_write_*   queue the command lines
- *   se2arc_save                     write the queue over the host's file
+ *   se2arc_writer_init              always, before the first write call: a new queue
+ *   se2arc_delete_selection         "hd", first, when the program replaces the selection
+ *   se2arc_reemit_rules             the selection back, with rules for what changes
+ *   se2arc_write_*                  the program's own entities
+ *   se2arc_save                     write the queue over the host's file; after "hd"
+ *                                   only when nothing of the selection is lost
  *   se2arc_close
+ *
+ * After "hd" the host has deleted everything it handed over: whatever the
+ * queue does not write back is gone from the user's drawing. se2arc_save
+ * refuses such a queue (SE2ARC_LOSS); what an author needs to know of the
+ * host besides (batch directives, solids, text kinds, colours) is in the
+ * README's "What an author needs to know of the host".
  *
  * An example: every circle labelled with its radius.
  *
