@@ -18,7 +18,16 @@ package carries for its platform.
 from ._capi import KIND_COUNT, library_path
 from ._capi import lib as _lib
 from .drawing import KINDS, Drawing, read
-from .errors import Error, OutOfMemory, ReadError, SaveError
+from .errors import (
+    CourseError,
+    Error,
+    LossError,
+    OutOfMemory,
+    ReadError,
+    SaveError,
+    UnencodableText,
+    ValueOutOfRange,
+)
 from .records import (
     SOLID_OWN_COLOUR,
     Arc,
@@ -43,7 +52,7 @@ from .records import (
     Text,
     TextKind,
 )
-from .writer import LeftOut, Writer, text_vector
+from .writer import LeftOut, Rule, Writer, text_vector
 
 __version__ = _lib.se2arc_version().decode()
 
@@ -51,6 +60,7 @@ __all__ = [
     "Arc",
     "Block",
     "Circle",
+    "CourseError",
     "Current",
     "Dimension",
     "Drawing",
@@ -61,11 +71,13 @@ __all__ = [
     "KIND_COUNT",
     "LeftOut",
     "Line",
+    "LossError",
     "Mark",
     "OutOfMemory",
     "SOLID_OWN_COLOUR",
     "Point",
     "ReadError",
+    "Rule",
     "SaveError",
     "Solid2",
     "Solid3",
@@ -78,6 +90,8 @@ __all__ = [
     "SolidSO",
     "Text",
     "TextKind",
+    "UnencodableText",
+    "ValueOutOfRange",
     "Writer",
     "library_path",
     "read",

@@ -11,10 +11,11 @@ import os
 from contextlib import contextmanager
 from functools import lru_cache
 from itertools import starmap
-from typing import TYPE_CHECKING, Dict, List, Optional, Sequence, Tuple, Union
+from typing import Dict, List, Optional, Sequence, Tuple
 
 from . import _capi
-from .errors import Error, OutOfMemory, ReadError
+from ._calls import PathLike, check, encode_path
+from .errors import Error, ReadError
 from .records import (
     Arc,
     Block,
@@ -36,11 +37,7 @@ from .records import (
     Text,
     TextKind,
 )
-
-if TYPE_CHECKING:
-    from .writer import Writer
-
-PathLike = Union[str, "os.PathLike[str]"]
+from .writer import Writer
 
 ENCODINGS = {
     0: "cp932",
@@ -67,21 +64,6 @@ KINDS: Dict[int, Tuple[str, type]] = {
     _capi.KIND_SOLID_SO: ("solids_so", SolidSO),
     _capi.KIND_SOLID_SG: ("solids_sg", SolidSG),
 }
-
-
-def encode_path(path: PathLike) -> bytes:
-    """A path as the library takes it: UTF-8, on Windows as well."""
-    return os.fspath(path).encode("utf-8", "surrogateescape")
-
-
-def check(handle: Optional[int], code: int) -> None:
-    """Raises the exception for a failed call on `handle`."""
-    if code == _capi.OK:
-        return
-    message = _capi.lib.se2arc_errmsg(handle).decode("utf-8", "replace")
-    if code == _capi.NOMEM:
-        raise OutOfMemory(message, code)
-    raise Error(message, code)
 
 
 def read(path: PathLike) -> "Drawing":
@@ -132,6 +114,7 @@ class Drawing:
     def __init__(self, handle: int, path: str) -> None:
         self._handle: Optional[int] = handle
         self._records: Dict[int, list] = {}
+        self._writer: Optional[Writer] = None
         self.path = path
         report = _capi.ReadReport()
         check(handle, _capi.lib.se2arc_read_report_get(handle, ctypes.byref(report)))
@@ -252,11 +235,17 @@ class Drawing:
             check(self.handle, _capi.lib.se2arc_order(self.handle, 0, count, order))
         return [self.records(entry.kind)[entry.index] for entry in order if entry.kind in KINDS]
 
-    def writer(self) -> "Writer":
-        """A Writer of commands for the host, its record of attributes started afresh."""
-        from .writer import Writer
+    def writer(self, replace: bool = False) -> Writer:
+        """A Writer of commands for the host with a queue of its own, empty,
+        its record of attributes started afresh. A writer made before it
+        loses its queue and refuses every call (CourseError). replace=True
+        writes characters that the file's encoding cannot hold as "?"
+        instead of raising UnencodableText."""
+        self._writer = Writer(self, replace)
+        return self._writer
 
-        return Writer(self)
+    def _is_current(self, writer: Writer) -> bool:
+        return self._writer is writer
 
     def __repr__(self) -> str:
         counts = ", ".join(

@@ -25,7 +25,7 @@ PLATFORMS = {
     "win32": ("se2arc.dll", "PE i386", ["i686-w64-mingw32-objdump", "-p"]),
     "linux_x86_64": ("libse2arc.so", "ELF x86-64", ["nm", "-D", "--defined-only"]),
 }
-PACKAGE_FILES = {"__init__.py", "_capi.py", "drawing.py", "errors.py", "records.py", "writer.py", "py.typed"}
+PACKAGE_FILES = {"__init__.py", "_calls.py", "_capi.py", "drawing.py", "errors.py", "records.py", "writer.py", "py.typed"}
 
 
 def machine(data: bytes) -> str:
