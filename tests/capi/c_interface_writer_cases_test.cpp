@@ -102,6 +102,17 @@ const std::vector<Refusal>& Refusals() {
       {"RGB part 300", [](auto d) { return se2arc_write_solid_rgb(d, 300, 0, 0); }, SE2ARC_RANGE,
        "red 300"},
       {"flags 32", [](auto d) { return se2arc_write_flags(d, 32); }, SE2ARC_RANGE, "flags 32"},
+      {"NaN in an appended circle",
+       [](auto d) { return se2arc_append_circle(d, nullptr, 0, kNaN, 5); }, SE2ARC_RANGE,
+       "cy is NaN"},
+      {"an appended line on layer 16",
+       [](auto d) {
+         const se2arc_attributes attr{0, 0, 16, 1, 1, 0, 0};
+         return se2arc_append_line(d, &attr, 0, 0, 1, 0);
+       },
+       SE2ARC_RANGE, "layer 16 is outside 0 .. 15"},
+      {"the next layer group 16", [](auto d) { return se2arc_next_layer_group(d, 16); },
+       SE2ARC_RANGE, "layer group 16"},
       {"text keyword 10", [](auto d) { return se2arc_write_text(d, 10, 0, 0, 1, 0, "A", 1); },
        SE2ARC_RANGE, "keyword 10"},
   };

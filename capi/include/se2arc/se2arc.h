@@ -781,7 +781,11 @@ SE2ARC_API int se2arc_save_losing(se2arc_drawing* d, const char* path, size_t pa
  * they hold what the read left: the attributes of the file's last entity,
  * not the host's current settings (for those, pass the header's current_*
  * values or mode 1 with 0: the current colour). A degenerate entity, or one
- * there is no memory for, is refused (SE2ARC_REFUSED) and nothing changes.
+ * there is no memory for, is refused (SE2ARC_REFUSED) and nothing changes;
+ * a number that is not finite, or a layer group or layer outside 0 .. 15
+ * (in `attr` or se2arc_next_layer*), is refused with SE2ARC_RANGE. Other
+ * codes are kept in range as the data model keeps them (a mark code outside
+ * -7 .. 11 becomes -3, ...).
  * Call se2arc_writer_init after the last appender. */
 
 SE2ARC_API int se2arc_next_layer_group(se2arc_drawing* d, int32_t group);
