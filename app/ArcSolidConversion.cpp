@@ -107,9 +107,10 @@ WriteBackVerdict JudgeWriteBack(const TJGdata& jg) {
   if (read.fault != MyFunc::FileFault::NotFound) {
     if (read.unmarkedUtf16) return {WriteBack::UnmarkedUtf16, {}};
     if (!read.Whole()) return {WriteBack::ReadNotWhole, {}};
-    if (read.replacedBytes) return {WriteBack::ReplacedBytes, {}};
   }
   if (CountInList(jg.EntSldE, jg.EntSldEN) == 0) return {WriteBack::NothingToConvert, {}};
+  // Only a file that would be written back is refused for its stand-ins.
+  if (read.replacedBytes) return {WriteBack::ReplacedBytes, {}};
   const JwwGaibu::ReemissionReport lost = JwwGaibu::CannotBeWrittenBack(jg);
   if (lost.Total() > 0) return {WriteBack::CannotWriteBack, lost};
   return {};

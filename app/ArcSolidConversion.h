@@ -48,15 +48,17 @@ bool ReadIntact(const JwwGaibu::TJGdata& jg);
 
 // May this store be converted and written back? One verdict for every front
 // end, which says it in its own words. The questions in their order: was the
-// transfer file read whole (without its mark UTF-16 is a case of its own),
-// with every byte a character, is there anything to convert, and can
-// everything of the selection be written back ("hd" deletes it all).
+// transfer file read whole (without its mark UTF-16 is a case of its own), is
+// there anything to convert, was every byte a character (texts read with
+// stand-ins would go back damaged; a file with nothing to convert is never
+// written back, so it is not refused for them), and can everything of the
+// selection be written back ("hd" deletes it all).
 enum class WriteBack {
   Allowed,
   UnmarkedUtf16,     // UTF-16 without a byte-order mark, read up to its first zero byte
   ReadNotWhole,      // read only in part
-  ReplacedBytes,     // read with stand-ins for bytes that name no character
   NothingToConvert,  // no circumference solid (a missing file included)
+  ReplacedBytes,     // read with stand-ins for bytes that name no character
   CannotWriteBack,   // entities no command writes back: see cannotWriteBack
 };
 struct WriteBackVerdict {

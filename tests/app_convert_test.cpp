@@ -163,6 +163,31 @@ TEST_F(ConvertCommandTest, AnInputNotReadAsWrittenIsRefusedAndNothingIsWritten) 
   }
 }
 
+// A block reference cannot be drawn anew, and "hd" would delete it for good:
+// nothing is written. The host's own degenerate solids go back as they came.
+TEST_F(ConvertCommandTest, BlockReferencesAreRefusedAndDegenerateSolidsWrittenBack) {
+  const fs::path in = folder / "JWC_TEMP.TXT";
+  const std::string blocks =
+      "hq\r\n 0 0 10 0\r\nBL 10 20 part\r\nse 5 5 1 1 0 0 6.28318530717959 100\r\n";
+  WriteBytes(in, blocks);
+  EXPECT_EQ(Run({in}), Se2arc::kConvertFailed);
+  EXPECT_TRUE(messages.ends_with(
+      "JWC_TEMP.TXT: the selection holds 1 block reference, which cannot be written back; the "
+      "file was kept as it was\n"))
+      << messages;
+  EXPECT_EQ(ReadBytes(in), blocks);
+
+  const std::string degenerate =
+      "hq\r\nse 5 5 1 1 0 0 6.28318530717959 100\r\nsl 10 10 10 10\r\n"
+      "so 0 0 5 1 0 0 6.28318530717959 100\r\nse 0 0 5 1 0 0 1 5\r\n";
+  WriteBytes(in, degenerate);
+  EXPECT_EQ(Run({in}), Se2arc::kConvertWritten);
+  const std::string out = ReadBytes(in);
+  EXPECT_TRUE(out.starts_with("hd\r\n"));
+  for (const char* line : {"\r\nsl 10 10 10 10\r\n", "\r\nso 0 0 5 1 0 0 6.28318530717959 100\r\n"})
+    EXPECT_NE(out.find(line), std::string::npos) << line << " in\n" << out;
+}
+
 // A NUL that only NULs follow cuts nothing off: such padding is read whole.
 TEST_F(ConvertCommandTest, TrailingNulsCutNothingOff) {
   const fs::path in = folder / "JWC_TEMP.TXT";

@@ -389,6 +389,47 @@ TEST_F(FormTest, ATransferFileNotReadAsWrittenIsAnnouncedOnShowAndNeverWritten) 
   }
 }
 
+// A block reference cannot be drawn anew from a command file, so converting
+// a selection that holds one would make the host delete it for good. The
+// window says so as it opens; OK writes nothing and closes as Cancel, so the
+// host says 未実行 and the drawing stays as it was.
+TEST_F(FormTest, ASelectionWithBlockReferencesIsAnnouncedOnShowAndNeverWritten) {
+  const std::string host =
+      "hq\r\n 0 0 10 0\r\nBL 10 20 part\r\nse 5 5 1 1 0 0 6.28318530717959 100\r\n"
+      "BL 0 0 other\r\n";
+  const std::u16string message =
+      u"選択した図形の中に、外部変形では作図し直せないもの（ブロック図形 2 個）があります。"
+      u"変換すると消えてしまうため、図面は変更しません。"
+      u"これらを選択しないで、もう一度実行してください。";
+  WriteBytes(TransferFile(), host);
+  form.FormShow();
+  EXPECT_EQ(view.messages, std::vector<std::u16string>{message});
+  form.Button1Click();
+  EXPECT_EQ(view.messages, (std::vector<std::u16string>{message, message}));
+  EXPECT_FALSE(form.OKflag);
+  ASSERT_EQ(view.closeRequests, 1);
+  CloseIfAsked();
+  EXPECT_EQ(ReadBytes(TransferFile()), host);
+}
+
+// Entities the host wrote that no program should make (a two-point solid
+// whose points coincide, a ring whose inner radius is above the outer) go
+// back as the host wrote them, beside the converted curves.
+TEST_F(FormTest, OkWritesBackTheHostsDegenerateSolidsAsTheyCame) {
+  std::vector<std::u16string> lines = kTwoSolids;
+  lines.push_back(u"sl 10 10 10 10");
+  lines.push_back(u"so 0 0 5 1 0 0 6.28318530717959 100 8");
+  WriteTransferFile(lines);
+  form.FormShow();
+  form.Button1Click();
+  CloseIfAsked();
+  EXPECT_TRUE(view.messages.empty());
+  const std::string out = ReadBytes(TransferFile());
+  EXPECT_TRUE(out.starts_with("hd\r\n"));
+  EXPECT_NE(out.find("\r\nsl 10 10 10 10\r\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("\r\nso 0 0 5 1 0 0 6.28318530717959 100\r\n"), std::string::npos) << out;
+}
+
 // A settings file that cannot be replaced keeps the position it had, rather
 // than being deleted (which would send the window back to 50, 50).
 TEST_F(FormTest, AFailedSettingsSaveKeepsTheOldPosition) {

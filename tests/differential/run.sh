@@ -3,11 +3,15 @@
 # them: builds that version from the repository's history, then reads every
 # file of a corpus with both (every public field of the store, and how the
 # read ended) and converts it with both jwc-convert programs (exit code and
-# every byte written). Any difference fails, but one that was made on
-# purpose: a file read with stand-ins for bytes that name no character (a
-# lead byte before a line end, broken UTF-8) was converted before and is
-# refused now, with its message and nothing written; such files are counted
-# apart.
+# every byte written). Any difference fails, but those made on purpose,
+# counted apart: a file read with stand-ins for bytes that name no character
+# (a lead byte before a line end, broken UTF-8) was converted before and is
+# refused now, with its message and nothing written; so is a selection that
+# holds block references, which no command draws anew (such a file is then
+# also compared without its block references); and entities the host wrote
+# that the entity commands refuse (degenerate solids, odd solid codes) were
+# left out before and are written back now: the new output is the old one
+# with lines added, none taken away or changed.
 #
 # The corpus: generated files of several sizes and seeds in code page 932
 # and UTF-8, some of them also in UTF-16 of both byte orders and with other
@@ -111,33 +115,63 @@ fi
 passed=0
 failed=0
 refused=0
-for file in "$corpus"/*; do
-  name=$(basename "$file")
-  "$work/dump-base" "$file" >"$work/store-base"
-  "$work/dump-new" "$file" >"$work/store-new"
-  cp "$file" "$work/in-base.txt"
-  cp "$file" "$work/in-new.txt"
+refused_blocks=0
+written_back=0
+
+# Compares what both jwc-convert programs did with one file; says what differs
+# beyond the changes made on purpose, or nothing.
+compare_conversions() {  # file
+  cp "$1" "$work/in-base.txt"
+  cp "$1" "$work/in-new.txt"
   "$convert_base" "$work/in-base.txt" "$work/out-base.txt" >/dev/null 2>&1
   code_base=$?
   "$convert_new" "$work/in-new.txt" "$work/out-new.txt" >/dev/null 2>"$work/err-new"
   code_new=$?
-  problem=
-  if ! cmp -s "$work/store-base" "$work/store-new"; then
-    problem="the stores differ: $(diff "$work/store-base" "$work/store-new" | head -n 4 | cut -c1-200)"
-  elif ((code_base == 0 && code_new == 1)) &&
-       grep -q 'some bytes are no character of its encoding' "$work/err-new"; then
-    if [[ -e $work/out-new.txt ]] || ! cmp -s "$file" "$work/in-new.txt"; then
+  local problem=
+  if ((code_base == 0 && code_new == 1)) &&
+     grep -q 'some bytes are no character of its encoding' "$work/err-new"; then
+    if [[ -e $work/out-new.txt ]] || ! cmp -s "$1" "$work/in-new.txt"; then
       problem="refused for bytes of no character, but wrote"
     else
       refused=$((refused + 1))
+    fi
+  elif ((code_base == 0 && code_new == 1)) &&
+       grep -q 'which cannot be written back' "$work/err-new"; then
+    if [[ -e $work/out-new.txt ]] || ! cmp -s "$1" "$work/in-new.txt"; then
+      problem="refused for block references, but wrote"
+    else
+      refused_blocks=$((refused_blocks + 1))
+      grep -av '^BL ' "$1" >"$work/without-blocks.txt"
+      rm -f "$work/out-base.txt" "$work/out-new.txt"
+      problem=$(compare_conversions "$work/without-blocks.txt")
+      [[ -n $problem ]] && problem="without its block references: $problem"
     fi
   elif ((code_base != code_new)); then
     problem="jwc-convert exits $code_base before, $code_new now"
   elif [[ -e $work/out-base.txt || -e $work/out-new.txt ]] &&
        ! cmp -s "$work/out-base.txt" "$work/out-new.txt"; then
-    problem="jwc-convert writes other bytes: $(cmp "$work/out-base.txt" "$work/out-new.txt" 2>&1)"
+    if diff -a "$work/out-base.txt" "$work/out-new.txt" | grep -q '^<'; then
+      problem="jwc-convert writes other bytes: $(cmp "$work/out-base.txt" "$work/out-new.txt" 2>&1)"
+    else
+      echo written-back >>"$work/written-back"
+    fi
   fi
   rm -f "$work/out-base.txt" "$work/out-new.txt"
+  echo "$problem"
+}
+
+for file in "$corpus"/*; do
+  name=$(basename "$file")
+  "$work/dump-base" "$file" >"$work/store-base"
+  "$work/dump-new" "$file" >"$work/store-new"
+  problem=
+  if ! cmp -s "$work/store-base" "$work/store-new"; then
+    problem="the stores differ: $(diff "$work/store-base" "$work/store-new" | head -n 4 | cut -c1-200)"
+  else
+    : >"$work/counts"
+    problem=$(compare_conversions "$file"; echo "$refused $refused_blocks" >"$work/counts")
+    read -r refused refused_blocks <"$work/counts"
+  fi
   if [[ -n $problem ]]; then
     echo "FAIL $name: $problem"
     failed=$((failed + 1))
@@ -145,6 +179,9 @@ for file in "$corpus"/*; do
     passed=$((passed + 1))
   fi
 done
+[[ -e $work/written-back ]] && written_back=$(wc -l <"$work/written-back")
+echo "differential: $refused_blocks of them refused now for block references, converted before"
+echo "differential: $written_back of them write back entities that were left out before"
 echo "differential: $refused of them refused now for bytes of no character, converted before"
 echo "$passed passed, $failed failed"
 ((failed == 0))

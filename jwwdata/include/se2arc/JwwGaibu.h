@@ -25,6 +25,13 @@
 //   S_EntAll / S_EntAllp, S_ commands
 //   SaveTempFile  write the queue over the host's file
 //
+// A program that replaces the selection ("hd") takes the safe course
+// instead: ReemitSelection (Reemission.h) with a choice per entity, and
+// SaveSelection (SelectionSave.h), which refuses to save while any entity of
+// the selection would be lost and leaves the file as it was. Before anything
+// is queued, CannotBeWrittenBack tells what no re-emission can write back
+// (block references), for the program to say so and write nothing.
+//
 // Why S_Init. The store keeps one set of working attribute fields (layer
 // group, layer, colour, line type, width, text kind and size, base point,
 // font, point colour, solid colour, each with a must-send flag), and they
