@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
   se2arc_read_report report;
   se2arc_header header;
   int32_t n, i;
+  int rc;
   double kind_width, kind_spacing, scale = 1;
   if (se2arc_open(&d) != SE2ARC_OK) return failed(d, "open");
   if (se2arc_read(d, path, strlen(path)) != SE2ARC_OK) return failed(d, "read");
@@ -36,13 +37,16 @@ int main(int argc, char** argv) {
   }
   se2arc_header_get(d, &header);
 
-  se2arc_writer_init(d);
-  se2arc_write_layer_group(d, header.current_layer_group);
-  se2arc_write_layer(d, header.current_layer);
-  se2arc_write_text_kind(d, header.current_text_kind, header.current_text_width,
-                         header.current_text_height, header.current_text_spacing,
-                         header.current_text_colour, 0);
-  se2arc_write_base_point(d, 4); /* centred on the point */
+  /* Each call checks its values: a layer or text kind the host would
+   * misread is refused with words rather than written. */
+  if (se2arc_writer_init(d) != SE2ARC_OK ||
+      se2arc_write_layer_group(d, header.current_layer_group) != SE2ARC_OK ||
+      se2arc_write_layer(d, header.current_layer) != SE2ARC_OK ||
+      se2arc_write_text_kind(d, header.current_text_kind, header.current_text_width,
+                             header.current_text_height, header.current_text_spacing,
+                             header.current_text_colour, 0) != SE2ARC_OK ||
+      se2arc_write_base_point(d, 4) != SE2ARC_OK) /* centred on the point */
+    return failed(d, "attributes");
   kind_width = header.current_text_width;
   kind_spacing = header.current_text_spacing;
   if (header.current_text_kind >= 1 && header.current_text_kind <= 10) {
@@ -62,8 +66,8 @@ int main(int argc, char** argv) {
     len = snprintf(label, sizeof label, "R=%g", c.r);
     /* The host draws a text to its vector's length. */
     se2arc_text_length(label, (size_t)len, kind_width, kind_spacing, scale, &length);
-    if (se2arc_write_text(d, 0, c.cx, c.cy, length, 0, label, (size_t)len) == SE2ARC_NOMEM)
-      return failed(d, "text");
+    rc = se2arc_write_text(d, 0, c.cx, c.cy, length, 0, label, (size_t)len);
+    if (rc != SE2ARC_OK && rc != SE2ARC_REFUSED) return failed(d, "text");
   }
   if (se2arc_save(d, path, strlen(path)) != SE2ARC_OK) return failed(d, "save");
   se2arc_close(d);

@@ -7,6 +7,7 @@ REM #h1
 REM #hc”¼Œa‚ð‹L“ü‚·‚é‰~‚ð”ÍˆÍ‘I‘ð‚µ‚Ä‚­‚¾‚³‚¢
 REM #g1
 REM #ht10
+REM #zc
 REM #e
 :START
 py -3 "%~dp0label_circles.py" "%~dp0JWC_TEMP.TXT"

@@ -38,7 +38,7 @@ def label_circles(path: str) -> int:
         writer.text(
             circle.cx, circle.cy, x2, y2, label,
             kind=kind, char_width=size.width, char_height=size.height, char_spacing=size.spacing,
-            colour=size.colour, base_point=4, layer_group=circle.layer_group, layer=circle.layer,
+            colour=size.colour if kind == 0 else None, base_point=4, layer_group=circle.layer_group, layer=circle.layer,
         )
     writer.save(path)
     return 0

@@ -22,6 +22,10 @@ CUT = 9
 MISUSE = 10
 REFUSED = 11
 DAMAGED = 12
+RANGE = 13
+UNENCODABLE = 14
+COURSE = 15
+LOSS = 16
 
 KIND_LINE = 1
 KIND_CIRCLE = 2
@@ -186,6 +190,30 @@ class LeftOut(ctypes.Structure):
     ]
 
 
+class Rule(ctypes.Structure):
+    _fields_ = [
+        ("kinds", ctypes.c_uint32),
+        ("layer_groups", ctypes.c_uint32),
+        ("layers", ctypes.c_uint32),
+        ("colours", ctypes.POINTER(i32)),
+        ("colour_count", i32),
+        ("drop", i32),
+        ("overrides", Overrides),
+        ("find", ctypes.c_char_p),
+        ("find_len", size_t),
+        ("replace", ctypes.c_char_p),
+        ("replace_len", size_t),
+    ]
+
+
+class ReemitReport(ctypes.Structure):
+    _fields_ = [("written", i32), ("dropped", i32 * KIND_COUNT), ("dropped_total", i32)]
+
+
+TEXT_STRICT = 0
+TEXT_REPLACE = 1
+
+
 RECORD_TYPES = {
     KIND_LINE: LineRecord,
     KIND_CIRCLE: CircleRecord,
@@ -331,10 +359,15 @@ _PROTOTYPES: Tuple[Tuple[str, type, Tuple[type, ...]], ...] = (
     ("se2arc_polyline_reset", ctypes.c_int, (_drawing,)),
     ("se2arc_reemit", ctypes.c_int, (_drawing, ctypes.POINTER(Overrides), i32)),
     ("se2arc_left_out_get", ctypes.c_int, (_drawing, ctypes.POINTER(LeftOut))),
+    ("se2arc_reemit_rules", ctypes.c_int, (_drawing, ctypes.POINTER(Rule), i32, i32)),
+    ("se2arc_reemit_report_get", ctypes.c_int, (_drawing, ctypes.POINTER(ReemitReport))),
+    ("se2arc_set_text_mode", ctypes.c_int, (_drawing, i32)),
+    ("se2arc_replaced_count", i32, (_drawing,)),
     ("se2arc_queue_count", i32, (_drawing,)),
     ("se2arc_queue_line", ctypes.c_int, (_drawing, i32, _out_text, _out_size)),
     ("se2arc_queue_clear", ctypes.c_int, (_drawing,)),
     ("se2arc_save", ctypes.c_int, (_drawing, _text, size_t)),
+    ("se2arc_save_losing", ctypes.c_int, (_drawing, _text, size_t)),
 )
 
 for _name, _result, _arguments in _PROTOTYPES:

@@ -9,10 +9,11 @@ left.
 import ctypes
 import os
 from itertools import compress
-from typing import TYPE_CHECKING, Dict, Optional, Tuple, Union
+from typing import Dict, Optional, Tuple
 
 from . import _capi
-from .errors import Error, ReadError, check
+from ._calls import PathLike, check, encode_path
+from .errors import Error, ReadError
 from .kind_store import KindStore, LibraryHandle
 from .records import (
     Arc,
@@ -35,11 +36,7 @@ from .records import (
     TextKind,
 )
 from .sequences import Entities, Records
-
-if TYPE_CHECKING:
-    from .writer import Writer
-
-PathLike = Union[str, "os.PathLike[str]"]
+from .writer import Writer
 
 ENCODINGS = {
     0: "cp932",
@@ -66,11 +63,6 @@ KINDS: Dict[int, Tuple[str, type]] = {
     _capi.KIND_SOLID_SO: ("solids_so", SolidSO),
     _capi.KIND_SOLID_SG: ("solids_sg", SolidSG),
 }
-
-
-def encode_path(path: PathLike) -> bytes:
-    """A path as the library takes it: UTF-8, on Windows as well."""
-    return os.fspath(path).encode("utf-8", "surrogateescape")
 
 
 def read(path: PathLike) -> "Drawing":
@@ -123,6 +115,7 @@ class Drawing:
         self._library = library
         self._records: Dict[int, Records] = {}
         self._entities: Optional[Entities] = None
+        self._writer: Optional[Writer] = None
         self.path = path
         handle = self.handle
         report = _capi.ReadReport()
@@ -239,11 +232,17 @@ class Drawing:
             self._entities = Entities(stores, list(compress(kinds, known)), list(compress(indices, known)))
         return self._entities
 
-    def writer(self) -> "Writer":
-        """A Writer of commands for the host, its record of attributes started afresh."""
-        from .writer import Writer
+    def writer(self, replace: bool = False) -> Writer:
+        """A Writer of commands for the host with a queue of its own, empty,
+        its record of attributes started afresh. A writer made before it
+        loses its queue and refuses every call (CourseError). replace=True
+        writes characters that the file's encoding cannot hold as "?"
+        instead of raising UnencodableText."""
+        self._writer = Writer(self, replace)
+        return self._writer
 
-        return Writer(self)
+    def _is_current(self, writer: Writer) -> bool:
+        return self._writer is writer
 
     def __repr__(self) -> str:
         counts = ", ".join(

@@ -7,8 +7,6 @@ file looked as the host writes it.
 """
 from typing import Optional
 
-from . import _capi
-
 
 class Error(Exception):
     """A call into the se2arc library failed; `code` is the library's code."""
@@ -41,6 +39,32 @@ class SaveError(Error):
         self.cause = cause
 
 
+class ValueOutOfRange(Error, ValueError):
+    """A value the host would misread: a number that is not finite, a layer
+    outside 0 .. 15, a colour, line type, width, mark code or text kind
+    outside the host's codes. The message names the argument and its range;
+    nothing was written."""
+
+
+class UnencodableText(Error, ValueError):
+    """A text holds a character that the file's encoding cannot hold (code
+    page 932 unless the read file was UTF-8); the message names the character
+    and its position. Writer(replace=True) writes such characters as "?"."""
+
+
+class CourseError(Error):
+    """A writer call out of the writer's course: "hd" after other lines, a
+    second re-emission into one queue, a writer that a newer one replaced.
+    Nothing was written."""
+
+
+class LossError(SaveError):
+    """The queue starts with "hd" (delete the selection) but does not write
+    back every entity of the selection: saving it would lose them from the
+    user's drawing. The cause counts them by kind and reason; the file is as
+    it was. Writer.save(path, allow_loss=True) saves such a queue on purpose."""
+
+
 class OutOfMemory(Error, MemoryError):
     """The library ran out of memory; the object is as it was before the call."""
 
@@ -51,12 +75,3 @@ def error_for(code: int, message: str, path: Optional[str] = None, kind: type = 
         return kind(path, message, code)
     return kind(message, code)
 
-
-def check(handle: Optional[int], code: int) -> None:
-    """Raises the exception for a failed call on `handle`."""
-    if code == _capi.OK:
-        return
-    message = _capi.lib.se2arc_errmsg(handle).decode("utf-8", "replace")
-    if code == _capi.NOMEM:
-        raise OutOfMemory(message, code)
-    raise Error(message, code)

@@ -17,7 +17,8 @@ from operator import add, itemgetter
 from typing import Callable, Dict, Iterator, List, Optional, Sequence, Tuple
 
 from . import _capi
-from .errors import Error, check
+from ._calls import check
+from .errors import Error
 from .records import Block, Dimension, Line, Text
 
 # Records copied from the library per call: large enough that the call's

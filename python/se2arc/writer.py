@@ -12,12 +12,12 @@ False.
 import ctypes
 import math
 import os
-from dataclasses import dataclass
-from typing import Dict, Iterable, List, Optional, Sequence, Tuple
+from dataclasses import dataclass, field
+from typing import TYPE_CHECKING, Dict, Iterable, List, Optional, Sequence, Tuple, Union
 
 from . import _capi
-from .drawing import Drawing, PathLike, check, encode_path
-from .errors import SaveError
+from ._calls import PathLike, check, encode_path, encode_text, message
+from .errors import CourseError, LossError, SaveError
 from .records import (
     Arc,
     Block,
@@ -39,6 +39,9 @@ from .records import (
     Text,
 )
 
+if TYPE_CHECKING:
+    from .drawing import Drawing
+
 CODES = 0  # mode 0 of the attribute calls: the host's codes as given
 
 KIND_NAMES: Dict[int, str] = {
@@ -46,14 +49,21 @@ KIND_NAMES: Dict[int, str] = {
 }
 
 
+KIND_CODES: Dict[str, int] = {name: kind for kind, name in KIND_NAMES.items()}
+
+
 @dataclass(frozen=True)
 class LeftOut:
     """What a re-emission did not write: how many entities, by kind name
     ("block", "solid-se", ...) and reason ("block reference", "degenerate",
-    "code not taken", "no record"). True when anything was left out."""
+    "code not taken", "no record"). True when anything was left out.
+    `dropped` counts by kind name what a rule dropped on purpose, `written`
+    the entities written."""
 
     counts: Dict[Tuple[str, str], int]
     stopped_by_esc: bool = False
+    dropped: Dict[str, int] = field(default_factory=dict)
+    written: int = 0
 
     @property
     def total(self) -> int:
@@ -69,31 +79,113 @@ class LeftOut:
         return bool(self.counts) or self.stopped_by_esc
 
 
-def _utf8(text: str) -> bytes:
-    return text.encode("utf-8", "surrogatepass")
+@dataclass(frozen=True)
+class Rule:
+    """A rule of Writer.reemit(): which entities it takes and what it does
+    with them, applied by the library to every entity.
+
+    Which: kinds (names such as "line", "text", "solid-se", or kind codes),
+    layer_groups, layers and colours (host codes; a dimension's is its
+    line's); an empty one takes every value, the others must all hold the
+    entity's. What: drop=True leaves the entity out on purpose (counted as
+    dropped, not lost); otherwise it is written with the given attributes
+    (layer_group, layer, colour, line_type, width, text_colour, base_point;
+    rgb the own colour of solids with colour=10), and replace=(old, new)
+    replaces each `old` in a text or a dimension's value by `new`."""
+
+    kinds: Sequence[Union[int, str]] = ()
+    layer_groups: Sequence[int] = ()
+    layers: Sequence[int] = ()
+    colours: Sequence[int] = ()
+    drop: bool = False
+    layer_group: Optional[int] = None
+    layer: Optional[int] = None
+    colour: Optional[int] = None
+    line_type: Optional[int] = None
+    width: Optional[int] = None
+    text_colour: Optional[int] = None
+    base_point: Optional[int] = None
+    rgb: Optional[int] = None
+    replace: Optional[Tuple[str, str]] = None
+
+
+def _bits(values: Iterable[int], what: str, top: int) -> int:
+    bits = 0
+    for value in values:
+        if not 0 <= value <= top:
+            raise ValueError(f"{what} {value} is outside 0 .. {top}")
+        bits |= 1 << value
+    return bits
+
+
+def _kind_code(kind: Union[int, str]) -> int:
+    if isinstance(kind, str):
+        if kind not in KIND_CODES:
+            raise ValueError(f"kind {kind!r} is none of {', '.join(KIND_CODES)}")
+        return KIND_CODES[kind]
+    return kind
+
+
+def _plain_rule(rule: Rule, keep: list) -> "_capi.Rule":
+    """The library's form of a rule; `keep` holds what its pointers point to."""
+    def own(value: Optional[int]) -> int:
+        return -1 if value is None else value
+
+    plain = _capi.Rule()
+    plain.kinds = _bits((_kind_code(k) for k in rule.kinds), "kind", _capi.KIND_COUNT - 1)
+    plain.layer_groups = _bits(rule.layer_groups, "layer group", 15)
+    plain.layers = _bits(rule.layers, "layer", 15)
+    colours = (_capi.i32 * len(rule.colours))(*rule.colours)
+    keep.append(colours)
+    plain.colours = ctypes.cast(colours, ctypes.POINTER(_capi.i32))
+    plain.colour_count = len(rule.colours)
+    plain.drop = 1 if rule.drop else 0
+    plain.overrides = _capi.Overrides(
+        own(rule.layer_group), own(rule.layer), own(rule.colour), own(rule.line_type), own(rule.width),
+        own(rule.text_colour), own(rule.base_point), rule.rgb or 0,
+    )
+    if rule.replace is not None:
+        old, new = (encode_text(rule.replace[0], "replace's old text"), encode_text(rule.replace[1], "replace's new text"))
+        keep.extend((old, new))
+        plain.find, plain.find_len = old, len(old)
+        plain.replace, plain.replace_len = new, len(new)
+    return plain
 
 
 class Writer:
     """Queues command lines for the host in a drawing; save() writes them."""
 
-    def __init__(self, drawing: Drawing) -> None:
+    def __init__(self, drawing: "Drawing", replace: bool = False) -> None:
+        """Made by Drawing.writer(), which starts the drawing's queue afresh."""
         self._drawing = drawing
         self._flags = 0
-        self._call(_capi.lib.se2arc_writer_init)
+        # write() leaves the host on the entities' layers; save() then puts
+        # it back on its current layer group and layer, as reemit() does.
+        self._ends_off_current = False
+        handle = drawing.handle
+        check(handle, _capi.lib.se2arc_writer_init(handle))
+        check(handle, _capi.lib.se2arc_set_text_mode(handle, _capi.TEXT_REPLACE if replace else _capi.TEXT_STRICT))
 
     # --- plumbing -----------------------------------------------------------
 
-    def _call(self, function, *arguments) -> None:
+    @property
+    def _handle(self) -> int:
         handle = self._drawing.handle
+        if not self._drawing._is_current(self):
+            raise CourseError("this writer's queue is gone: a newer drawing.writer() replaced it", _capi.COURSE)
+        return handle
+
+    def _call(self, function, *arguments) -> None:
+        handle = self._handle
         check(handle, function(handle, *arguments))
 
     def _entity(self, function, *arguments) -> bool:
+        handle = self._handle
         # The flag lines hold for the next entity only, so they come last,
         # right before it.
         flags, self._flags = self._flags, 0
         if flags:
             self._call(_capi.lib.se2arc_write_flags, flags)
-        handle = self._drawing.handle
         code = function(handle, *arguments)
         if code == _capi.REFUSED:
             return False
@@ -130,6 +222,20 @@ class Writer:
         self._flags = flags or 0
 
     def _text_style(self, kind, char_width, char_height, char_spacing, colour, base_point, font) -> None:
+        # A text's colour is its kind's: kinds 1 .. 10 take the host's
+        # table's colour, a colour of its own needs the free size (kind 0)
+        # with its sizes, which a colour without a kind then chooses.
+        if colour is not None and kind is None:
+            if not (char_width > 0 and char_height > 0):
+                raise ValueError(
+                    f"colour={colour} without a kind needs char_width and char_height for kind 0, "
+                    "the free size; kinds 1 .. 10 take the colour of the host's table"
+                )
+            kind = 0
+        if colour is not None and kind not in (None, 0):
+            raise ValueError(f"kind={kind} takes the colour of the host's table, not colour={colour}; use kind=0")
+        if kind == 0 and colour is None:
+            raise ValueError("kind=0, the free size, needs its colour")
         lib = _capi.lib
         if kind is not None:
             self._call(
@@ -138,26 +244,40 @@ class Writer:
         if base_point is not None:
             self._call(lib.se2arc_write_base_point, base_point)
         if font is not None:
-            data = _utf8(font)
+            data = encode_text(font, "font")
             self._call(lib.se2arc_write_font, data, len(data))
 
     # --- the whole drawing ----------------------------------------------------
 
+    def clear(self) -> None:
+        """Empties the queue and starts the writer afresh, as a new writer
+        starts: the next lines may begin with "hd" and a re-emission."""
+        self._call(_capi.lib.se2arc_queue_clear)
+        self._flags = 0
+        self._ends_off_current = False
+
     def delete_selection(self) -> None:
-        """Queues "hd": the host deletes the entities it handed over."""
+        """Queues "hd": the host deletes the entities it handed over. Only as
+        the first line (CourseError otherwise); save() then refuses to lose
+        any entity of the selection (LossError)."""
         self._call(_capi.lib.se2arc_delete_selection)
 
-    def reemit(self, grouped: bool = False) -> LeftOut:
-        """Queues every entity of the drawing in file order, with its own attributes.
+    def reemit(self, *rules: Rule, grouped: bool = False) -> LeftOut:
+        """Queues every entity of the drawing in file order, with its own
+        attributes, or as the first of `rules` that takes it says (dropped,
+        other attributes, a word replaced); once per queue.
 
         grouped=False writes every line of a polyline on its own; True
         writes the other entities first and then each polyline as one "pl"
         group. Returns what was left out because the host cannot take it
-        (block references, degenerate entities, codes the writer does not
-        take).
+        (block references, ...), what the rules dropped and how many
+        entities were written.
         """
-        handle = self._drawing.handle
-        self._call(_capi.lib.se2arc_reemit, None, 1 if grouped else 0)
+        handle = self._handle
+        keep: list = []
+        plain = (_capi.Rule * len(rules))(*(_plain_rule(rule, keep) for rule in rules))
+        self._call(_capi.lib.se2arc_reemit_rules, plain, len(rules), 1 if grouped else 0)
+        self._ends_off_current = False
         report = _capi.LeftOut()
         check(handle, _capi.lib.se2arc_left_out_get(handle, ctypes.byref(report)))
         counts = {
@@ -166,16 +286,25 @@ class Writer:
             for index, reason in enumerate(_capi.LEFT_OUT_REASONS)
             if report.count[kind][index]
         }
-        return LeftOut(counts, bool(report.stopped_by_esc))
+        done = _capi.ReemitReport()
+        check(handle, _capi.lib.se2arc_reemit_report_get(handle, ctypes.byref(done)))
+        dropped = {KIND_NAMES[kind]: done.dropped[kind] for kind in KIND_NAMES if done.dropped[kind]}
+        return LeftOut(counts, bool(report.stopped_by_esc), dropped, done.written)
+
+    @property
+    def replaced(self) -> int:
+        """How many characters that the file's encoding cannot hold were
+        written as "?" (drawing.writer(replace=True)) since the queue started."""
+        return _capi.lib.se2arc_replaced_count(self._handle)
 
     def raw(self, line: str) -> None:
         """Queues one command line as it is."""
-        data = _utf8(line)
+        data = encode_text(line, "line")
         self._call(_capi.lib.se2arc_write_raw, data, len(data))
 
     def comment(self, text: str) -> None:
         """Queues "h#" and a text, which the host shows on its status line."""
-        data = _utf8(text)
+        data = encode_text(text, "comment")
         self._call(_capi.lib.se2arc_write_comment, data, len(data))
 
     # --- entities -------------------------------------------------------------
@@ -247,7 +376,7 @@ class Writer:
         """
         self._attributes(**attributes)
         self._text_style(kind, char_width, char_height, char_spacing, colour, base_point, font)
-        data = _utf8(text)
+        data = encode_text(text)
         return self._entity(_capi.lib.se2arc_write_text, keyword, x1, y1, x2, y2, data, len(data))
 
     def dimension(
@@ -270,7 +399,7 @@ class Writer:
         The text style as in text(), its colour as text_colour."""
         self._attributes(**attributes)
         self._text_style(kind, char_width, char_height, char_spacing, text_colour, base_point, font)
-        data = _utf8(text)
+        data = encode_text(text, "dimension text")
         return self._entity(_capi.lib.se2arc_write_dim, *line, *text_at, data, len(data))
 
     # Solids take a line colour, or their own colour `rgb` (0xBBGGRR), which
@@ -335,6 +464,7 @@ class Writer:
             "flags": record.flags,
         }
         a.update(overrides)
+        self._ends_off_current = True
         r = record
         if isinstance(r, Line):
             return self.line(r.x1, r.y1, r.x2, r.y2, **a)
@@ -378,10 +508,12 @@ class Writer:
         # of the free size (kind 0), at its own size.
         colour = a.pop("colour")
         del a["line_type"], a["width"]
+        kind = 0 if free_size else t.kind
         return self.text(
             t.x1, t.y1, t.x2, t.y2, t.text,
-            keyword=t.keyword, kind=0 if free_size else t.kind, char_width=t.char_width, char_height=t.char_height,
-            char_spacing=t.char_spacing, colour=colour, base_point=t.base_point, font=t.font, **a,
+            keyword=t.keyword, kind=kind, char_width=t.char_width, char_height=t.char_height,
+            char_spacing=t.char_spacing, colour=colour if kind == 0 else None, base_point=t.base_point, font=t.font,
+            **a,
         )
 
     def _write_dimension(self, d: Dimension, overrides: dict) -> bool:
@@ -398,7 +530,7 @@ class Writer:
         return self.dimension(
             (line.x1, line.y1, line.x2, line.y2), (t.x1, t.y1, t.x2, t.y2), t.text,
             kind=t.kind, char_width=t.char_width, char_height=t.char_height, char_spacing=t.char_spacing,
-            text_colour=t.colour, base_point=t.base_point, font=t.font, **a,
+            text_colour=t.colour if t.kind == 0 else None, base_point=t.base_point, font=t.font, **a,
         )
 
     # --- the queue ----------------------------------------------------------------
@@ -406,7 +538,7 @@ class Writer:
     @property
     def lines(self) -> List[str]:
         """The command lines queued so far."""
-        handle = self._drawing.handle
+        handle = self._handle
         count = _capi.lib.se2arc_queue_count(handle)
         text = ctypes.c_void_p()
         length = _capi.size_t()
@@ -416,20 +548,34 @@ class Writer:
             lines.append(_capi.text_at(text.value or 0, length.value))
         return lines
 
-    def save(self, path: PathLike) -> None:
+    def save(self, path: PathLike, allow_loss: bool = False) -> None:
         """Writes the queued lines over `path` in one step ("hq", nothing to
         do, when nothing is queued): UTF-8 with its mark when the read file
-        was UTF-8, else code page 932; CR LF after every line.
+        was UTF-8, else code page 932; CR LF after every line. After write()
+        it first puts the host back on its current layer group and layer.
+
+        A queue that starts with "hd" must write back every entity of the
+        selection (reemit()) or drop it on purpose: otherwise save() raises
+        LossError, counting what would be lost, and the file is as it was.
+        allow_loss=True saves such a queue anyway.
 
         Raises SaveError naming the file and the cause; the file is then as
         it was, unless the code is DAMAGED (a folder that takes no new file
         made the save overwrite it in place, and that write failed)."""
-        handle = self._drawing.handle
+        handle = self._handle
+        if self._ends_off_current:
+            current = self._drawing.current
+            self._call(_capi.lib.se2arc_write_layer_group, current.layer_group)
+            self._call(_capi.lib.se2arc_write_layer, current.layer)
+            self._ends_off_current = False
         encoded = encode_path(path)
-        code = _capi.lib.se2arc_save(handle, encoded, len(encoded))
-        if code != _capi.OK:
-            message = _capi.lib.se2arc_errmsg(handle).decode("utf-8", "replace")
-            raise SaveError(os.fspath(path), message.rpartition(": ")[2] or message, code)
+        save = _capi.lib.se2arc_save_losing if allow_loss else _capi.lib.se2arc_save
+        code = save(handle, encoded, len(encoded))
+        if code == _capi.OK:
+            return
+        words = message(handle)
+        cause = words[len(os.fspath(path)) + 2 :] if words.startswith(os.fspath(path) + ": ") else words
+        raise (LossError if code == _capi.LOSS else SaveError)(os.fspath(path), cause, code)
 
 
 def text_vector(text: str, char_width: float, char_spacing: float, scale: float = 1.0, degrees: float = 0.0) -> Tuple[float, float]:
@@ -440,7 +586,7 @@ def text_vector(text: str, char_width: float, char_spacing: float, scale: float 
     all in paper millimetres; `scale` is the layer group's (100 for 1:100)
     and turns them into drawing units.
     """
-    data = _utf8(text)
+    data = encode_text(text)
     length = ctypes.c_double()
     check(None, _capi.lib.se2arc_text_length(data, len(data), char_width, char_spacing, scale, ctypes.byref(length)))
     length = length.value

@@ -89,7 +89,7 @@ UNDER_A_LIMIT = textwrap.dedent(
         writer = drawing.writer()
         writer.delete_selection()
         writer.reemit()
-        writer.save(sys.argv[2])
+        writer.save(sys.argv[2], allow_loss=True)
     except (se2arc.ReadError, se2arc.OutOfMemory, MemoryError) as error:
         print(type(error).__name__, error)
         sys.exit(3)

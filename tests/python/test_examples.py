@@ -79,10 +79,18 @@ def read_all(path: Path) -> dict:
         return {name: getattr(drawing, name) for name, _ in se2arc.KINDS.values()}
 
 
+def without_blocks(path: Path) -> Path:
+    """The selection as a batch file with REM #ht10 hands it over: no block references."""
+    lines = path.read_bytes().split(b"\r\n")
+    path.write_bytes(b"\r\n".join(line for line in lines if not line.startswith(b"BL ")))
+    return path
+
+
 def test_recolour_layer_recolours_the_current_layer_only(transfer_file: Path, tmp_path: Path):
-    """The output holds what a re-emission writes back (the host takes no
-    degenerate entity), with the colour changed on the current layer only."""
+    """The output holds every entity of the selection, with the colour
+    changed on the current layer only."""
     colour = 5
+    without_blocks(transfer_file)
     reemitted = tmp_path / "reemitted.txt"
     with se2arc.read(transfer_file) as drawing:
         group, layer = drawing.current.layer_group, drawing.current.layer
@@ -117,6 +125,15 @@ def test_recolour_layer_recolours_the_current_layer_only(transfer_file: Path, tm
     for old, new in zip(before["dimensions"], after["dimensions"]):
         assert (new.line.x1, new.line.y1, new.line.x2, new.line.y2) == (old.line.x1, old.line.y1, old.line.x2, old.line.y2)
         assert (new.text.text, new.text.x1, new.text.y1) == (old.text.text, old.text.x1, old.text.y1)
+
+
+def test_recolour_layer_loses_nothing_of_a_selection_with_a_block(tmp_path: Path):
+    source = tmp_path / "JWC_TEMP.TXT"
+    source.write_bytes(b'hq\r\nlg0\r\nly0\r\n#\r\n 0 0 10 0\r\nBL 0 0 "part\r\n')
+    result = run_example("recolour_layer.py", source, 5)
+    assert result.returncode == 1
+    assert "1 block (block reference)" in result.stderr
+    assert source.read_bytes().startswith(b"he")
 
 
 def test_recolour_layer_leaves_a_damaged_file_alone(tmp_path: Path):

@@ -20,7 +20,8 @@ def python_reemission(source: Path, target: Path, form: str):
         writer = drawing.writer()
         writer.delete_selection()
         left_out = writer.reemit(grouped=form == "grouped")
-        writer.save(target)
+        # The bytes are compared with the C++ re-emission's, losses and all.
+        writer.save(target, allow_loss=True)
         return left_out
 
 
@@ -57,8 +58,9 @@ def test_repository_files_and_host_samples(tmp_path):
 
 @pytest.mark.parametrize("form", FORMS)
 def test_left_out_names_what_the_host_cannot_take(tmp_path, form):
-    """A block reference and solids the writer refuses are reported per kind,
-    and they are not written; everything else is."""
+    """A block reference is reported per kind and not written; the host's
+    own solids that the entity commands refuse go back as the host wrote
+    them, and so does everything else."""
     source = tmp_path / "JWC_TEMP.TXT"
     source.write_bytes(
         b"\r\n".join(
@@ -81,12 +83,12 @@ def test_left_out_names_what_the_host_cannot_take(tmp_path, form):
     target = tmp_path / "out.txt"
     left_out = python_reemission(source, target, form)
     names = se2arc.writer.KIND_NAMES
-    assert left_out.counts == {
-        (names[8], "block reference"): 1,
-        (names[13], "code not taken"): 1,
-        (names[14], "degenerate"): 1,
-    }
-    assert left_out.by_kind() == {names[8]: 1, names[13]: 1, names[14]: 1} and left_out.total == 3
+    assert left_out.counts == {(names[8], "block reference"): 1}
+    assert left_out.by_kind() == {names[8]: 1} and left_out.total == 1
     written = target.read_bytes().split(b"\r\n")
     assert b"ci 0 0 5" in written
-    assert not [line for line in written if line.startswith((b"BL", b"se", b"so"))]
+    assert not [line for line in written if line.startswith(b"BL")]
+    assert [line for line in written if line.startswith((b"se", b"so"))] == [
+        b"se 0 0 5 1 0 0 3.14 7",
+        b"so 0 0 5 1 0 0 3.14 5",
+    ]

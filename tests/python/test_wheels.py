@@ -27,6 +27,7 @@ PLATFORMS = {
 }
 PACKAGE_FILES = {
     "__init__.py",
+    "_calls.py",
     "_capi.py",
     "drawing.py",
     "errors.py",

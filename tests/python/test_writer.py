@@ -43,7 +43,7 @@ ROWS = [
             0, 0, 30, 0, "半径 R=10", kind=0, char_width=3, char_height=3.5, char_spacing=0.5, colour=4,
             base_point=4, font="ＭＳ 明朝", layer=1,
         ),
-        ["S_Lay 1", "S_Mjs 0 3 3.5 0.5 4 0", "S_Mbs 4", "S_Font ＭＳ 明朝", "S_Text 0 0 0 30 0 半径 R=10"],
+        ["S_Lay 1", "S_Mjs 0 3 3.5 0.5 4 0", "S_Mbs 4", "S_Font <ＭＳ 明朝>", "S_Text 0 0 0 30 0 半径 R=10"],
     ),
     (
         "a text of a kind of the host's table, under another keyword",
@@ -110,7 +110,8 @@ def test_writer_equals_the_cpp_writer(tmp_path: Path, calls, cpp):
     with se2arc.read(SOURCE) as drawing:
         writer = drawing.writer()
         calls(writer)
-        writer.save(actual)
+        # Lines compared with the C++ writer's: a queue after hd is saved as it is.
+        writer.save(actual, allow_loss=True)
     assert actual.read_bytes() == expected.read_bytes()
 
 
