@@ -1,0 +1,360 @@
+// DiffDrawings: pairing by kind and geometry in two passes. The first pass
+// sorts every entity by its kind and its geometry rounded to the tolerance,
+// which pairs nearly everything of a drawing that did not change. What stays
+// unpaired meets again in buckets of its first two values on a grid twice as
+// coarse, shifted by half a cell in each of the four ways, so that two values
+// within the tolerance share a bucket in at least one of them even across a
+// rounding boundary.
+#include "DrawingDiff.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+
+#include "EntityKinds.h"
+#include "MyFunc.h"
+
+namespace JwwGaibu {
+
+namespace {
+
+struct Geometry {
+  std::array<double, 9> v{};
+  int32_t n = 0;
+  void Add(std::initializer_list<double> values) {
+    for (double x : values) v[static_cast<std::size_t>(n++)] = x;
+  }
+};
+
+Geometry GeometryOf(const TJwwEntLine& e) {
+  Geometry g;
+  g.Add({e.x1, e.y1, e.x2, e.y2});
+  return g;
+}
+Geometry GeometryOf(const TJwwEntCircle& e) {
+  Geometry g;
+  g.Add({e.cx, e.cy, e.cr});
+  return g;
+}
+Geometry GeometryOf(const TJwwEntArc& e) {
+  Geometry g;
+  g.Add({e.cx, e.cy, e.cr, e.sa, e.ea, e.he, e.ka});
+  return g;
+}
+Geometry GeometryOf(const TJwwEntText& e) {
+  Geometry g;
+  g.Add({e.x1, e.y1, e.x2, e.y2});
+  return g;
+}
+Geometry GeometryOf(const TJwwEntPnt& e) {
+  Geometry g;
+  g.Add({e.px, e.py});
+  return g;
+}
+Geometry GeometryOf(const TJwwEntMark& e) {
+  Geometry g;
+  g.Add({e.px, e.py, e.bai, e.ang, static_cast<double>(e.cod)});
+  return g;
+}
+Geometry GeometryOf(const TJwwEntDim& e) {
+  Geometry g;
+  g.Add({e.lin.x1, e.lin.y1, e.lin.x2, e.lin.y2, e.txt.x1, e.txt.y1, e.txt.x2, e.txt.y2});
+  return g;
+}
+Geometry GeometryOf(const TJwwEntBlk& e) {
+  Geometry g;
+  g.Add({e.px, e.py});
+  return g;
+}
+Geometry GeometryOf(const TJwwEntSld2& e) {
+  Geometry g;
+  g.Add({e.x1, e.y1, e.x2, e.y2});
+  return g;
+}
+Geometry GeometryOf(const TJwwEntSld3& e) {
+  Geometry g;
+  g.Add({e.x1, e.y1, e.x2, e.y2, e.x3, e.y3});
+  return g;
+}
+Geometry GeometryOf(const TJwwEntSld4& e) {
+  Geometry g;
+  g.Add({e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4});
+  return g;
+}
+Geometry GeometryOf(const TJwwEntSldC& e) {
+  Geometry g;
+  g.Add({e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, static_cast<double>(e.fl)});
+  return g;
+}
+Geometry GeometryOf(const TJwwEntSldD& e) {
+  Geometry g;
+  g.Add({e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri});
+  return g;
+}
+
+// The attributes the host keeps for an entity of the kind: what a command
+// line gives it. A text's line type, for one, is whatever was in effect and
+// means nothing.
+struct Look {
+  int32_t lgrp = 0, lay = 0, col = 0, ltp = 0, wid = 0, attr = 0, rgb = 0;
+  const TJwwEntText* text = nullptr;
+};
+
+Look LineLook(const TJwwEntAttr& a) {
+  return {a.LGrp, a.Lay, a.Col, a.Ltp, a.Wid, a.Attr, 0, nullptr};
+}
+
+template <typename Record>
+Look LookOf(int32_t kind, const Record& e) {
+  if constexpr (std::is_same_v<Record, TJwwEntText>) {
+    return {e.att.LGrp, e.att.Lay, e.att.Col, 0, 0, e.att.Attr, 0, &e};
+  } else if constexpr (std::is_same_v<Record, TJwwEntDim>) {
+    return {e.att.LGrp, e.att.Lay, e.lin.att.Col, e.lin.att.Ltp, e.lin.att.Wid,
+            e.att.Attr, 0,         &e.txt};
+  } else if constexpr (std::is_same_v<Record, TJwwEntPnt> || std::is_same_v<Record, TJwwEntMark>) {
+    return {e.att.LGrp, e.att.Lay, e.att.Col, 0, e.att.Wid, e.att.Attr, 0, nullptr};
+  } else if constexpr (requires { e.Color; }) {
+    const bool ownColour = e.att.Col == kSolidOwnColour;
+    const bool hasWidth = kind == ykSolid2 || kind == ykSolidE;
+    return {e.att.LGrp,
+            e.att.Lay,
+            e.att.Col,
+            0,
+            hasWidth ? e.att.Wid : 0,
+            e.att.Attr,
+            ownColour ? e.Color : 0,
+            nullptr};
+  } else {
+    return LineLook(e.att);
+  }
+}
+
+bool SameText(const TJwwEntText* a, const TJwwEntText* b) {
+  if (!a || !b) return a == b;
+  return a->no == b->no && a->cc == b->cc && a->cn == b->cn && a->mw == b->mw && a->mh == b->mh &&
+         a->md == b->md && a->fo == b->fo && a->st == b->st;
+}
+
+bool SameLook(const Look& a, const Look& b) {
+  return a.lgrp == b.lgrp && a.lay == b.lay && a.col == b.col && a.ltp == b.ltp && a.wid == b.wid &&
+         a.attr == b.attr && a.rgb == b.rgb && SameText(a.text, b.text);
+}
+
+struct Entity {
+  int32_t kind = 0;
+  int32_t position = -1;
+  Geometry geometry;
+  Look look;
+};
+
+// The entity at order position `i`; kind 0 for an entry that names none.
+Entity EntityAt(const TJGdata& d, int32_t i) {
+  Entity e;
+  e.position = i;
+  VisitEntry(d, d.EntNo[static_cast<std::size_t>(i)], [&](int32_t kind, const auto& record) {
+    e.kind = kind;
+    e.geometry = GeometryOf(record);
+    e.look = LookOf(kind, record);
+  });
+  return e;
+}
+
+bool Near(const Geometry& a, const Geometry& b, double tolerance) {
+  if (a.n != b.n) return false;
+  for (int32_t k = 0; k < a.n; ++k) {
+    const double x = a.v[static_cast<std::size_t>(k)], y = b.v[static_cast<std::size_t>(k)];
+    if (!(std::fabs(x - y) <= tolerance) && x != y) return false;
+  }
+  return true;
+}
+
+uint64_t Mix(uint64_t h, uint64_t v) {
+  h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+  return h * 0xBF58476D1CE4E5B9ull;
+}
+
+int64_t Cell(double v, double size, double shift) {
+  const double c = std::floor((v + shift) / size);
+  if (!(c > -9.0e18 && c < 9.0e18)) return std::isnan(v) ? 1 : (v > 0 ? 2 : 3);
+  return static_cast<int64_t>(c);
+}
+
+struct Keyed {
+  uint64_t key;
+  int32_t index;  // into the side's entity list
+  int32_t side;   // 0 before, 1 after
+  bool operator<(const Keyed& o) const {
+    return key != o.key ? key < o.key : side != o.side ? side < o.side : index < o.index;
+  }
+};
+
+class Pairing {
+ public:
+  Pairing(std::vector<Entity> before, std::vector<Entity> after, double tolerance)
+      : side_{std::move(before), std::move(after)}, tolerance_(tolerance) {
+    partner_[0].assign(side_[0].size(), -1);
+    partner_[1].assign(side_[1].size(), -1);
+  }
+
+  void Run() {
+    const double size = tolerance_ > 0 ? tolerance_ : 1E-300;
+    Pass([&](const Entity& e) {
+      uint64_t h = Mix(0, static_cast<uint64_t>(e.kind));
+      for (int32_t k = 0; k < e.geometry.n; ++k)
+        h = Mix(h, static_cast<uint64_t>(
+                       Cell(e.geometry.v[static_cast<std::size_t>(k)], size, size / 2)));
+      return h;
+    });
+    for (int shift = 0; shift < 4; ++shift) {
+      const double sx = (shift & 1) ? size : 0, sy = (shift & 2) ? size : 0;
+      Pass([&](const Entity& e) {
+        uint64_t h = Mix(1 + static_cast<uint64_t>(shift), static_cast<uint64_t>(e.kind));
+        h = Mix(h, static_cast<uint64_t>(Cell(e.geometry.v[0], 2 * size, sx)));
+        return Mix(h, static_cast<uint64_t>(Cell(e.geometry.v[1], 2 * size, sy)));
+      });
+    }
+  }
+
+  const std::vector<Entity>& Side(int s) const { return side_[s]; }
+  int32_t Partner(int s, std::size_t i) const { return partner_[s][i]; }
+
+ private:
+  template <typename KeyOf>
+  void Pass(KeyOf&& keyOf) {
+    std::vector<Keyed> keyed;
+    for (int s = 0; s < 2; ++s)
+      for (std::size_t i = 0; i < side_[s].size(); ++i)
+        if (partner_[s][i] < 0) keyed.push_back({keyOf(side_[s][i]), static_cast<int32_t>(i), s});
+    if (keyed.empty()) return;
+    std::sort(keyed.begin(), keyed.end());
+    std::size_t start = 0;
+    while (start < keyed.size()) {
+      std::size_t end = start;
+      while (end < keyed.size() && keyed[end].key == keyed[start].key) ++end;
+      PairGroup(std::span(keyed).subspan(start, end - start));
+      start = end;
+    }
+  }
+
+  // Pairs within one bucket: equal attributes first, then any, each in
+  // drawing order.
+  void PairGroup(std::span<const Keyed> group) {
+    const auto afterStart =
+        std::find_if(group.begin(), group.end(), [](const Keyed& k) { return k.side == 1; });
+    const std::span<const Keyed> before(group.begin(), afterStart);
+    const std::span<const Keyed> after(afterStart, group.end());
+    if (before.empty() || after.empty()) return;
+    for (bool sameLookOnly : {true, false}) {
+      for (const Keyed& b : before) {
+        if (partner_[0][static_cast<std::size_t>(b.index)] >= 0) continue;
+        const Entity& eb = side_[0][static_cast<std::size_t>(b.index)];
+        for (const Keyed& a : after) {
+          if (partner_[1][static_cast<std::size_t>(a.index)] >= 0) continue;
+          const Entity& ea = side_[1][static_cast<std::size_t>(a.index)];
+          if (ea.kind != eb.kind || !Near(eb.geometry, ea.geometry, tolerance_)) continue;
+          if (sameLookOnly && !SameLook(eb.look, ea.look)) continue;
+          partner_[0][static_cast<std::size_t>(b.index)] = a.index;
+          partner_[1][static_cast<std::size_t>(a.index)] = b.index;
+          break;
+        }
+      }
+    }
+  }
+
+  std::array<std::vector<Entity>, 2> side_;
+  std::array<std::vector<int32_t>, 2> partner_;
+  double tolerance_;
+};
+
+std::vector<Entity> EntitiesOf(const TJGdata& d) {
+  std::vector<Entity> entities;
+  entities.reserve(static_cast<std::size_t>(std::max(d.EntN, 0)));
+  for (int32_t i = 0; i < static_cast<int32_t>(d.Order().size()); ++i) {
+    Entity e = EntityAt(d, i);
+    if (e.kind != 0) entities.push_back(e);
+  }
+  return entities;
+}
+
+void Count(DrawingDiff& diff, EntityChange change, const Entity& e) {
+  const auto c = static_cast<std::size_t>(change);
+  ++diff.byKind[c][static_cast<std::size_t>(e.kind)];
+  if (e.look.lgrp >= 0 && e.look.lgrp < 16 && e.look.lay >= 0 && e.look.lay < 16)
+    ++diff.byLayer[c][static_cast<std::size_t>(e.look.lgrp * 16 + e.look.lay)];
+}
+
+}  // namespace
+
+DrawingDiff DiffDrawings(const TJGdata& before, const TJGdata& after, double tolerance) {
+  DrawingDiff diff;
+  diff.tolerance = tolerance;
+  Pairing pairing(EntitiesOf(before), EntitiesOf(after), tolerance);
+  pairing.Run();
+  const auto& was = pairing.Side(0);
+  const auto& now = pairing.Side(1);
+  for (std::size_t i = 0; i < was.size(); ++i) {
+    if (pairing.Partner(0, i) >= 0) continue;
+    diff.entries.push_back({EntityChange::Removed, was[i].kind, was[i].position, -1});
+    Count(diff, EntityChange::Removed, was[i]);
+  }
+  for (std::size_t i = 0; i < now.size(); ++i) {
+    const int32_t partner = pairing.Partner(1, i);
+    if (partner < 0) {
+      diff.entries.push_back({EntityChange::Added, now[i].kind, -1, now[i].position});
+      Count(diff, EntityChange::Added, now[i]);
+      continue;
+    }
+    const Entity& old = was[static_cast<std::size_t>(partner)];
+    if (SameLook(old.look, now[i].look)) {
+      Count(diff, EntityChange::Unchanged, now[i]);
+      continue;
+    }
+    diff.entries.push_back({EntityChange::Changed, now[i].kind, old.position, now[i].position});
+    Count(diff, EntityChange::Changed, now[i]);
+  }
+  return diff;
+}
+
+std::string DescribeEntity(const TJGdata& d, int32_t position) {
+  const Entity e = EntityAt(d, position);
+  if (e.kind == 0) return "nothing";
+  std::string out(KindName(e.kind));
+  const auto field = [&out](char lead, int32_t value) {
+    out += lead;
+    out += std::to_string(value);
+  };
+  field(' ', e.look.lgrp);
+  field(':', e.look.lay);
+  out += " c";
+  out += std::to_string(e.look.col);
+  if (e.look.rgb) {
+    out += " rgb";
+    out += std::to_string(e.look.rgb);
+  }
+  if (e.kind != ykText && e.kind != ykPoint && e.kind != ykMark) {
+    out += " t";
+    out += std::to_string(e.look.ltp);
+  }
+  out += " w";
+  out += std::to_string(e.look.wid);
+  if (e.look.attr) {
+    out += " z";
+    out += std::to_string(e.look.attr);
+  }
+  out += " [";
+  for (int32_t k = 0; k < e.geometry.n; ++k) {
+    if (k) out += ' ';
+    MyFunc::AppendRealNum(out, e.geometry.v[static_cast<std::size_t>(k)]);
+  }
+  out += ']';
+  if (e.look.text) {
+    out += " cn";
+    out += std::to_string(e.look.text->cn);
+    out += " \"";
+    MyFunc::AppendUtf8(out, e.look.text->st);
+  }
+  return out;
+}
+
+}  // namespace JwwGaibu
