@@ -351,12 +351,8 @@ void CommandLineChecker::State::Attribute(const BasicLineTokens<Char>& t) {
     if (!v) return;
     colour = *v;
     if (*v == Format::kSolidColourCode) {
-      if (n < 2) {
-        FieldCount(
-            "\"lc10\" without its RGB value: solids that follow keep the RGB value set "
-            "before");
-        return;
-      }
+      // Without a value it is the colour of a line that was read in it.
+      if (n < 2) return;
       if (const auto rgb = IntField(t[1], 1))
         Range(*rgb >= 0 && *rgb <= Format::kMaxSolidColour, "RGB value", *rgb,
               "0 .. 16777215, R + 256 G + 65536 B", "the solids that follow take another colour",

@@ -1,6 +1,6 @@
-// DiffDrawings: pairing by kind and geometry in two passes. The first pass
-// sorts every entity by its kind and its geometry rounded to the tolerance,
-// which pairs nearly everything of a drawing that did not change. What stays
+// DiffDrawings: pairing by kind and geometry. One walk along both drawings
+// pairs what stands in the same order. A pass then sorts every entity left by
+// its kind and its geometry rounded to the tolerance. What stays
 // unpaired meets again in buckets of its first two values on a grid twice as
 // coarse, shifted by half a cell in each of the four ways, so that two values
 // within the tolerance share a bucket in at least one of them even across a
@@ -189,15 +189,48 @@ struct Keyed {
   }
 };
 
+// Whether order position `i` names an entity.
+bool Names(const TJGdata& d, int32_t i) {
+  const TJwwEntNo e = d.EntNo[static_cast<std::size_t>(i)];
+  bool names = false;
+  WithKind(e.yn, [&](auto kind) {
+    using Kind = decltype(kind);
+    names = e.no >= 0 && e.no < d.*Kind::kCount &&
+            static_cast<std::size_t>(e.no) < (d.*Kind::kList).size();
+  });
+  return names;
+}
+
+// The kind and layer of the entity at order position `i`, for counting.
+struct Place {
+  int32_t kind = 0, lgrp = 0, lay = 0;
+};
+Place PlaceAt(const TJGdata& d, int32_t i) {
+  Place p;
+  VisitEntry(d, d.EntNo[static_cast<std::size_t>(i)], [&](int32_t kind, const auto& record) {
+    p = {kind, record.att.LGrp, record.att.Lay};
+  });
+  return p;
+}
+
+// Entities are kept as their order positions and looked at in their store
+// when needed, so that a million of them cost a few bytes each.
 class Pairing {
  public:
-  Pairing(std::vector<Entity> before, std::vector<Entity> after, double tolerance)
-      : side_{std::move(before), std::move(after)}, tolerance_(tolerance) {
-    partner_[0].assign(side_[0].size(), -1);
-    partner_[1].assign(side_[1].size(), -1);
+  Pairing(const TJGdata& before, const TJGdata& after, double tolerance)
+      : store_{&before, &after}, tolerance_(tolerance) {
+    for (int s = 0; s < 2; ++s) {
+      const int32_t count = static_cast<int32_t>(store_[s]->Order().size());
+      positions_[s].reserve(static_cast<std::size_t>(count));
+      for (int32_t i = 0; i < count; ++i)
+        if (Names(*store_[s], i)) positions_[s].push_back(i);
+      partner_[s].assign(positions_[s].size(), -1);
+    }
+    sameLook_.assign(positions_[1].size(), false);
   }
 
   void Run() {
+    PairInStep();
     const double size = tolerance_ > 0 ? tolerance_ : 1E-300;
     Pass([&](const Entity& e) {
       uint64_t h = Mix(0, static_cast<uint64_t>(e.kind));
@@ -216,16 +249,39 @@ class Pairing {
     }
   }
 
-  const std::vector<Entity>& Side(int s) const { return side_[s]; }
+  std::size_t Size(int s) const { return positions_[s].size(); }
+  Entity At(int s, std::size_t i) const { return EntityAt(*store_[s], positions_[s][i]); }
+  int32_t Position(int s, std::size_t i) const { return positions_[s][i]; }
   int32_t Partner(int s, std::size_t i) const { return partner_[s][i]; }
+  // Whether entity `i` of the second drawing is known to look as its partner.
+  bool KnownSame(std::size_t i) const { return sameLook_[i]; }
+  Place PlaceOf(int s, std::size_t i) const { return PlaceAt(*store_[s], positions_[s][i]); }
 
  private:
+  // A drawing written back keeps its order but for what was taken out or
+  // put in: one walk along both pairs every entity that stands where its
+  // twin does, skipping those of the first drawing that do not, and leaves
+  // the rest to the buckets.
+  void PairInStep() {
+    std::size_t j = 0;
+    for (std::size_t i = 0; i < Size(0) && j < Size(1); ++i) {
+      const Entity b = At(0, i), a = At(1, j);
+      if (a.kind != b.kind || !Near(b.geometry, a.geometry, tolerance_) ||
+          !SameLook(b.look, a.look))
+        continue;
+      partner_[0][i] = static_cast<int32_t>(j);
+      partner_[1][j] = static_cast<int32_t>(i);
+      sameLook_[j] = true;
+      ++j;
+    }
+  }
+
   template <typename KeyOf>
   void Pass(KeyOf&& keyOf) {
     std::vector<Keyed> keyed;
     for (int s = 0; s < 2; ++s)
-      for (std::size_t i = 0; i < side_[s].size(); ++i)
-        if (partner_[s][i] < 0) keyed.push_back({keyOf(side_[s][i]), static_cast<int32_t>(i), s});
+      for (std::size_t i = 0; i < Size(s); ++i)
+        if (partner_[s][i] < 0) keyed.push_back({keyOf(At(s, i)), static_cast<int32_t>(i), s});
     if (keyed.empty()) return;
     std::sort(keyed.begin(), keyed.end());
     std::size_t start = 0;
@@ -248,40 +304,33 @@ class Pairing {
     for (bool sameLookOnly : {true, false}) {
       for (const Keyed& b : before) {
         if (partner_[0][static_cast<std::size_t>(b.index)] >= 0) continue;
-        const Entity& eb = side_[0][static_cast<std::size_t>(b.index)];
+        const Entity eb = At(0, static_cast<std::size_t>(b.index));
         for (const Keyed& a : after) {
           if (partner_[1][static_cast<std::size_t>(a.index)] >= 0) continue;
-          const Entity& ea = side_[1][static_cast<std::size_t>(a.index)];
+          const Entity ea = At(1, static_cast<std::size_t>(a.index));
           if (ea.kind != eb.kind || !Near(eb.geometry, ea.geometry, tolerance_)) continue;
           if (sameLookOnly && !SameLook(eb.look, ea.look)) continue;
           partner_[0][static_cast<std::size_t>(b.index)] = a.index;
           partner_[1][static_cast<std::size_t>(a.index)] = b.index;
+          sameLook_[static_cast<std::size_t>(a.index)] = sameLookOnly;
           break;
         }
       }
     }
   }
 
-  std::array<std::vector<Entity>, 2> side_;
+  std::array<const TJGdata*, 2> store_;
+  std::array<std::vector<int32_t>, 2> positions_;
   std::array<std::vector<int32_t>, 2> partner_;
+  std::vector<bool> sameLook_;
   double tolerance_;
 };
 
-std::vector<Entity> EntitiesOf(const TJGdata& d) {
-  std::vector<Entity> entities;
-  entities.reserve(static_cast<std::size_t>(std::max(d.EntN, 0)));
-  for (int32_t i = 0; i < static_cast<int32_t>(d.Order().size()); ++i) {
-    Entity e = EntityAt(d, i);
-    if (e.kind != 0) entities.push_back(e);
-  }
-  return entities;
-}
-
-void Count(DrawingDiff& diff, EntityChange change, const Entity& e) {
+void Count(DrawingDiff& diff, EntityChange change, const Place& p) {
   const auto c = static_cast<std::size_t>(change);
-  ++diff.byKind[c][static_cast<std::size_t>(e.kind)];
-  if (e.look.lgrp >= 0 && e.look.lgrp < 16 && e.look.lay >= 0 && e.look.lay < 16)
-    ++diff.byLayer[c][static_cast<std::size_t>(e.look.lgrp * 16 + e.look.lay)];
+  ++diff.byKind[c][static_cast<std::size_t>(p.kind)];
+  if (p.lgrp >= 0 && p.lgrp < 16 && p.lay >= 0 && p.lay < 16)
+    ++diff.byLayer[c][static_cast<std::size_t>(p.lgrp * 16 + p.lay)];
 }
 
 }  // namespace
@@ -289,29 +338,30 @@ void Count(DrawingDiff& diff, EntityChange change, const Entity& e) {
 DrawingDiff DiffDrawings(const TJGdata& before, const TJGdata& after, double tolerance) {
   DrawingDiff diff;
   diff.tolerance = tolerance;
-  Pairing pairing(EntitiesOf(before), EntitiesOf(after), tolerance);
+  Pairing pairing(before, after, tolerance);
   pairing.Run();
-  const auto& was = pairing.Side(0);
-  const auto& now = pairing.Side(1);
-  for (std::size_t i = 0; i < was.size(); ++i) {
+  for (std::size_t i = 0; i < pairing.Size(0); ++i) {
     if (pairing.Partner(0, i) >= 0) continue;
-    diff.entries.push_back({EntityChange::Removed, was[i].kind, was[i].position, -1});
-    Count(diff, EntityChange::Removed, was[i]);
+    const Place was = pairing.PlaceOf(0, i);
+    diff.entries.push_back({EntityChange::Removed, was.kind, pairing.Position(0, i), -1});
+    Count(diff, EntityChange::Removed, was);
   }
-  for (std::size_t i = 0; i < now.size(); ++i) {
+  for (std::size_t i = 0; i < pairing.Size(1); ++i) {
+    const Place now = pairing.PlaceOf(1, i);
     const int32_t partner = pairing.Partner(1, i);
     if (partner < 0) {
-      diff.entries.push_back({EntityChange::Added, now[i].kind, -1, now[i].position});
-      Count(diff, EntityChange::Added, now[i]);
+      diff.entries.push_back({EntityChange::Added, now.kind, -1, pairing.Position(1, i)});
+      Count(diff, EntityChange::Added, now);
       continue;
     }
-    const Entity& old = was[static_cast<std::size_t>(partner)];
-    if (SameLook(old.look, now[i].look)) {
-      Count(diff, EntityChange::Unchanged, now[i]);
+    if (pairing.KnownSame(i)) {
+      Count(diff, EntityChange::Unchanged, now);
       continue;
     }
-    diff.entries.push_back({EntityChange::Changed, now[i].kind, old.position, now[i].position});
-    Count(diff, EntityChange::Changed, now[i]);
+    const auto old = static_cast<std::size_t>(partner);
+    diff.entries.push_back(
+        {EntityChange::Changed, now.kind, pairing.Position(0, old), pairing.Position(1, i)});
+    Count(diff, EntityChange::Changed, now);
   }
   return diff;
 }

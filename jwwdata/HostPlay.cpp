@@ -7,6 +7,8 @@
 #include <variant>
 
 #include "EntityKinds.h"
+#include "InputBlocks.h"
+#include "ListSizing.h"
 #include "StoreAccess.h"
 #include "TransferFormat.h"
 
@@ -16,7 +18,7 @@ namespace {
 
 namespace Keyword = Format::Keyword;
 
-// The lines that decide how the host ends: "hq" first, the first "he".
+// The lines that decide how the host ends: "hq" first, "hd", the first "he".
 struct Ending {
   bool hqFirst = false;
   bool hasDelete = false;
@@ -37,11 +39,11 @@ std::u16string Wide(std::basic_string_view<Char> s) {
 // keywords: the line up to its first space or tab.
 template <typename Char>
 std::basic_string_view<Char> FirstWord(std::basic_string_view<Char> line) {
-  const auto start = std::min(line.find_first_not_of(static_cast<Char>(' ')), line.size());
-  line.remove_prefix(start);
-  std::size_t end = 0;
+  std::size_t start = 0;
+  while (start < line.size() && line[start] == ' ') ++start;
+  std::size_t end = start;
   while (end < line.size() && line[end] != ' ' && line[end] != '\t') ++end;
-  return line.substr(0, end);
+  return line.substr(start, end - start);
 }
 
 template <typename Char>
@@ -50,24 +52,70 @@ bool Is(std::basic_string_view<Char> word, std::u16string_view keyword) {
                     [](Char a, char16_t b) { return static_cast<char16_t>(a) == b; });
 }
 
-Ending ReadEnding(const std::filesystem::path& commands) {
+// Reads the command file into `d` as the reader reads a transfer file, and
+// notes on the way the lines the reader passes over that decide the host's
+// course.
+Ending ReadCommands(TJGdata& d, const std::filesystem::path& commands) {
   Ending ending;
+  d.MojiCode = false;
+  MyFunc::FileBlocks file(commands);
+  ListSizing sizing(file.ExpectedBytes().value_or(0));
+  StoreAccess store(d);
   bool first = true;
-  MyFunc::ForEachFileLine(commands, [&](const MyFunc::FileLine& line) {
+  d.TempFileRead = MyFunc::ForEachLineOf(file, [&](const MyFunc::FileLine& line) {
     std::visit(
         [&](auto text) {
           const auto word = FirstWord(text);
-          if (first && Is(word, Keyword::kNothingToDo)) ending.hqFirst = true;
+          if (first) ending.hqFirst = Is(word, Keyword::kNothingToDo);
           first = false;
           if (Is(word, std::u16string_view(kDeleteSelection))) ending.hasDelete = true;
           if (Is(word, Keyword::kBlock)) ++ending.blocks;
           if (!ending.error && word.size() >= 2 && word[0] == 'h' && word[1] == 'e')
             ending.error =
                 Wide(text.substr(static_cast<std::size_t>(word.data() - text.data()) + 2));
+          store.ParseLine(text);
+          sizing.LineRead((text.size() + 2) * sizeof(text[0]), d);
         },
         line);
   });
+  d.MojiCode = d.TempFileRead.encoding == MyFunc::TextEncoding::Utf8;
   return ending;
+}
+
+// The drawing's settings, everything but its entities, from `from`.
+void TakeSettings(TJGdata& to, const TJGdata& from) {
+  to.MojiCode = from.MojiCode;
+  to.TempFileFromHost = from.TempFileFromHost;
+  to.Jikukaku = from.Jikukaku;
+  to.ZumenFile = from.ZumenFile;
+  to.LGrpScale = from.LGrpScale;
+  to.ZumenXsize = from.ZumenXsize;
+  to.ZumenYsize = from.ZumenYsize;
+  to.Mojisyu = from.Mojisyu;
+  to.RGB = from.RGB;
+  to.Zusun = from.Zusun;
+  to.AreaX1 = from.AreaX1;
+  to.AreaY1 = from.AreaY1;
+  to.AreaX2 = from.AreaX2;
+  to.AreaY2 = from.AreaY2;
+  to.CurLGrp = from.CurLGrp;
+  to.CurLay = from.CurLay;
+  to.CurCol = from.CurCol;
+  to.CurLtp = from.CurLtp;
+  to.CurWid = from.CurWid;
+  to.CurMjs = from.CurMjs;
+  to.CurMjsW = from.CurMjsW;
+  to.CurMjsH = from.CurMjsH;
+  to.CurMjsD = from.CurMjsD;
+  to.CurMjsC = from.CurMjsC;
+  to.CurFont = from.CurFont;
+  to.IPoints = from.IPoints;
+  to.IPointN = from.IPointN;
+  to.WidF = from.WidF || to.WidF;
+  to.LGrpStat = from.LGrpStat;
+  to.LGrpName = from.LGrpName;
+  to.LayStat = from.LayStat;
+  to.LayName = from.LayName;
 }
 
 // The host's attributes before the first attribute line of a command file:
@@ -87,14 +135,6 @@ void StartFromHostAttributes(TJGdata& d, const TJGdata& selection) {
   w.w_MjsC() = selection.CurMjsC;
   w.w_Font() = selection.CurFont;
   w.w_PtCol() = selection.CurCol;
-}
-
-void ForgetEntities(TJGdata& d) {
-  d.EntN = 0;
-  ForEachKind([&](auto kind) {
-    using Kind = decltype(kind);
-    d.*Kind::kCount = 0;
-  });
 }
 
 int32_t LastPolyline(const TJGdata& d) {
@@ -131,38 +171,36 @@ void AppendDrawn(TJGdata& to, const TJGdata& from) {
 
 HostPlayResult ApplyCommandFile(const TJGdata& selection, const std::filesystem::path& commands) {
   HostPlayResult result;
-  const Ending ending = ReadEnding(commands);
+  // The command file is read into the result's own store: after "hd" its
+  // entities are the drawing, and a store is never copied for it.
+  TJGdata& drawn = result.drawing;
+  StartFromHostAttributes(drawn, selection);
+  const Ending ending = ReadCommands(drawn, commands);
+  result.read = drawn.TempFileRead;
   result.blocksNotRead = ending.blocks;
   if (ending.hqFirst || ending.error) {
     result.outcome = ending.hqFirst ? HostOutcome::NotExecuted : HostOutcome::Error;
     if (ending.error) result.errorText = *ending.error;
     result.drawing = selection;
-    // A read of the command file all the same, to say whether it was whole.
-    TJGdata unused;
-    unused.OpenTempFile(commands);
-    result.read = unused.TempFileRead;
     return result;
   }
-  TJGdata drawn;
-  StartFromHostAttributes(drawn, selection);
-  drawn.OpenTempFile(commands);
-  result.read = drawn.TempFileRead;
   result.selectionDeleted = ending.hasDelete;
+  StoreAccess last(drawn);
+  const int32_t lastGroup = last.w_LGrp(), lastLayer = last.w_Lay();
   if (ending.hasDelete) {
-    // The drawn entities become the drawing; the settings stay the
-    // selection's.
-    TJGdata& d = result.drawing;
-    d = selection;
-    ForgetEntities(d);
-    AppendDrawn(d, drawn);
+    // The drawn entities become the drawing, with the selection's settings;
+    // blocks, which the reader keeps, are not drawn.
+    TakeSettings(drawn, selection);
+    for (TJwwEntNo& e : drawn.Order())
+      if (e.yn == ykBlock) e.yn = ykRemoved;
   } else {
+    const TJGdata added = drawn;
     result.drawing = selection;
-    AppendDrawn(result.drawing, drawn);
+    AppendDrawn(result.drawing, added);
   }
   // Layer-group and layer lines change the host's current ones.
-  StoreAccess last(drawn);
-  result.drawing.CurLGrp = last.w_LGrp();
-  result.drawing.CurLay = last.w_Lay();
+  result.drawing.CurLGrp = lastGroup;
+  result.drawing.CurLay = lastLayer;
   return result;
 }
 

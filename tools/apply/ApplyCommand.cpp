@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <variant>
 
 #include "EntityKinds.h"
@@ -150,7 +151,9 @@ int ApplyCommand(const std::vector<std::filesystem::path>& args, std::FILE* out,
   const std::string commandsName = ToolBoundary::Utf8(read.operands[1]);
   const std::string resultName = ToolBoundary::Utf8(read.operands[2]);
 
-  JwwGaibu::TJGdata selection;
+  // Held apart so that it can go before the result is written.
+  auto held = std::make_unique<JwwGaibu::TJGdata>();
+  JwwGaibu::TJGdata& selection = *held;
   selection.OpenTempFile(read.operands[0]);
   if (!selection.TempFileRead.Whole()) {
     ToolBoundary::FileMessage(
@@ -191,6 +194,7 @@ int ApplyCommand(const std::vector<std::filesystem::path>& args, std::FILE* out,
                  commandsName.c_str(), played.blocksNotRead);
   const JwwGaibu::DrawingDiff diff = JwwGaibu::DiffDrawings(selection, played.drawing, tolerance);
   const std::string text = DiffText(selection, played.drawing, diff, !countsOnly);
+  held.reset();
   if (!JwwGaibu::WriteDrawing(played.drawing, read.operands[2])) {
     ToolBoundary::FileMessage(err, kTool, resultName,
                               "cannot be written: " + std::string(MyFunc::FileFaultText(
