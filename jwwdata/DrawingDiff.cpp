@@ -263,12 +263,18 @@ class Pairing {
   // twin does, skipping those of the first drawing that do not, and leaves
   // the rest to the buckets.
   void PairInStep() {
+    const auto twins = [&](const Entity& b, const Entity& a) {
+      return a.kind == b.kind && Near(b.geometry, a.geometry, tolerance_) &&
+             SameLook(b.look, a.look);
+    };
     std::size_t j = 0;
     for (std::size_t i = 0; i < Size(0) && j < Size(1); ++i) {
-      const Entity b = At(0, i), a = At(1, j);
-      if (a.kind != b.kind || !Near(b.geometry, a.geometry, tolerance_) ||
-          !SameLook(b.look, a.look))
-        continue;
+      const Entity b = At(0, i);
+      if (!twins(b, At(1, j))) {
+        // One entity put in here, or this one taken out.
+        if (j + 1 >= Size(1) || !twins(b, At(1, j + 1))) continue;
+        ++j;
+      }
       partner_[0][i] = static_cast<int32_t>(j);
       partner_[1][j] = static_cast<int32_t>(i);
       sameLook_[j] = true;
