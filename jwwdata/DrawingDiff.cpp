@@ -267,18 +267,23 @@ class Pairing {
       return a.kind == b.kind && Near(b.geometry, a.geometry, tolerance_) &&
              SameLook(b.look, a.look);
     };
+    if (Size(1) == 0) return;
     std::size_t j = 0;
-    for (std::size_t i = 0; i < Size(0) && j < Size(1); ++i) {
+    Entity next = At(1, 0);
+    for (std::size_t i = 0; i < Size(0); ++i) {
       const Entity b = At(0, i);
-      if (!twins(b, At(1, j))) {
+      if (!twins(b, next)) {
         // One entity put in here, or this one taken out.
-        if (j + 1 >= Size(1) || !twins(b, At(1, j + 1))) continue;
+        if (j + 1 >= Size(1)) continue;
+        const Entity after = At(1, j + 1);
+        if (!twins(b, after)) continue;
         ++j;
       }
       partner_[0][i] = static_cast<int32_t>(j);
       partner_[1][j] = static_cast<int32_t>(i);
       sameLook_[j] = true;
-      ++j;
+      if (++j == Size(1)) return;
+      next = At(1, j);
     }
   }
 
