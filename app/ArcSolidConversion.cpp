@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ListGrowth.h"
+#include "SelectionSave.h"
 #include "SolidCurves.h"
 
 namespace Se2arc {
@@ -82,7 +83,8 @@ ConversionCounts ConvertCircumferenceSolids(TJGdata& jg) {
   return counts;
 }
 
-ConversionCounts QueueArcSolidConversion(TJGdata& jg, const StatusSink& status) {
+ConversionCounts QueueArcSolidConversion(TJGdata& jg, const StatusSink& status,
+                                         JwwGaibu::SelectionReport* reemission) {
   Report(status, u"処理中です");
   Report(status, u"円周ソリッドのチェック中です");
   Report(status, u"円周ソリッド→円　変更中です");
@@ -91,12 +93,26 @@ ConversionCounts QueueArcSolidConversion(TJGdata& jg, const StatusSink& status) 
   // "hd" makes the host delete what it handed over; everything that stays is
   // in the re-emitted drawing that follows.
   jg.SendMem(JwwGaibu::kDeleteSelection);
-  jg.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
+  const JwwGaibu::SelectionReport report = JwwGaibu::ReemitSelection(jg, {}, false);
+  if (reemission) *reemission = report;
   return counts;
 }
 
 bool ReadIntact(const TJGdata& jg) {
   return jg.TempFileRead.Whole() && !jg.TempFileRead.replacedBytes;
+}
+
+WriteBackVerdict JudgeWriteBack(const TJGdata& jg) {
+  const MyFunc::LineReadResult& read = jg.TempFileRead;
+  if (read.fault != MyFunc::FileFault::NotFound) {
+    if (read.unmarkedUtf16) return {WriteBack::UnmarkedUtf16, {}};
+    if (!read.Whole()) return {WriteBack::ReadNotWhole, {}};
+    if (read.replacedBytes) return {WriteBack::ReplacedBytes, {}};
+  }
+  if (CountInList(jg.EntSldE, jg.EntSldEN) == 0) return {WriteBack::NothingToConvert, {}};
+  const JwwGaibu::ReemissionReport lost = JwwGaibu::CannotBeWrittenBack(jg);
+  if (lost.Total() > 0) return {WriteBack::CannotWriteBack, lost};
+  return {};
 }
 
 ConversionResult RunArcSolidConversion(TJGdata& jg, const std::filesystem::path& out,
@@ -106,9 +122,12 @@ ConversionResult RunArcSolidConversion(TJGdata& jg, const std::filesystem::path&
     result.readIntact = false;
     return result;
   }
-  result.counts = QueueArcSolidConversion(jg, status);
+  JwwGaibu::SelectionReport reemission;
+  result.counts = QueueArcSolidConversion(jg, status, &reemission);
   Report(status, u"ファイル生成中です");
-  result.saved = jg.SaveTempFile(out);
+  const JwwGaibu::SelectionSave save = JwwGaibu::SaveSelection(jg, out, reemission);
+  result.saved = static_cast<bool>(save);
+  result.lossRefused = save.outcome == JwwGaibu::SelectionSave::Outcome::LossRefused;
   return result;
 }
 

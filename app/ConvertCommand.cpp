@@ -25,7 +25,8 @@ void Complain(std::FILE* err, const std::filesystem::path& path, std::string_vie
 
 constexpr const char* kUsage =
     "usage: jwc-convert IN [OUT]\n"
-    "exit codes: 0 written, 1 not read whole or as written, or not written (OUT as it was),\n"
+    "exit codes: 0 written, 1 not read whole or as written, holding what cannot be written\n"
+    "            back (block references), or not written (OUT as it was),\n"
     "            2 usage, 3 no circumference solid (nothing written), 4 out of memory\n"
     "            (OUT as it was)\n";
 
@@ -42,6 +43,22 @@ std::string NotWholeReason(const MyFunc::LineReadResult& read) {
 constexpr std::string_view kReplacedBytes =
     "some bytes are no character of its encoding (written in another one, such as UTF-8 "
     "without a byte-order mark?); nothing written";
+
+// Block references have no command that draws them anew: "hd" would
+// delete them for good.
+std::string CannotWriteBackText(const JwwGaibu::ReemissionReport& lost) {
+  const int32_t blocks = lost.Count(JwwGaibu::ykBlock, JwwGaibu::LeftOutReason::BlockReference);
+  const int32_t others = lost.Total() - blocks;
+  std::string what;
+  if (blocks > 0)
+    what = std::to_string(blocks) + (blocks == 1 ? " block reference" : " block references");
+  if (others > 0) {
+    if (!what.empty()) what += " and ";
+    what += std::to_string(others) + (others == 1 ? " order entry" : " order entries") +
+            " without a record";
+  }
+  return "the selection holds " + what + ", which cannot be written back";
+}
 
 // A target that exists and is no regular file (a folder, a device, a FIFO)
 // is refused before anything is done; a symbolic link counts as its target.
@@ -77,14 +94,23 @@ int Convert(const std::filesystem::path& in, const std::filesystem::path& out, s
     return kConvertFailed;
   }
   jg->S_Init();
-  if (jg->EntSldEN == 0) {
-    Complain(err, in, "no circumference solid; nothing written");
-    return kConvertNoSolid;
-  }
-  // Only a file that would be written back is refused for its stand-ins.
-  if (!ReadIntact(*jg)) {
-    Complain(err, in, kReplacedBytes);
-    return kConvertFailed;
+  const WriteBackVerdict verdict = JudgeWriteBack(*jg);
+  switch (verdict.verdict) {
+    case WriteBack::UnmarkedUtf16:
+    case WriteBack::ReadNotWhole:
+      Complain(err, in, NotWholeReason(jg->TempFileRead));
+      return kConvertFailed;
+    case WriteBack::ReplacedBytes:
+      Complain(err, in, kReplacedBytes);
+      return kConvertFailed;
+    case WriteBack::NothingToConvert:
+      Complain(err, in, "no circumference solid; nothing written");
+      return kConvertNoSolid;
+    case WriteBack::CannotWriteBack:
+      Complain(err, in, CannotWriteBackText(verdict.cannotWriteBack) + "; " + KeptOrNothing(out));
+      return kConvertFailed;
+    case WriteBack::Allowed:
+      break;
   }
 
   const ConversionResult result = RunArcSolidConversion(*jg, out);
@@ -92,6 +118,10 @@ int Convert(const std::filesystem::path& in, const std::filesystem::path& out, s
     jg.reset();
     Complain(err, out, "out of memory while writing; " + KeptOrNothing(out));
     return kConvertOutOfMemory;
+  }
+  if (result.lossRefused) {
+    Complain(err, in, "entities of the selection would be lost; " + KeptOrNothing(out));
+    return kConvertFailed;
   }
   if (!result.saved) {
     Complain(err, out,

@@ -29,19 +29,43 @@ constexpr char16_t kReplacedBytesMessage[] =
 constexpr char16_t kOutOfMemoryMessage[] =
     u"メモリが不足しているため変換できませんでした。図面は変更しません。";
 
-// What is wrong with a transfer file that was there but cannot be written
-// back: read only in part (a NUL byte before the end, a read error, memory
-// that ran out; UTF-16 without its mark, cut at its first zero byte, has a
-// message of its own), or read with stand-ins for bytes that named no
-// character, whose texts would go back damaged. Empty when nothing is wrong;
-// a missing file is no such case either: the store is empty and OK says that
-// no solid was selected.
-std::u16string_view ReadProblem(const JwwGaibu::TJGdata& jg) {
-  const MyFunc::LineReadResult& read = jg.TempFileRead;
-  if (read.fault == MyFunc::FileFault::NotFound) return {};
-  if (read.unmarkedUtf16) return kUnmarkedUtf16Message;
-  if (!read.Whole()) return kNotWholeMessage;
-  if (read.replacedBytes) return kReplacedBytesMessage;
+// Block references cannot be written back: "hd" would delete them for good.
+std::u16string CannotWriteBackMessage(const JwwGaibu::ReemissionReport& lost) {
+  using JwwGaibu::LeftOutReason;
+  const int32_t blocks = lost.Count(JwwGaibu::ykBlock, LeftOutReason::BlockReference);
+  const int32_t others = lost.Total() - blocks;
+  std::u16string what;
+  if (blocks > 0) what = u"ブロック図形 " + MyFunc::IntToStrNum(blocks) + u" 個";
+  if (others > 0) {
+    if (!what.empty()) what += u"、";
+    what += u"そのほかの要素 " + MyFunc::IntToStrNum(others) + u" 個";
+  }
+  return u"選択した図形の中に、外部変形では作図し直せないもの（" + what +
+         u"）があります。変換すると消えてしまうため、図面は変更しません。"
+         u"これらを選択しないで、もう一度実行してください。";
+}
+
+// What keeps a store from being written back, in the window's words: read
+// only in part (a NUL byte before the end, a read error, memory that ran
+// out; UTF-16 without its mark has a message of its own), read with
+// stand-ins for bytes that named no character, whose texts would go back
+// damaged, or holding entities that cannot be drawn anew. Empty when nothing
+// is wrong, and when there is nothing to convert: OK says so then.
+std::u16string Problem(const JwwGaibu::TJGdata& jg) {
+  const Se2arc::WriteBackVerdict verdict = Se2arc::JudgeWriteBack(jg);
+  switch (verdict.verdict) {
+    case Se2arc::WriteBack::UnmarkedUtf16:
+      return kUnmarkedUtf16Message;
+    case Se2arc::WriteBack::ReadNotWhole:
+      return kNotWholeMessage;
+    case Se2arc::WriteBack::ReplacedBytes:
+      return kReplacedBytesMessage;
+    case Se2arc::WriteBack::CannotWriteBack:
+      return CannotWriteBackMessage(verdict.cannotWriteBack);
+    case Se2arc::WriteBack::NothingToConvert:
+    case Se2arc::WriteBack::Allowed:
+      return {};
+  }
   return {};
 }
 
@@ -93,7 +117,7 @@ void TForm1::FormShow() try {
   }
   JG->S_Init();
   view_.SetCountCaption(kCountCaption + MyFunc::IntToStrNum(JG->EntSldEN));
-  if (const auto problem = ReadProblem(*JG); !problem.empty()) view_.ShowMessage(problem);
+  if (const auto problem = Problem(*JG); !problem.empty()) view_.ShowMessage(problem);
 } catch (const std::exception&) {
   CancelForWantOfMemory();
 }
@@ -109,9 +133,10 @@ void TForm1::CancelForWantOfMemory() {
 
 void TForm1::Button1Click() {
   // Converting part of the selection would make the host delete all of it
-  // and draw back only that part, and converting texts read with stand-ins
-  // would draw them back damaged: say so and close as Cancel does.
-  if (const auto problem = JG ? ReadProblem(*JG) : std::u16string_view{}; !problem.empty()) {
+  // and draw back only that part, converting texts read with stand-ins would
+  // draw them back damaged, and block references would be gone for good: say
+  // so and close as Cancel does, so that the host says 未実行.
+  if (const auto problem = JG ? Problem(*JG) : std::u16string{}; !problem.empty()) {
     view_.ShowMessage(problem);
     Button2Click();
     return;

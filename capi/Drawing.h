@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Course.h"
 #include "JwwGaibu.h"
 #include "se2arc.h"
 
@@ -37,6 +38,12 @@ struct se2arc_drawing {
   mutable std::string message;
   mutable int messageCode = SE2ARC_OK;
   se2arc_read_report report{};
+  // What the current queue has done besides its lines.
+  Se2arcC::Course course;
+  // Characters the output's encoding lacks: an error, or written as "?"
+  // (SE2ARC_TEXT_REPLACE) and counted since the queue started.
+  int32_t textMode = SE2ARC_TEXT_STRICT;
+  int32_t replaced = 0;
   // The texts of the records by kind (texts, dimensions and blocks have
   // some; the other kinds' pools stay empty), and the one text that the name
   // and queue calls last handed out.
@@ -51,8 +58,10 @@ struct se2arc_drawing {
 
 namespace Se2arcC {
 
-// Records a failure on `d` (which may be NULL) and returns its code.
+// Records a failure on `d` and returns its code; without a drawing, as this
+// thread's message of a call without one (HandleFreeMessage).
 int Fail(const se2arc_drawing* d, int code, std::string_view message) noexcept;
+const char* HandleFreeMessage() noexcept;
 
 // Runs `body`, which returns a result code; an exception becomes a code.
 template <typename Body>
@@ -78,9 +87,17 @@ inline int NoHandle() { return Fail(nullptr, SE2ARC_MISUSE, "no drawing (NULL ha
 std::optional<std::u16string> TextArgument(const char* text, std::size_t len);
 
 // Fails with SE2ARC_MISUSE for a text argument that TextArgument refused.
-inline int NotUtf8(const se2arc_drawing* d) {
-  return Fail(d, SE2ARC_MISUSE, "a text argument is not UTF-8");
+inline int NotUtf8(const se2arc_drawing* d, std::string_view name = "a text argument") {
+  return Fail(d, SE2ARC_MISUSE,
+              std::string(name) + " is not UTF-8 (a broken sequence or a lone surrogate)");
 }
+
+// A text as it is written: composed, and held by the output's encoding.
+// Nothing, with the words naming `name` set, when the mode is strict and a
+// character is not held; in the replace mode such characters become "?" and
+// `replaced` counts them.
+std::optional<std::u16string> WrittenForm(se2arc_drawing* d, const char* name,
+                                          std::u16string_view text, int32_t& replaced);
 
 // The error code of a file fault.
 int FaultCode(MyFunc::FileFault fault);

@@ -7,8 +7,26 @@
 
 namespace Se2arcC {
 
+namespace {
+
+// The message of this thread's last failed call without a drawing.
+thread_local std::string handleFreeMessage;
+
+}  // namespace
+
+const char* HandleFreeMessage() noexcept {
+  return handleFreeMessage.empty() ? "no drawing (NULL handle)" : handleFreeMessage.c_str();
+}
+
 int Fail(const se2arc_drawing* d, int code, std::string_view message) noexcept {
-  if (d == nullptr) return code;
+  if (d == nullptr) {
+    try {
+      handleFreeMessage.assign(message);
+    } catch (...) {
+      handleFreeMessage.clear();
+    }
+    return code;
+  }
   d->messageCode = code;
   try {
     d->message.assign(message);
@@ -91,13 +109,21 @@ const char* se2arc_errstr(int code) {
       return "degenerate entity refused";
     case SE2ARC_DAMAGED:
       return "the write failed midway and the file is damaged";
+    case SE2ARC_RANGE:
+      return "a value the host would misread";
+    case SE2ARC_UNENCODABLE:
+      return "a character the file's encoding cannot hold";
+    case SE2ARC_COURSE:
+      return "a call out of the writer's course";
+    case SE2ARC_LOSS:
+      return "the save would lose entities of the selection";
     default:
       return "unknown result code";
   }
 }
 
 const char* se2arc_errmsg(const se2arc_drawing* d) {
-  if (d == nullptr) return "no drawing (NULL handle)";
+  if (d == nullptr) return Se2arcC::HandleFreeMessage();
   if (d->message.empty()) return se2arc_errstr(d->messageCode);
   return d->message.c_str();
 }

@@ -228,6 +228,11 @@ std::string EncodeText(std::u16string_view text, TextEncoding encoding) {
   return bytes;
 }
 
+bool AnsiHolds(std::u16string_view text) {
+  if (std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; })) return true;
+  return Platform::AnsiToUtf16(Platform::Utf16ToAnsi(text)) == text;
+}
+
 std::vector<std::u16string_view> SplitLines(std::u16string_view text) {
   std::vector<std::u16string_view> lines;
   ForEachLine(text, [&lines](std::u16string_view line) { lines.push_back(line); });

@@ -1,6 +1,7 @@
 // Entity commands: the line (three for a dimension) with which the host draws
-// one entity, and the polyline groups. Each command tests its geometry first
-// and writes nothing for a degenerate entity; otherwise the values pass
+// one entity, and the polyline groups. Each command tests its values first
+// and writes nothing for a degenerate entity or a value that is not finite
+// (NaN or ±inf, which the host would read as 0); otherwise the values pass
 // through unchanged, in the number forms of the command lines.
 #include <algorithm>
 #include <array>
@@ -11,6 +12,7 @@
 
 #include "CommandLine.h"
 #include "DegenerateGeometry.h"
+#include "EntityLines.h"
 #include "JwwGaibu.h"
 #include "MyFunc.h"
 #include "TransferFormat.h"
@@ -20,17 +22,7 @@ namespace JwwGaibu {
 namespace {
 
 using namespace Geometry;
-namespace Keyword = Format::Keyword;
-
-// The straight line has no keyword: it is its four coordinates.
-void SendStraightLine(TJGdata& d, double x1, double y1, double x2, double y2) {
-  CommandLine().Reals({x1, y1, x2, y2}).SendTo(d);
-}
-
-void SendTextLine(TJGdata& d, int32_t no, double x1, double y1, double x2, double y2,
-                  std::u16string_view m) {
-  CommandLine(Format::TextKeyword(no)).Reals({x1, y1, x2, y2}).Text(m).SendTo(d);
-}
+using EntityLines::AllFinite;
 
 bool IsRingInside(double r, double ri) { return HasRadius(ri) && ri < r - kZero; }
 
@@ -47,28 +39,30 @@ std::size_t UsedSegments(const std::vector<TJwwPLine>& buffer, int32_t count) {
 // ---------------------------------------------------------------------------
 
 void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
-  if (SamePoint(x1, y1, x2, y2)) return;
-  SendStraightLine(*this, x1, y1, x2, y2);
+  if (!AllFinite({x1, y1, x2, y2}) || SamePoint(x1, y1, x2, y2)) return;
+  EntityLines::Straight(*this, x1, y1, x2, y2);
 }
 
 void TJGdata::S_Ten(double x, double y) {
-  CommandLine(Keyword::kPoint).Real(x).Real(y).SendTo(*this);
+  if (!AllFinite({x, y})) return;
+  CommandLine(Format::Keyword::kPoint).Real(x).Real(y).SendTo(*this);
 }
 
 void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
+  if (!AllFinite({x, y, bai, ang})) return;
   cod = Format::ValidMarkCode(cod);
   if (!IsNonZero(bai)) bai = 1;
-  CommandLine(Keyword::kPoint).Reals({x, y, bai, ang}).Int(cod).SendTo(*this);
+  CommandLine(Format::Keyword::kPoint).Reals({x, y, bai, ang}).Int(cod).SendTo(*this);
 }
 
 void TJGdata::S_Circle(double x, double y, double r) {
-  if (!HasRadius(r)) return;
-  CommandLine(Keyword::kCircle).Real(x).Real(y).Real(r).SendTo(*this);
+  if (!AllFinite({x, y, r}) || !HasRadius(r)) return;
+  EntityLines::Circle(*this, x, y, r);
 }
 
 void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) {
-  if (!HasRadius(r) || !IsNonZero(h)) return;
-  CommandLine(Keyword::kCircle).Reals({x, y, r, sa, ea, h, ka}).SendTo(*this);
+  if (!AllFinite({x, y, r, sa, ea, h, ka}) || !HasRadius(r) || !IsNonZero(h)) return;
+  EntityLines::Arc(*this, x, y, r, sa, ea, h, ka);
 }
 
 // ---------------------------------------------------------------------------
@@ -77,21 +71,20 @@ void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h
 
 void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2,
                      std::u16string_view m) {
-  if (IsZeroVector(x2, y2) || IsBlankText(m)) return;
-  SendTextLine(*this, no, x1, y1, x2, y2, m);
+  if (!AllFinite({x1, y1, x2, y2}) || IsZeroVector(x2, y2) || IsBlankText(m)) return;
+  EntityLines::Text(*this, no, x1, y1, x2, y2, m);
 }
 
 void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
                     double tx2, double ty2, std::u16string_view m) {
+  if (!AllFinite({lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2})) return;
   if (SamePoint(lx1, ly1, lx2, ly2) || IsZeroVector(tx2, ty2)) return;
   std::u16string measured;
   if (IsBlankText(m)) {
     measured = Format::MeasuredLengthText(lx1, ly1, lx2, ly2);
     m = measured;
   }
-  SendMem(std::u16string(Keyword::kDimension));
-  SendStraightLine(*this, lx1, ly1, lx2, ly2);
-  SendTextLine(*this, Format::kDimensionTextCode, tx1, ty1, tx2, ty2, m);
+  EntityLines::Dim(*this, lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2, m);
 }
 
 // ---------------------------------------------------------------------------
@@ -99,19 +92,21 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
 // ---------------------------------------------------------------------------
 
 void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {
-  if (SamePoint(x1, y1, x2, y2)) return;
-  CommandLine(Keyword::kPolygonSolid).Reals({x1, y1, x2, y2}).SendTo(*this);
+  if (!AllFinite({x1, y1, x2, y2}) || SamePoint(x1, y1, x2, y2)) return;
+  EntityLines::PolygonSolid(*this, {x1, y1, x2, y2});
 }
 
 void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3) {
+  if (!AllFinite({x1, y1, x2, y2, x3, y3})) return;
   if (SamePoint(x1, y1, x2, y2) || SamePoint(x2, y2, x3, y3) || SamePoint(x3, y3, x1, y1)) return;
-  CommandLine(Keyword::kPolygonSolid).Reals({x1, y1, x2, y2, x3, y3}).SendTo(*this);
+  EntityLines::PolygonSolid(*this, {x1, y1, x2, y2, x3, y3});
 }
 
 // A quadrilateral with two coincident corners is written as the triangle
 // that remains, or not at all.
 void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
                        double y4) {
+  if (!AllFinite({x1, y1, x2, y2, x3, y3, x4, y4})) return;
   const std::array<Corner, 4> p{{{x1, y1}, {x2, y2}, {x3, y3}, {x4, y4}}};
   const Solid4Remains remains = RemainsOfSolid4(p);
   if (remains.shape == Solid4Remains::Nothing) return;
@@ -119,40 +114,44 @@ void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, do
     const auto& [a, b, c] = remains.corners;
     return S_Solid3(p[a].x, p[a].y, p[b].x, p[b].y, p[c].x, p[c].y);
   }
-  CommandLine(Keyword::kPolygonSolid).Reals({x1, y1, x2, y2, x3, y3, x4, y4}).SendTo(*this);
+  EntityLines::PolygonSolid(*this, {x1, y1, x2, y2, x3, y3, x4, y4});
 }
 
 void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,
                        int32_t cod) {
+  if (!AllFinite({x, y, r, h, ka, sa, da})) return;
   if (!HasRadius(r) || !IsNonZero(h) || !Format::IsSolidCCode(cod)) return;
-  CommandLine(Keyword::kSolidC).Reals({x, y, r, h, ka, sa, da}).Int(cod).SendTo(*this);
+  EntityLines::SolidC(*this, x, y, r, h, ka, sa, da, cod);
 }
 
 void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
                        int32_t cod) {
+  if (!AllFinite({x, y, r, h, ka, sa, da})) return;
   if (!HasRadius(r) || !IsNonZero(h) || !Format::IsSolidDCode(cod)) return;
-  CommandLine(Keyword::kSolidE).Reals({x, y, r, h, ka, sa, da}).Int(cod).SendTo(*this);
+  EntityLines::SolidE(*this, x, y, r, h, ka, sa, da, cod);
 }
 
 void TJGdata::S_SolidO(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
+  if (!AllFinite({x, y, r, h, ka, sa, da, ri})) return;
   if (!HasRadius(r) || !IsRingInside(r, ri) || !IsNonZero(h)) return;
-  CommandLine(Keyword::kSolidO).Reals({x, y, r, h, ka, sa, da, ri}).SendTo(*this);
+  EntityLines::SolidO(*this, x, y, r, h, ka, sa, da, ri);
 }
 
 void TJGdata::S_SolidG(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
+  if (!AllFinite({x, y, r, h, ka, sa, da, ri})) return;
   if (!HasRadius(r) || !IsRingInside(r, ri) || !IsNonZero(h)) return;
-  CommandLine(Keyword::kSolidG).Reals({x, y, r, h, ka, sa, da, ri}).SendTo(*this);
+  EntityLines::SolidG(*this, x, y, r, h, ka, sa, da, ri);
 }
 
 // ---------------------------------------------------------------------------
 // Polyline groups: the straight lines between "pl" and "#" are one polyline
 // ---------------------------------------------------------------------------
 
-void TJGdata::S_PLineStart() { SendMem(std::u16string(Keyword::kPolylineStart)); }
+void TJGdata::S_PLineStart() { SendMem(std::u16string(Format::Keyword::kPolylineStart)); }
 
-void TJGdata::S_PLineEnd() { SendMem(std::u16string(Keyword::kPolylineEnd)); }
+void TJGdata::S_PLineEnd() { SendMem(std::u16string(Format::Keyword::kPolylineEnd)); }
 
 // A single segment needs no group; a degenerate segment inside a group is
 // dropped by S_Line while the brackets stay.

@@ -4,12 +4,16 @@
 //
 // The store's fields are public, so an order entry may name an index that its
 // kind's list does not hold; such an entry is skipped, never read.
+#include "Reemission.h"
+
 #include <algorithm>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "EntityKinds.h"
+#include "EntityLines.h"
 #include "JwwGaibu.h"
 #include "ListGrowth.h"
 #include "MyFunc.h"
@@ -101,6 +105,7 @@ void SendSolidAttributes(TJGdata& d, const Solid& s, int32_t lgrp, int32_t lay, 
 struct BlockLine {
   int32_t crvNo = 0;
   int32_t position = 0;
+  int32_t choice = 0;  // its overrides, in the walk's own list
   auto operator<=>(const BlockLine&) const = default;
 };
 
@@ -109,29 +114,42 @@ struct BlockLine {
 // ---------------------------------------------------------------------------
 //
 // Each queues the attribute lines of one record, with the overrides that its
-// kind takes, and then its entity command. It returns why the entity command
-// wrote nothing, or nothing when it wrote its line: the entity commands
-// refuse degenerate geometry and codes the host does not take, and queue no
-// line then. The attribute lines before it stay, as they always have.
+// kind takes, and then its entity line. It returns why it wrote no entity
+// line, or nothing when it wrote one; the attribute lines before it stay.
 
 using Outcome = std::optional<LeftOutReason>;
 
-// The overrides a1 .. a8 of S_EntAll.
+// The overrides a1 .. a8 of S_EntAll, and a replacement for the string of a
+// text or the value of a dimension (none: their own).
 struct Overrides {
   int32_t lgrp, lay, col, ltp, wid, tcol, mbs, scol;
+  const std::u16string* text = nullptr;
 };
 
-// Runs the entity command `command` and tells whether it queued a line.
-template <typename Command>
-Outcome Written(TJGdata& d, Command&& command, LeftOutReason refused = LeftOutReason::Degenerate) {
+Overrides OverridesOf(const EntityChoice& c) {
+  return {c.lgrp, c.lay, c.col, c.ltp, c.wid, c.tcol, c.mbs, c.scol, c.text ? &*c.text : nullptr};
+}
+
+std::u16string_view TextOf(const TJwwEntText& txt, const Overrides& o) {
+  if (o.text) return *o.text;
+  return txt.st;
+}
+
+// Runs the entity command and tells why it queued no line, if it did not.
+// The commands refuse degenerate geometry and codes they do not take, to
+// keep a program from making such an entity; one that is in the store came
+// from the host (the appenders refuse it too), so `asRead` queues it as the
+// host wrote it. Only a value that is not finite, which no host writes and
+// none would read back, leaves the entity out.
+template <typename Command, typename AsRead>
+Outcome Written(TJGdata& d, std::initializer_list<double> values, Command&& command,
+                AsRead&& asRead) {
   const int32_t before = d.t_MemN;
   command();
   if (d.t_MemN != before) return std::nullopt;
-  return refused;
-}
-
-LeftOutReason SolidCodeRefusal(bool codeTaken) {
-  return codeTaken ? LeftOutReason::Degenerate : LeftOutReason::CodeNotTaken;
+  if (!EntityLines::AllFinite(values)) return LeftOutReason::Degenerate;
+  asRead();
+  return std::nullopt;
 }
 
 template <TJwwKind Code>
@@ -140,19 +158,26 @@ using Kind = EntityKind<Code>;
 Outcome Emit(Kind<ykLine>, TJGdata& d, const TJwwEntLine& e, const Overrides& o) {
   SendLineAttributes(d, e.att, o.lgrp, o.lay, o.col, o.ltp, o.wid);
   d.S_Attr(e.att.Attr);
-  return Written(d, [&] { d.S_Line(e.x1, e.y1, e.x2, e.y2); });
+  return Written(
+      d, {e.x1, e.y1, e.x2, e.y2}, [&] { d.S_Line(e.x1, e.y1, e.x2, e.y2); },
+      [&] { EntityLines::Straight(d, e.x1, e.y1, e.x2, e.y2); });
 }
 
 Outcome Emit(Kind<ykCircle>, TJGdata& d, const TJwwEntCircle& e, const Overrides& o) {
   SendLineAttributes(d, e.att, o.lgrp, o.lay, o.col, o.ltp, o.wid);
   d.S_Attr(e.att.Attr);
-  return Written(d, [&] { d.S_Circle(e.cx, e.cy, e.cr); });
+  return Written(
+      d, {e.cx, e.cy, e.cr}, [&] { d.S_Circle(e.cx, e.cy, e.cr); },
+      [&] { EntityLines::Circle(d, e.cx, e.cy, e.cr); });
 }
 
 Outcome Emit(Kind<ykArc>, TJGdata& d, const TJwwEntArc& e, const Overrides& o) {
   SendLineAttributes(d, e.att, o.lgrp, o.lay, o.col, o.ltp, o.wid);
   d.S_Attr(e.att.Attr);
-  return Written(d, [&] { d.S_Arc(e.cx, e.cy, e.cr, e.sa, e.ea, e.he, e.ka); });
+  return Written(
+      d, {e.cx, e.cy, e.cr, e.sa, e.ea, e.he, e.ka},
+      [&] { d.S_Arc(e.cx, e.cy, e.cr, e.sa, e.ea, e.he, e.ka); },
+      [&] { EntityLines::Arc(d, e.cx, e.cy, e.cr, e.sa, e.ea, e.he, e.ka); });
 }
 
 Outcome Emit(Kind<ykText>, TJGdata& d, const TJwwEntText& e, const Overrides& o) {
@@ -160,7 +185,9 @@ Outcome Emit(Kind<ykText>, TJGdata& d, const TJwwEntText& e, const Overrides& o)
   SendTextStyle(d, e, o.tcol, o.mbs);
   StoreAccess(d).S_SharedFont(e.fo);
   d.S_Attr(e.att.Attr);
-  return Written(d, [&] { d.S_Text(e.no, e.x1, e.y1, e.x2, e.y2, e.st); });
+  return Written(
+      d, {e.x1, e.y1, e.x2, e.y2}, [&] { d.S_Text(e.no, e.x1, e.y1, e.x2, e.y2, TextOf(e, o)); },
+      [&] { EntityLines::Text(d, e.no, e.x1, e.y1, e.x2, e.y2, TextOf(e, o)); });
 }
 
 Outcome Emit(Kind<ykPoint>, TJGdata& d, const TJwwEntPnt& e, const Overrides& o) {
@@ -168,7 +195,8 @@ Outcome Emit(Kind<ykPoint>, TJGdata& d, const TJwwEntPnt& e, const Overrides& o)
   d.S_PCol(Pick(o.col, e.att.Col), 0);
   d.S_Wid(Pick(o.wid, e.att.Wid));
   d.S_Attr(e.att.Attr);
-  return Written(d, [&] { d.S_Ten(e.px, e.py); });
+  return Written(
+      d, {e.px, e.py}, [&] { d.S_Ten(e.px, e.py); }, [] {});
 }
 
 Outcome Emit(Kind<ykMark>, TJGdata& d, const TJwwEntMark& e, const Overrides& o) {
@@ -176,7 +204,8 @@ Outcome Emit(Kind<ykMark>, TJGdata& d, const TJwwEntMark& e, const Overrides& o)
   d.S_PCol(Pick(o.col, e.att.Col), 0);
   d.S_Wid(Pick(o.wid, e.att.Wid));
   d.S_Attr(e.att.Attr);
-  return Written(d, [&] { d.S_Mark(e.px, e.py, e.bai, e.ang, e.cod); });
+  return Written(
+      d, {e.px, e.py, e.bai, e.ang}, [&] { d.S_Mark(e.px, e.py, e.bai, e.ang, e.cod); }, [] {});
 }
 
 // A dimension sits on its own layer but is drawn in the colour, line type and
@@ -192,7 +221,14 @@ Outcome Emit(Kind<ykDim>, TJGdata& d, const TJwwEntDim& e, const Overrides& o) {
   StoreAccess(d).S_SharedFont(txt.fo);
   d.S_Attr(e.att.Attr);
   return Written(
-      d, [&] { d.S_Dim(lin.x1, lin.y1, lin.x2, lin.y2, txt.x1, txt.y1, txt.x2, txt.y2, txt.st); });
+      d, {lin.x1, lin.y1, lin.x2, lin.y2, txt.x1, txt.y1, txt.x2, txt.y2},
+      [&] {
+        d.S_Dim(lin.x1, lin.y1, lin.x2, lin.y2, txt.x1, txt.y1, txt.x2, txt.y2, TextOf(txt, o));
+      },
+      [&] {
+        EntityLines::Dim(d, lin.x1, lin.y1, lin.x2, lin.y2, txt.x1, txt.y1, txt.x2, txt.y2,
+                         TextOf(txt, o));
+      });
 }
 
 // The host reads no block reference back: it has no command that makes one.
@@ -204,27 +240,42 @@ Outcome Emit(Kind<ykSolid2>, TJGdata& d, const TJwwEntSld2& e, const Overrides& 
   SendSolidAttributes(d, e, o.lgrp, o.lay, o.col, o.scol);
   d.S_Wid(Pick(o.wid, e.att.Wid));
   d.S_Attr(e.att.Attr);
-  return Written(d, [&] { d.S_Solid2(e.x1, e.y1, e.x2, e.y2); });
+  return Written(
+      d, {e.x1, e.y1, e.x2, e.y2}, [&] { d.S_Solid2(e.x1, e.y1, e.x2, e.y2); },
+      [&] {
+        EntityLines::PolygonSolid(d, {e.x1, e.y1, e.x2, e.y2});
+      });
 }
 
 Outcome Emit(Kind<ykSolid3>, TJGdata& d, const TJwwEntSld3& e, const Overrides& o) {
   SendSolidAttributes(d, e, o.lgrp, o.lay, o.col, o.scol);
   d.S_Attr(e.att.Attr);
-  return Written(d, [&] { d.S_Solid3(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3); });
+  return Written(
+      d, {e.x1, e.y1, e.x2, e.y2, e.x3, e.y3},
+      [&] { d.S_Solid3(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3); },
+      [&] {
+        EntityLines::PolygonSolid(d, {e.x1, e.y1, e.x2, e.y2, e.x3, e.y3});
+      });
 }
 
 Outcome Emit(Kind<ykSolid4>, TJGdata& d, const TJwwEntSld4& e, const Overrides& o) {
   SendSolidAttributes(d, e, o.lgrp, o.lay, o.col, o.scol);
   d.S_Attr(e.att.Attr);
-  return Written(d, [&] { d.S_Solid4(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4); });
+  return Written(
+      d, {e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4},
+      [&] { d.S_Solid4(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4); },
+      [&] {
+        EntityLines::PolygonSolid(d, {e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4});
+      });
 }
 
 Outcome Emit(Kind<ykSolidC>, TJGdata& d, const TJwwEntSldC& e, const Overrides& o) {
   SendSolidAttributes(d, e, o.lgrp, o.lay, o.col, o.scol);
   d.S_Attr(e.att.Attr);
   return Written(
-      d, [&] { d.S_SolidC(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl); },
-      SolidCodeRefusal(Format::IsSolidCCode(e.fl)));
+      d, {e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da},
+      [&] { d.S_SolidC(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl); },
+      [&] { EntityLines::SolidC(d, e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl); });
 }
 
 Outcome Emit(Kind<ykSolidE>, TJGdata& d, const TJwwEntSldC& e, const Overrides& o) {
@@ -232,104 +283,138 @@ Outcome Emit(Kind<ykSolidE>, TJGdata& d, const TJwwEntSldC& e, const Overrides& 
   d.S_Wid(Pick(o.wid, e.att.Wid));
   d.S_Attr(e.att.Attr);
   return Written(
-      d, [&] { d.S_SolidD(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl); },
-      SolidCodeRefusal(Format::IsSolidDCode(e.fl)));
+      d, {e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da},
+      [&] { d.S_SolidD(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl); },
+      [&] { EntityLines::SolidE(d, e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl); });
 }
 
 Outcome Emit(Kind<ykSolidO>, TJGdata& d, const TJwwEntSldD& e, const Overrides& o) {
   SendSolidAttributes(d, e, o.lgrp, o.lay, o.col, o.scol);
   d.S_Attr(e.att.Attr);
-  return Written(d, [&] { d.S_SolidO(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri); });
+  return Written(
+      d, {e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri},
+      [&] { d.S_SolidO(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri); },
+      [&] { EntityLines::SolidO(d, e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri); });
 }
 
 Outcome Emit(Kind<ykSolidG>, TJGdata& d, const TJwwEntSldD& e, const Overrides& o) {
   SendSolidAttributes(d, e, o.lgrp, o.lay, o.col, o.scol);
   d.S_Attr(e.att.Attr);
-  return Written(d, [&] { d.S_SolidG(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri); });
+  return Written(
+      d, {e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri},
+      [&] { d.S_SolidG(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri); },
+      [&] { EntityLines::SolidG(d, e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri); });
 }
 
-}  // namespace
+// Queues one order entry with its overrides; true when its entity line was
+// written. An entity left out is counted in `leftOut`; removed entries and
+// codes of no kind are no entity and are passed over without a word.
+bool EmitEntry(TJGdata& d, const TJwwEntNo& e, const Overrides& o, ReemissionReport& leftOut) {
+  bool written = false;
+  WithKind(e.yn, [&](auto kind) {
+    using Kind = decltype(kind);
+    const auto records = CountedEntries<Kind::kKind>(d);
+    if (e.no < 0 || static_cast<std::size_t>(e.no) >= records.size())
+      return leftOut.Add(Kind::kKind, LeftOutReason::NoRecord);
+    const Outcome outcome = Emit(kind, d, records[static_cast<std::size_t>(e.no)], o);
+    if (outcome) return leftOut.Add(Kind::kKind, *outcome);
+    written = true;
+  });
+  return written;
+}
 
-// A line, opening or continuing polyline block `crv` (0: none open). The
-// group's "pl" follows the first line's attribute lines, since the host ends
-// a group at an attribute line; its flags "z1".."z5" belong inside. The
-// group closes with "#" unless the entry at pos + 1 is the next line of the
-// same block.
-void TJGdata::S_EntLineP(int32_t n, int32_t pos, int32_t& crv, int32_t lgrp, int32_t lay,
-                         int32_t col, int32_t ltp, int32_t wid) {
-  const auto* e = Record(EntLine, EntLineN, n);
-  if (!e) return EntAllLeftOut.Add(ykLine, LeftOutReason::NoRecord);
-  SendLineAttributes(*this, e->att, lgrp, lay, col, ltp, wid);
+// A line, opening or continuing polyline block `crv` (0: none open); true
+// when its line was written. The group's "pl" follows the first line's
+// attribute lines, since the host ends a group at an attribute line; its
+// flags "z1".."z5" belong inside. The group closes with "#" unless the entry
+// at pos + 1 is the next line of the same block.
+bool EmitLineP(TJGdata& d, int32_t n, int32_t pos, int32_t& crv, const Overrides& o,
+               ReemissionReport& leftOut) {
+  const auto* e = Record(d.EntLine, d.EntLineN, n);
+  if (!e) {
+    leftOut.Add(ykLine, LeftOutReason::NoRecord);
+    return false;
+  }
+  SendLineAttributes(d, e->att, o.lgrp, o.lay, o.col, o.ltp, o.wid);
   if (e->CrvNo > 0 && e->CrvNo != crv) {
-    S_PLineStart();
+    d.S_PLineStart();
     crv = e->CrvNo;
   }
-  S_Attr(e->att.Attr);
-  const Outcome outcome = Written(*this, [&] { S_Line(e->x1, e->y1, e->x2, e->y2); });
-  if (outcome) EntAllLeftOut.Add(ykLine, *outcome);
+  d.S_Attr(e->att.Attr);
+  const Outcome outcome = Written(
+      d, {e->x1, e->y1, e->x2, e->y2}, [&] { d.S_Line(e->x1, e->y1, e->x2, e->y2); },
+      [&] { EntityLines::Straight(d, e->x1, e->y1, e->x2, e->y2); });
+  if (outcome) leftOut.Add(ykLine, *outcome);
 
   const int64_t next = int64_t{pos} + 1;
-  const bool nextIsOrderEntry = next >= 0 && next < OrderCount(EntNo, EntN);
+  const bool nextIsOrderEntry = next >= 0 && next < OrderCount(d.EntNo, d.EntN);
   const TJwwEntLine* nextLine = nullptr;
-  if (nextIsOrderEntry && EntNo[static_cast<std::size_t>(next)].yn == ykLine)
-    nextLine = Record(EntLine, EntLineN, EntNo[static_cast<std::size_t>(next)].no);
+  if (nextIsOrderEntry && d.EntNo[static_cast<std::size_t>(next)].yn == ykLine)
+    nextLine = Record(d.EntLine, d.EntLineN, d.EntNo[static_cast<std::size_t>(next)].no);
   const bool continues = nextLine && crv > 0 && nextLine->CrvNo == crv;
-  if (continues) return;
-  if (crv > 0) S_PLineEnd();
-  crv = 0;
+  if (!continues) {
+    if (crv > 0) d.S_PLineEnd();
+    crv = 0;
+  }
+  return !outcome;
+}
+
+bool IsEntity(const TJwwEntNo& e) {
+  return WithKind(e.yn, [](auto) {});
+}
+
+void CountDropped(SelectionReport& report, const TJwwEntNo& e) {
+  if (IsEntity(e)) ++report.dropped[static_cast<std::size_t>(e.yn)];
 }
 
 // ---------------------------------------------------------------------------
 // The walks over the order list
 // ---------------------------------------------------------------------------
+//
+// `choose(entry)` gives each entity's EntityChoice, once per entry and in
+// order; it may return a reference or a value.
 
-// The kind's emitter, chosen by the table of kinds: a kind without one does
-// not compile. Removed entries and codes of no kind are no entity and are
-// passed over without a word.
-void TJGdata::S_EntOne(const TJwwEntNo& e, int32_t a1, int32_t a2, int32_t a3, int32_t a4,
-                       int32_t a5, int32_t a6, int32_t a7, int32_t a8) {
-  const Overrides overrides{a1, a2, a3, a4, a5, a6, a7, a8};
-  WithKind(e.yn, [&](auto kind) {
-    using Kind = decltype(kind);
-    const auto records = CountedEntries<Kind::kKind>(*this);
-    if (e.no < 0 || static_cast<std::size_t>(e.no) >= records.size())
-      return EntAllLeftOut.Add(Kind::kKind, LeftOutReason::NoRecord);
-    const Outcome outcome = Emit(kind, *this, records[static_cast<std::size_t>(e.no)], overrides);
-    if (outcome) EntAllLeftOut.Add(Kind::kKind, *outcome);
-  });
-}
-
-void TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
-                       int32_t a7, int32_t a8) {
-  const int32_t count = OrderCount(EntNo, EntN);
-  ReserveQueue(t_Mem, t_MemN, count);
-  EntAllLeftOut = {};
-  if (Zusun) SendMem(std::u16string(Format::Keyword::kZusun));
+// Every entity in its place in the order list, polyline lines on their own.
+template <typename Choose>
+SelectionReport WalkInOrder(TJGdata& d, Choose&& choose) {
+  SelectionReport report;
+  const int32_t count = OrderCount(d.EntNo, d.EntN);
+  ReserveQueue(d.t_Mem, d.t_MemN, count);
+  if (d.Zusun) d.SendMem(std::u16string(Format::Keyword::kZusun));
   for (int32_t i = 0; i < count; ++i) {
     if (EscTestDue(i) && MyFunc::EscKeyDown()) {
-      StopJwwGaibu();
-      EntAllLeftOut.stoppedByEsc = true;
+      d.StopJwwGaibu();
+      report.leftOut.stoppedByEsc = true;
       break;
     }
-    S_EntOne(EntNo[static_cast<std::size_t>(i)], a1, a2, a3, a4, a5, a6, a7, a8);
+    const TJwwEntNo& e = d.EntNo[static_cast<std::size_t>(i)];
+    auto&& choice = choose(e);
+    if (choice.drop) {
+      CountDropped(report, e);
+      continue;
+    }
+    if (EmitEntry(d, e, OverridesOf(choice), report.leftOut)) ++report.written;
   }
   // Restores the host's own layer, also after a stop.
-  S_LGrp(CurLGrp);
-  S_Lay(CurLay);
+  d.S_LGrp(d.CurLGrp);
+  d.S_Lay(d.CurLay);
+  return report;
 }
 
 // First every entity that is not a block line, in order; then each polyline
 // block as one "pl" .. "#" group, blocks by ascending number and their lines
 // in order. The block lines are gathered in the first pass and sorted once,
 // so the second pass costs no more than the sort, however large or sparse
-// the block numbers are.
-void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
-                        int32_t a7, int32_t a8) {
-  const int32_t count = OrderCount(EntNo, EntN);
-  ReserveQueue(t_Mem, t_MemN, count);
-  EntAllLeftOut = {};
-  if (Zusun) SendMem(std::u16string(Format::Keyword::kZusun));
+// the block numbers are. A dropped block line is not gathered, so the group
+// closes at the last line that stays.
+template <typename Choose>
+SelectionReport WalkGrouped(TJGdata& d, Choose&& choose) {
+  SelectionReport report;
+  const int32_t count = OrderCount(d.EntNo, d.EntN);
+  ReserveQueue(d.t_Mem, d.t_MemN, count);
+  if (d.Zusun) d.SendMem(std::u16string(Format::Keyword::kZusun));
   std::vector<BlockLine> blockLines;
+  std::vector<Overrides> blockLineOverrides;  // beside blockLines, before the sort
   bool stopped = false;
   int32_t cur = 0;
 
@@ -338,20 +423,29 @@ void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t 
       stopped = true;
       break;
     }
-    const auto& e = EntNo[static_cast<std::size_t>(i)];
-    if (e.yn != ykLine) {
-      S_EntOne(e, a1, a2, a3, a4, a5, a6, a7, a8);
+    const auto& e = d.EntNo[static_cast<std::size_t>(i)];
+    auto&& choice = choose(e);
+    if (choice.drop) {
+      CountDropped(report, e);
       continue;
     }
-    const auto* line = Record(EntLine, EntLineN, e.no);
+    Overrides overrides = OverridesOf(choice);
+    if (e.yn != ykLine) {
+      if (EmitEntry(d, e, overrides, report.leftOut)) ++report.written;
+      continue;
+    }
+    const auto* line = Record(d.EntLine, d.EntLineN, e.no);
     if (!line) {
-      EntAllLeftOut.Add(ykLine, LeftOutReason::NoRecord);
+      report.leftOut.Add(ykLine, LeftOutReason::NoRecord);
       continue;
     }
     if (line->CrvNo > 0) {
-      blockLines.push_back(BlockLine{line->CrvNo, i});
-    } else {
-      S_EntLineP(e.no, i, cur, a1, a2, a3, a4, a5);
+      overrides.text = nullptr;  // a line has none, and the choice is gone by the second pass
+      blockLines.push_back(
+          BlockLine{line->CrvNo, i, static_cast<int32_t>(blockLineOverrides.size())});
+      blockLineOverrides.push_back(overrides);
+    } else if (EmitLineP(d, e.no, i, cur, overrides, report.leftOut)) {
+      ++report.written;
     }
   }
 
@@ -366,24 +460,102 @@ void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t 
                                    [&](const BlockLine& b) { return b.crvNo != first->crvNo; });
     cur = 0;
     for (auto it = first; it != last; ++it) {
-      // S_EntLineP looks at pos + 1: the next line of this block, or past the
+      // EmitLineP looks at pos + 1: the next line of this block, or past the
       // end of the order list for the block's last line, which closes it.
       const auto next = it + 1;
       const int32_t pos = next != last ? next->position - 1 : count;
-      S_EntLineP(EntNo[static_cast<std::size_t>(it->position)].no, pos, cur, a1, a2, a3, a4, a5);
+      const auto& o = blockLineOverrides[static_cast<std::size_t>(it->choice)];
+      if (EmitLineP(d, d.EntNo[static_cast<std::size_t>(it->position)].no, pos, cur, o,
+                    report.leftOut))
+        ++report.written;
     }
     first = last;
   }
 
-  if (stopped) StopJwwGaibu();
-  EntAllLeftOut.stoppedByEsc = stopped;
-  S_LGrp(CurLGrp);
-  S_Lay(CurLay);
+  if (stopped) d.StopJwwGaibu();
+  report.leftOut.stoppedByEsc = stopped;
+  d.S_LGrp(d.CurLGrp);
+  d.S_Lay(d.CurLay);
+  return report;
+}
+
+// The fixed overrides of S_EntAll as one choice for every entity.
+EntityChoice ChoiceOf(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
+                      int32_t a7, int32_t a8) {
+  EntityChoice choice;
+  choice.lgrp = a1;
+  choice.lay = a2;
+  choice.col = a3;
+  choice.ltp = a4;
+  choice.wid = a5;
+  choice.tcol = a6;
+  choice.mbs = a7;
+  choice.scol = a8;
+  return choice;
+}
+
+template <typename Walk>
+void RunWalk(TJGdata& d, Walk&& walk) {
+  // A fresh report also when the walk throws midway.
+  d.EntAllLeftOut = {};
+  d.EntAllLeftOut = walk().leftOut;
+}
+
+}  // namespace
+
+void TJGdata::S_EntLineP(int32_t n, int32_t pos, int32_t& crv, int32_t lgrp, int32_t lay,
+                         int32_t col, int32_t ltp, int32_t wid) {
+  EmitLineP(*this, n, pos, crv, Overrides{lgrp, lay, col, ltp, wid, -1, -1, 0}, EntAllLeftOut);
+}
+
+void TJGdata::S_EntOne(const TJwwEntNo& e, int32_t a1, int32_t a2, int32_t a3, int32_t a4,
+                       int32_t a5, int32_t a6, int32_t a7, int32_t a8) {
+  EmitEntry(*this, e, Overrides{a1, a2, a3, a4, a5, a6, a7, a8}, EntAllLeftOut);
+}
+
+void TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
+                       int32_t a7, int32_t a8) {
+  const EntityChoice all = ChoiceOf(a1, a2, a3, a4, a5, a6, a7, a8);
+  RunWalk(*this, [&] {
+    return WalkInOrder(*this, [&](const TJwwEntNo&) -> const EntityChoice& { return all; });
+  });
+}
+
+void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
+                        int32_t a7, int32_t a8) {
+  const EntityChoice all = ChoiceOf(a1, a2, a3, a4, a5, a6, a7, a8);
+  RunWalk(*this, [&] {
+    return WalkGrouped(*this, [&](const TJwwEntNo&) -> const EntityChoice& { return all; });
+  });
 }
 
 void TJGdata::StopJwwGaibu() {
   t_Mem = {};
   t_MemN = 0;
+}
+
+SelectionReport ReemitSelection(TJGdata& d, const EntityChooser& choose, bool keepPolylines) {
+  const EntityChoice keep;
+  const auto choice = [&](const TJwwEntNo& e) { return choose ? choose(e) : keep; };
+  SelectionReport report;
+  RunWalk(d, [&] {
+    report = keepPolylines ? WalkGrouped(d, choice) : WalkInOrder(d, choice);
+    return report;
+  });
+  return report;
+}
+
+ReemissionReport CannotBeWrittenBack(const TJGdata& d) {
+  ReemissionReport report;
+  for (const TJwwEntNo& e : d.Order()) {
+    WithKind(e.yn, [&](auto kind) {
+      using Kind = decltype(kind);
+      if (e.no < 0 || e.no >= static_cast<int32_t>(CountedEntries<Kind::kKind>(d).size()))
+        return report.Add(e.yn, LeftOutReason::NoRecord);
+      if (e.yn == ykBlock) report.Add(e.yn, LeftOutReason::BlockReference);
+    });
+  }
+  return report;
 }
 
 }  // namespace JwwGaibu

@@ -49,7 +49,7 @@ TEST(EntityCommands, LinesPointsMarksCirclesAndArcs) {
       {"line ends closer than 1E-10", [](TJGdata& d) { d.S_Line(0, 0, 5E-11, 0); }, {}},
       {"line ends 1E-9 apart", [](TJGdata& d) { d.S_Line(0, 0, 1E-9, 0); }, {u"0 0 1E-9 0"}},
       {"line ends close in x only", [](TJGdata& d) { d.S_Line(0, 0, 5E-11, 1); }, {u"0 0 5E-11 1"}},
-      {"line with a NaN end", [](TJGdata& d) { d.S_Line(0, 0, kNaN, 0); }, {u"0 0 NAN 0"}},
+      {"line with a NaN end", [](TJGdata& d) { d.S_Line(0, 0, kNaN, 0); }, {}},
       {"point", [](TJGdata& d) { d.S_Ten(10, 20); }, {u"pt 10 20"}},
       {"point at one spot", [](TJGdata& d) { d.S_Ten(-0.0, 1.5); }, {u"pt 0 1.5"}},
       {"mark", [](TJGdata& d) { d.S_Mark(10, 20, 1, 0, -3); }, {u"pt 10 20 1 0 -3"}},
@@ -123,17 +123,13 @@ TEST(EntityCommands, DimensionsWriteThreeLinesWithTheMeasuredLengthForABlankText
       {"own text kept as it is",
        [](TJGdata& d) { d.S_Dim(0, 0, 3, 4, 0, 0, 1, 0, u" 5 mm"); },
        {u"msg", u"0 0 3 4", u"cs 0 0 1 0 \" 5 mm"}},
-      // The rounding stays in doubles, so lengths beyond any integer type and
-      // NaN come out as their real forms instead of undefined values.
+      // The rounding stays in doubles, so lengths beyond any integer type come
+      // out as their real forms; a length that is not finite is no dimension.
       {"huge length",
        [](TJGdata& d) { d.S_Dim(0, 0, 1E20, 0, 0, 0, 1, 0, u""); },
        {u"msg", u"0 0 1E20 0", u"cs 0 0 1 0 \"1E20"}},
-      {"infinite length",
-       [](TJGdata& d) { d.S_Dim(0, 0, kInf, 0, 0, 0, 1, 0, u""); },
-       {u"msg", u"0 0 INF 0", u"cs 0 0 1 0 \"INF"}},
-      {"NaN length",
-       [](TJGdata& d) { d.S_Dim(0, 0, kNaN, 0, 0, 0, 1, 0, u""); },
-       {u"msg", u"0 0 NAN 0", u"cs 0 0 1 0 \"NAN"}},
+      {"infinite length", [](TJGdata& d) { d.S_Dim(0, 0, kInf, 0, 0, 0, 1, 0, u""); }, {}},
+      {"NaN length", [](TJGdata& d) { d.S_Dim(0, 0, kNaN, 0, 0, 0, 1, 0, u""); }, {}},
       {"same end points", [](TJGdata& d) { d.S_Dim(0, 0, 5E-11, 5E-11, 0, 0, 1, 0, u"x"); }, {}},
       {"zero text vector", [](TJGdata& d) { d.S_Dim(0, 0, 3, 4, 0, 0, 1E-10, 0, u"x"); }, {}},
   });
@@ -278,6 +274,62 @@ TEST(EntityCommands, PolylineBufferFollowsItsCountWhenACallerSetsItApart) {
   d.t_PLineN = 50;  // more than there is: only what is there is written
   d.S_PLine();
   EXPECT_EQ(QueuedLines(d), (Lines{u"pl", u"0 0 1 0", u"5 5 6 6", u"#"}));
+}
+
+// Every real argument of every entity command, in turn NaN, +inf and -inf:
+// the host would read such a value as 0, so the command writes nothing, as
+// for degenerate geometry. The same call with finite values writes a line.
+TEST(EntityCommands, ANonFiniteValueAnywhereWritesNothing) {
+  using Command = std::function<void(TJGdata&, const std::vector<double>&)>;
+  struct Entity {
+    const char* name;
+    std::vector<double> values;  // finite values that write a line
+    Command command;
+  };
+  const Entity entities[] = {
+      {"line", {0, 0, 1, 1}, [](TJGdata& d, auto v) { d.S_Line(v[0], v[1], v[2], v[3]); }},
+      {"point", {1, 2}, [](TJGdata& d, auto v) { d.S_Ten(v[0], v[1]); }},
+      {"mark", {1, 2, 1, 0}, [](TJGdata& d, auto v) { d.S_Mark(v[0], v[1], v[2], v[3], 1); }},
+      {"circle", {0, 0, 1}, [](TJGdata& d, auto v) { d.S_Circle(v[0], v[1], v[2]); }},
+      {"arc",
+       {0, 0, 1, 0, 90, 1, 0},
+       [](TJGdata& d, auto v) { d.S_Arc(v[0], v[1], v[2], v[3], v[4], v[5], v[6]); }},
+      {"text", {0, 0, 1, 0}, [](TJGdata& d, auto v) { d.S_Text(0, v[0], v[1], v[2], v[3], u"A"); }},
+      {"dimension",
+       {0, 0, 1, 0, 0, 0, 1, 0},
+       [](TJGdata& d, auto v) { d.S_Dim(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], u""); }},
+      {"solid-2", {0, 0, 1, 1}, [](TJGdata& d, auto v) { d.S_Solid2(v[0], v[1], v[2], v[3]); }},
+      {"solid-3",
+       {0, 0, 1, 0, 1, 1},
+       [](TJGdata& d, auto v) { d.S_Solid3(v[0], v[1], v[2], v[3], v[4], v[5]); }},
+      {"solid-4",
+       {0, 0, 1, 0, 1, 1, 0, 1},
+       [](TJGdata& d, auto v) { d.S_Solid4(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]); }},
+      {"solid sc",
+       {0, 0, 5, 1, 0, 0, 1},
+       [](TJGdata& d, auto v) { d.S_SolidC(v[0], v[1], v[2], v[3], v[4], v[5], v[6], 0); }},
+      {"solid se",
+       {0, 0, 5, 1, 0, 0, 1},
+       [](TJGdata& d, auto v) { d.S_SolidD(v[0], v[1], v[2], v[3], v[4], v[5], v[6], 0); }},
+      {"solid so",
+       {0, 0, 5, 1, 0, 0, 1, 2},
+       [](TJGdata& d, auto v) { d.S_SolidO(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]); }},
+      {"solid sg",
+       {0, 0, 5, 1, 0, 0, 1, 2},
+       [](TJGdata& d, auto v) { d.S_SolidG(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]); }},
+  };
+  for (const Entity& e : entities) {
+    SCOPED_TRACE(e.name);
+    EXPECT_FALSE(QueuedBy([&](TJGdata& d) { e.command(d, e.values); }).empty());
+    for (std::size_t i = 0; i < e.values.size(); ++i) {
+      for (const double bad : {kNaN, kInf, -kInf}) {
+        SCOPED_TRACE(testing::Message() << "argument " << i << " = " << bad);
+        auto values = e.values;
+        values[i] = bad;
+        EXPECT_EQ(QueuedBy([&](TJGdata& d) { e.command(d, values); }), Lines{});
+      }
+    }
+  }
 }
 
 }  // namespace

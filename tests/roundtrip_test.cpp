@@ -1,7 +1,7 @@
 // Round trip through the writer: a generated transfer file is read, written
 // back by the re-emission and read again; the second store must hold the
-// same entities in the same order, apart from what the writer leaves out on
-// purpose and what the command file cannot carry (see ExpectedBuilder).
+// same entities in the same order, apart from block references, which no
+// command makes, and what the command file cannot carry (see ExpectedBuilder).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -215,11 +215,8 @@ int32_t SentBits(int32_t attr) {
   return (attr & 16) ? attr & ~8 : attr;
 }
 
-bool IsArcSolidWritten(double r, double h) { return r > kZero && std::fabs(h) > kZero; }
-
-// Builds the expected descriptions in order. An entity that the writer
-// leaves out as degenerate has had its flag lines "z1".."z5" written all the
-// same; read back, they apply to the next entity that is written.
+// Builds the expected descriptions in order. Degenerate entities the host
+// wrote are written back as they were read.
 class ExpectedBuilder {
  public:
   explicit ExpectedBuilder(const TJGdata& reread) : reread_(reread) {}
@@ -234,14 +231,12 @@ class ExpectedBuilder {
 
  private:
   // The attributes as they are read back: IPNo is never written (the
-  // command file has no indicated points), the flags carry what is pending.
-  TJwwEntAttr Written(TJwwEntAttr att) {
+  // command file has no indicated points).
+  static TJwwEntAttr Written(TJwwEntAttr att) {
     att.IPNo = 0;
-    att.Attr = SentBits(att.Attr) | pending_;
-    pending_ = 0;
+    att.Attr = SentBits(att.Attr);
     return att;
   }
-  void Skipped(const TJwwEntAttr& att) { pending_ |= SentBits(att.Attr); }
 
   // A text of kind 1 to 10 takes its sizes and colour from the reading
   // store's text-kind table; the command file carries only the kind's
@@ -259,20 +254,29 @@ class ExpectedBuilder {
 
   void Solid3(const TJwwEntAttr& att, int32_t color, double x1, double y1, double x2, double y2,
               double x3, double y3) {
-    if (Same(x1, y1, x2, y2) || Same(x2, y2, x3, y3) || Same(x3, y3, x1, y1)) return Skipped(att);
     out_.push_back(DescribeSolid3(Written(att), color, x1, y1, x2, y2, x3, y3));
   }
 
   // Four corners of which two meet within the writer's tolerance (but not
-  // the reader's) come back as three corners, or not at all.
+  // the reader's) come back as the three corners that remain; when those
+  // meet as well, or opposite corners meet, as the four that were read.
   void Solid4(const TJwwEntSld4& s) {
     const auto& [att, c, x1, y1, x2, y2, x3, y3, x4, y4] = s;
-    if (Same(x1, y1, x2, y2)) return Solid3(att, c, x1, y1, x3, y3, x4, y4);
-    if (Same(x3, y3, x1, y1)) return Skipped(att);
-    if (Same(x4, y4, x1, y1)) return Solid3(att, c, x1, y1, x2, y2, x3, y3);
-    if (Same(x3, y3, x2, y2)) return Solid3(att, c, x1, y1, x2, y2, x4, y4);
-    if (Same(x4, y4, x2, y2)) return Skipped(att);
-    if (Same(x4, y4, x3, y3)) return Solid3(att, c, x1, y1, x2, y2, x3, y3);
+    const auto triangle = [&](double ax, double ay, double bx, double by, double cx, double cy) {
+      if (Same(ax, ay, bx, by) || Same(bx, by, cx, cy) || Same(cx, cy, ax, ay)) return Quad(s);
+      Solid3(att, c, ax, ay, bx, by, cx, cy);
+    };
+    if (Same(x1, y1, x2, y2)) return triangle(x1, y1, x3, y3, x4, y4);
+    if (Same(x3, y3, x1, y1)) return Quad(s);
+    if (Same(x4, y4, x1, y1)) return triangle(x1, y1, x2, y2, x3, y3);
+    if (Same(x3, y3, x2, y2)) return triangle(x1, y1, x2, y2, x4, y4);
+    if (Same(x4, y4, x2, y2)) return Quad(s);
+    if (Same(x4, y4, x3, y3)) return triangle(x1, y1, x2, y2, x3, y3);
+    Quad(s);
+  }
+
+  void Quad(const TJwwEntSld4& s) {
+    const auto& [att, c, x1, y1, x2, y2, x3, y3, x4, y4] = s;
     out_.push_back(Describer("sl4")
                        .Att(Written(att), {true, true})
                        .Int(SentRgb(att, c))
@@ -281,8 +285,7 @@ class ExpectedBuilder {
   }
 
   template <typename Solid>
-  void ArcSolid(const char* kind, Solid s, bool written, Omit omit, double last) {
-    if (!written) return Skipped(s.att);
+  void ArcSolid(const char* kind, Solid s, Omit omit, double last) {
     s.att = Written(s.att);
     out_.push_back(DescribeArcSolid(kind, s, omit, last));
   }
@@ -292,24 +295,19 @@ class ExpectedBuilder {
       case ykLine: {
         // Written without brackets by S_EntAll, so no line is in a block.
         const auto& l = d.EntLine[n];
-        if (Same(l.x1, l.y1, l.x2, l.y2)) return Skipped(l.att);
         return Push(Describer("line").Att(Written(l.att)).Int(0).Reals({l.x1, l.y1, l.x2, l.y2}));
       }
       case ykCircle: {
         const auto& c = d.EntCirc[n];
-        if (c.cr <= kZero) return Skipped(c.att);
         return Push(Describer("circle").Att(Written(c.att)).Reals({c.cx, c.cy, c.cr}));
       }
       case ykArc: {
         const auto& a = d.EntArc[n];
-        if (a.cr <= kZero || std::fabs(a.he) <= kZero) return Skipped(a.att);
         return Push(
             Describer("arc").Att(Written(a.att)).Reals({a.cx, a.cy, a.cr, a.sa, a.ea, a.he, a.ka}));
       }
       case ykText: {
         auto t = WithKindSizes(d.EntText[n]);
-        const bool zeroVector = std::fabs(t.x2) <= kZero && std::fabs(t.y2) <= kZero;
-        if (zeroVector || MyFunc::RemoveSpaces(t.st).empty()) return Skipped(t.att);
         t.att = Written(t.att);
         return out_.push_back(Describe(t, "text", {true, true}));
       }
@@ -328,7 +326,6 @@ class ExpectedBuilder {
         return Dimension(d.EntDim[n]);
       case ykSolid2: {
         const auto& s = d.EntSld2[n];
-        if (Same(s.x1, s.y1, s.x2, s.y2)) return Skipped(s.att);
         return Push(Describer("sl2")
                         .Att(Written(s.att), {true})
                         .Int(SentRgb(s.att, s.Color))
@@ -342,20 +339,16 @@ class ExpectedBuilder {
         return Solid4(d.EntSld4[n]);
       case ykSolidC: {
         const auto& s = d.EntSldC[n];
-        const bool known = s.fl == 0 || s.fl == 5 || s.fl == 100 || s.fl == -1;
-        return ArcSolid("sc", s, known && IsArcSolidWritten(s.cr, s.he), {true, true}, s.fl);
+        return ArcSolid("sc", s, {true, true}, s.fl);
       }
       case ykSolidE: {
         const auto& s = d.EntSldE[n];
-        const bool known = s.fl == 0 || s.fl == 100;
-        return ArcSolid("se", s, known && IsArcSolidWritten(s.cr, s.he), {true}, s.fl);
+        return ArcSolid("se", s, {true}, s.fl);
       }
       case ykSolidO:
       case ykSolidG: {
         const auto& s = kind == ykSolidO ? d.EntSldO[n] : d.EntSldG[n];
-        const bool ring = s.ri > kZero && s.ri < s.cr - kZero;
-        return ArcSolid(kind == ykSolidO ? "so" : "sg", s, ring && IsArcSolidWritten(s.cr, s.he),
-                        {true, true}, s.ri);
+        return ArcSolid(kind == ykSolidO ? "so" : "sg", s, {true, true}, s.ri);
       }
       default:
         return;  // block references are never written; removed entries neither
@@ -367,8 +360,6 @@ class ExpectedBuilder {
   // the line part (the first entity line after them), and the dimension and
   // its text take the attributes then current, without flags.
   void Dimension(const TJwwEntDim& m) {
-    const bool zeroVector = std::fabs(m.txt.x2) <= kZero && std::fabs(m.txt.y2) <= kZero;
-    if (Same(m.lin.x1, m.lin.y1, m.lin.x2, m.lin.y2) || zeroVector) return Skipped(m.att);
     TJwwEntAttr lin = m.lin.att;
     lin.LGrp = m.att.LGrp;
     lin.Lay = m.att.Lay;
@@ -393,7 +384,6 @@ class ExpectedBuilder {
 
   const TJGdata& reread_;
   Descriptions out_;
-  int32_t pending_ = 0;
 };
 
 // ---------------------------------------------------------------------------

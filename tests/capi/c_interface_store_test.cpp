@@ -405,8 +405,10 @@ TEST_F(CInterfaceFailures, ReadsAndSavesGiveTheirCodesAndChangeNothing) {
   const auto read = [](se2arc_drawing* d, const std::string& p) {
     return se2arc_read(d, p.data(), p.size());
   };
+  // The queue deletes the selection and writes none of it back: the file's
+  // faults come from the save that loses entities on purpose.
   const auto save = [](se2arc_drawing* d, const std::string& p) {
-    return se2arc_save(d, p.data(), p.size());
+    return se2arc_save_losing(d, p.data(), p.size());
   };
   const Row rows[] = {
       {"missing file", read, folder_.path() / "missing.txt", SE2ARC_NOTFOUND, "no such"},
@@ -459,23 +461,29 @@ TEST_F(CInterfaceFailures, MemoryThatRunsOutChangesNothing) {
   struct Row {
     const char* what;
     std::function<int()> call;
+    se2arc_drawing* on;
   };
   se2arc_drawing* d = h_.d;
+  // A queue takes one re-emission: the grouped one goes into a queue of its
+  // own.
+  Handle grouped;
+  ASSERT_EQ(se2arc_read(grouped.d, path.data(), path.size()), SE2ARC_OK);
+  ASSERT_EQ(se2arc_writer_init(grouped.d), SE2ARC_OK);
   se2arc_text texts[1];
   const Row rows[] = {
-      {"read", [&] { return se2arc_read(d, path.data(), path.size()); }},
-      {"re-emission", [&] { return se2arc_reemit(d, nullptr, 0); }},
-      {"grouped re-emission", [&] { return se2arc_reemit(d, nullptr, 1); }},
-      {"text", [&] { return se2arc_write_text(d, 0, 0, 0, 10, 0, "\xE5\x86\x86", 3); }},
-      {"font", [&] { return se2arc_write_font(d, "Arial", 5); }},
-      {"next font", [&] { return se2arc_next_font(d, "Arial", 5); }},
-      {"records",
-       [&] { return se2arc_records(d, SE2ARC_KIND_TEXT, 0, 1, texts, sizeof texts[0]); }},
-      {"save", [&] { return se2arc_save(d, saved.data(), saved.size()); }},
+      {"read", [&] { return se2arc_read(d, path.data(), path.size()); }, d},
+      {"re-emission", [&] { return se2arc_reemit(d, nullptr, 0); }, d},
+      {"grouped re-emission", [&] { return se2arc_reemit(grouped.d, nullptr, 1); }, grouped.d},
+      {"text", [&] { return se2arc_write_text(d, 0, 0, 0, 10, 0, "\xE5\x86\x86", 3); }, d},
+      {"font", [&] { return se2arc_write_font(d, "Arial", 5); }, d},
+      {"next font", [&] { return se2arc_next_font(d, "Arial", 5); }, d},
+      {"records", [&] { return se2arc_records(d, SE2ARC_KIND_TEXT, 0, 1, texts, sizeof texts[0]); },
+       d},
+      {"save", [&] { return se2arc_save_losing(d, saved.data(), saved.size()); }, d},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    ExpectNoMemoryChangesNothing(d, row.call);
+    ExpectNoMemoryChangesNothing(row.on, row.call);
   }
 }
 

@@ -152,6 +152,25 @@ SE2ARC_API int32_t se2arc_version_number(void);
  * new file) when the write failed, so it now holds neither its old content
  * nor the new one. Every other failed save leaves the file as it was. */
 #define SE2ARC_DAMAGED 12
+/* A writer or appender call given a value the host would misread: a number
+ * that is not finite (NaN, infinity), or a code outside the ranges under
+ * "The host's codes" below. The message names the argument and its range
+ * ("layer 16 is outside 0 .. 15"). Nothing was queued or changed. */
+#define SE2ARC_RANGE 13
+/* A text holds a character that the output file's encoding cannot hold
+ * (code page 932 unless the read file was UTF-8). The message names the
+ * character and its position; nothing was queued. se2arc_set_text_mode
+ * chooses to write such characters as "?" instead. */
+#define SE2ARC_UNENCODABLE 14
+/* A writer call out of the writer's course: "hd" after other lines, a
+ * second re-emission into one queue. The message says which; nothing was
+ * queued. */
+#define SE2ARC_COURSE 15
+/* se2arc_save: the queue starts with "hd" but does not write back every
+ * entity of the selection, so the host would delete some for good. The
+ * message counts them by kind and reason; the file is as it was.
+ * se2arc_save_losing writes such a queue on purpose. */
+#define SE2ARC_LOSS 16
 
 /* A short English text for a result code ("out of memory"); never NULL. */
 SE2ARC_API const char* se2arc_errstr(int code);
@@ -159,7 +178,8 @@ SE2ARC_API const char* se2arc_errstr(int code);
 /* The message of the last call on `d` that failed, naming the file and the
  * cause where there is one ("JWC_TEMP.TXT: no such file or folder"); "not an
  * error" while no call has failed. UTF-8; valid until the next failing call
- * on `d`. Works on a NULL handle too. */
+ * on `d`. With a NULL handle: the message of this thread's last failed call
+ * that took no drawing (se2arc_text_length) or was given none. */
 SE2ARC_API const char* se2arc_errmsg(const se2arc_drawing* d);
 
 /* ------------------------------------------------------------------------
@@ -471,12 +491,18 @@ SE2ARC_API int se2arc_order(const se2arc_drawing* d, int32_t first, int32_t coun
  * drawing keeps a record of the attributes it has written and writes an
  * attribute line only where a value differs from it.
  *
- * se2arc_writer_init starts that record afresh: every attribute will be
- * written before the first entity that needs it. Call it once, after the
- * read and the last appender, before the first write call. Without it the
- * record holds the file's last attributes, and the first entities go out
- * without the layer and colour lines that equal them: the host then draws
- * them on its own current layer, in its own colour.
+ * se2arc_writer_init starts a new queue: it empties the queue and starts
+ * that record afresh, so that every attribute will be written before the
+ * first entity that needs it. Call it after the read and the last appender,
+ * before the first write call. Without it the record holds the file's last
+ * attributes, and the first entities go out without the layer and colour
+ * lines that equal them: the host then draws them on its own current layer,
+ * in its own colour.
+ *
+ * The course of one queue: "hd" (se2arc_delete_selection) only as its first
+ * line, the drawing re-emitted into it at most once, and se2arc_save, after
+ * "hd", only when every entity of the selection is written back. A call out
+ * of that course is refused with SE2ARC_COURSE and words.
  *
  * `mode` of the colour and line-type calls: 1 maps the host's own menu
  * numbering to its codes (0 or less: the host's current value; colours from
@@ -488,8 +514,24 @@ SE2ARC_API int se2arc_writer_init(se2arc_drawing* d);
 /* Queues "hd": the host deletes the entities it handed over. A program that
  * replaces the selection queues it first and then writes back everything
  * that is to stay (se2arc_reemit); without it the host keeps its entities
- * and adds what is written. */
+ * and adds what is written. Only as the queue's first line (SE2ARC_COURSE
+ * otherwise); se2arc_write_raw takes "hd" on the same terms. */
 SE2ARC_API int se2arc_delete_selection(se2arc_drawing* d);
+
+/* Texts as they are written. Every text a write call takes (a text, a
+ * dimension's value, a font name, a comment, a raw line) is composed first:
+ * a character followed by a combining mark that composes with it into a
+ * character of code page 932 becomes that character ("か" U+3099 is "が").
+ * Then, unless the output is UTF-8 (the read file was), each character must
+ * be one that code page 932 holds: in the strict mode, the default, a text
+ * with any other ("〜", "¢", "𠮷", an emoji) is refused with
+ * SE2ARC_UNENCODABLE, and the message names the text, the character and its
+ * position; in the replace mode the character is written as "?", and
+ * se2arc_replaced_count says how many were since the queue started. */
+#define SE2ARC_TEXT_STRICT 0
+#define SE2ARC_TEXT_REPLACE 1
+SE2ARC_API int se2arc_set_text_mode(se2arc_drawing* d, int32_t mode);
+SE2ARC_API int32_t se2arc_replaced_count(const se2arc_drawing* d);
 
 /* Queues one command line as it is (UTF-8). A CR, LF or NUL in it is stored
  * as a space; an empty line is not queued. */
@@ -497,13 +539,32 @@ SE2ARC_API int se2arc_write_raw(se2arc_drawing* d, const char* line, size_t len)
 /* Queues "h#" and a comment, which the host shows on its status line. */
 SE2ARC_API int se2arc_write_comment(se2arc_drawing* d, const char* text, size_t len);
 
-/* Attribute lines, each written only when it changes. Ranges as the host
- * takes them: a layer group and a layer are written as given; a width of -1 is the host's current
- * width, outside 0 .. 30000 is 0, and a width is written only when the file held widths; a text
- * kind outside 0 .. 10 is the host's current kind, kind 0 a free size with its width, height,
- * spacing and colour; a base point outside 0 .. 8 is 0; an empty font name is the host's current
- * font; a solid colour outside 0 .. 0xFFFFFF is 0, RGB parts outside 0 .. 255 are 0. The flags 1,
- * 2, 4, 8, 16 ("z1" .. "z5") hold for the next entity only and are always written. */
+/* The host's codes. A value outside them is refused with SE2ARC_RANGE and
+ * words that name the argument and its range, and nothing is queued; the
+ * same holds for a number that is not finite in any call.
+ *
+ *   layer group, layer    0 .. 15
+ *   colour, point colour  1 .. 9 and 101 .. 356 (mode 1: 1 .. 265, 0 or less
+ *                         the host's current colour); colour 10 only through
+ *                         se2arc_write_solid_colour, which writes its RGB
+ *   solid colour          0 .. 0xFFFFFF (0xBBGGRR); RGB parts 0 .. 255
+ *   line type             1 .. 9, 11 .. 19, 31 .. 62 (mode 1: 1 .. 50, 0 or
+ *                         less the host's current line type)
+ *   width                 0 .. 30000, -1 the host's current width; written
+ *                         only when the file held widths
+ *   mark code             -7 .. 11
+ *   text kind             1 .. 10 an entry of the host's table (its colour
+ *                         argument is not used); 0 a free size, whose width
+ *                         and height must be above 0, spacing not below 0
+ *                         and colour a host colour; -1 the host's current kind
+ *   base point ("cc")     0 .. 8
+ *   text keyword          0 .. 9
+ *   flags                 0 .. 31: 1, 2, 4, 8, 16 for "z1" .. "z5", which hold
+ *                         for the next entity only and are always written
+ *
+ * Attribute lines are written only when they change. An empty font name is
+ * the host's current font; any other is written between angle brackets, as
+ * the host writes it ("ＭＳ 明朝" as "<ＭＳ 明朝>"), unless it starts with "<". */
 SE2ARC_API int se2arc_write_layer_group(se2arc_drawing* d, int32_t group);
 SE2ARC_API int se2arc_write_layer(se2arc_drawing* d, int32_t layer);
 SE2ARC_API int se2arc_write_colour(se2arc_drawing* d, int32_t colour, int32_t mode);
@@ -519,7 +580,8 @@ SE2ARC_API int se2arc_write_solid_rgb(se2arc_drawing* d, int32_t r, int32_t g, i
 SE2ARC_API int se2arc_write_flags(se2arc_drawing* d, int32_t flags);
 
 /* The length that the vector (x2, y2) of a text needs for the host to draw
- * it at its size: the host draws a text to its vector's length, so a text
+ * it at its size, measured on the text as it is written in code page 932
+ * (composed, "?" for a character the code page lacks): the host draws a text to its vector's length, so a text
  * written with a vector of (1, 0) shrinks to a dot. A full-width character
  * is `width` long (a text kind's width, paper millimetres), a half-width one
  * half of it, with `spacing` between two characters, all times the layer
@@ -596,7 +658,7 @@ typedef struct se2arc_overrides {
  * "pl" .. "#" group. What the host cannot take is left out: block
  * references, degenerate solids, codes the writer does not take (see
  * se2arc_left_out_get). Holding Esc while it runs discards the queue, as in
- * the host's own programs. */
+ * the host's own programs. Once per queue (SE2ARC_COURSE for a second). */
 SE2ARC_API int se2arc_reemit(se2arc_drawing* d, const se2arc_overrides* overrides, int32_t grouped);
 
 /* Why se2arc_reemit wrote no entity line for an entity. */
@@ -623,6 +685,54 @@ typedef struct se2arc_left_out {
 
 SE2ARC_API int se2arc_left_out_get(const se2arc_drawing* d, se2arc_left_out* out);
 
+/* Re-emission with rules: each entity of the drawing, in file order, goes
+ * by the first rule that takes it; an entity no rule takes is written with
+ * its own attributes. So a program drops or changes chosen entities (a
+ * layer recoloured, a word replaced) and writes the rest unchanged, without
+ * a loop of its own.
+ *
+ * Which entities a rule takes: every list that is not empty must hold the
+ * entity's value. `kinds`, `layer_groups` and `layers` are bit sets (bit
+ * 1 << SE2ARC_KIND_*, 1 << group, 1 << layer); 0 takes every value.
+ * `colours` (with `colour_count` entries) lists colour codes; a dimension's
+ * colour is its line's; NULL or 0 entries take every colour.
+ *
+ * What it does: `drop` 1 leaves the entity out on purpose; it is counted as
+ * dropped, not lost, so a save after "hd" takes it. Otherwise the entity is
+ * written with `overrides` (as in se2arc_reemit, -1 keeps its own value;
+ * each override must be a host's code, colour 10 giving solids
+ * `overrides.solid_rgb`), and in a text or a dimension's value every
+ * occurrence of `find` (UTF-8, `find_len` bytes; none when 0) is replaced by
+ * `replace`, which is written as every text is (see "Texts as they are
+ * written").
+ *
+ * Once per queue, as se2arc_reemit; the report of what was left out is
+ * se2arc_left_out_get's, what was written and dropped se2arc_reemit_report_get's. */
+typedef struct se2arc_rule {
+  uint32_t kinds, layer_groups, layers;
+  const int32_t* colours;
+  int32_t colour_count;
+  int32_t drop;
+  se2arc_overrides overrides;
+  const char* find;
+  size_t find_len;
+  const char* replace;
+  size_t replace_len;
+} se2arc_rule;
+
+SE2ARC_API int se2arc_reemit_rules(se2arc_drawing* d, const se2arc_rule* rules, int32_t rule_count,
+                                   int32_t grouped);
+
+/* What the last re-emission wrote and dropped: entities whose line was
+ * queued, and the entities a rule dropped, per kind. */
+typedef struct se2arc_reemit_report {
+  int32_t written;
+  int32_t dropped[SE2ARC_KIND_COUNT];
+  int32_t dropped_total;
+} se2arc_reemit_report;
+
+SE2ARC_API int se2arc_reemit_report_get(const se2arc_drawing* d, se2arc_reemit_report* out);
+
 /* ------------------------------------------------------------------------
  * The queue and saving
  * ------------------------------------------------------------------------ */
@@ -631,8 +741,9 @@ SE2ARC_API int se2arc_left_out_get(const se2arc_drawing* d, se2arc_left_out* out
  * drawing). */
 SE2ARC_API int32_t se2arc_queue_count(const se2arc_drawing* d);
 SE2ARC_API int se2arc_queue_line(se2arc_drawing* d, int32_t index, const char** text, size_t* len);
-/* Empties the queue. The writer's record stays: call se2arc_writer_init
- * before queuing anew. */
+/* Starts a new queue, as se2arc_writer_init does: the queue, the writer's
+ * record of written attributes, the collected polyline and the last
+ * re-emission's report are emptied. */
 SE2ARC_API int se2arc_queue_clear(se2arc_drawing* d);
 
 /* Writes the queue over `path` in one step ("hq", nothing to do, when it is
@@ -640,8 +751,16 @@ SE2ARC_API int se2arc_queue_clear(se2arc_drawing* d);
  * code page 932; CR LF after every line. The new file is written beside the
  * old one and renamed over it, so a failed save (SE2ARC_NOTFOUND for a
  * missing folder, SE2ARC_NOSPACE, ...) leaves the old file exactly as it
- * was; only SE2ARC_DAMAGED says otherwise. The queue stays. */
+ * was; only SE2ARC_DAMAGED says otherwise. The queue stays.
+ *
+ * A queue that starts with "hd" is saved only when it writes back every
+ * entity of the selection: re-emitted, or dropped by the caller's choice.
+ * Otherwise the save returns SE2ARC_LOSS, whose message counts what would be
+ * lost by kind and reason, and the file is as it was. */
 SE2ARC_API int se2arc_save(se2arc_drawing* d, const char* path, size_t path_len);
+/* se2arc_save without the check for lost entities: for a program that
+ * replaces the selection with entities of its own on purpose. */
+SE2ARC_API int se2arc_save_losing(se2arc_drawing* d, const char* path, size_t path_len);
 
 /* ------------------------------------------------------------------------
  * Appending entities to the drawing

@@ -137,6 +137,10 @@ LineReadResult ForEachLineInFile(const std::filesystem::path& fn,
 // code page with the code page's default character for what it cannot hold.
 std::string EncodeText(std::u16string_view text, TextEncoding encoding);
 
+// Whether the ANSI code page holds every character of `text`: encoded and
+// decoded again, it comes back as it was.
+bool AnsiHolds(std::u16string_view text);
+
 // Puts the lines of a file being saved into its bytes, in the file's
 // encoding. A line is given in one or more pieces, each either ASCII bytes
 // (the same bytes in UTF-8 and the ANSI code page, so they are copied as

@@ -362,8 +362,8 @@ struct TJwwEntSld4 {
 // "sc" and "se" solids: a solid of a circle, an ellipse or a part of one.
 // Angles in radians, as the host writes them (unlike the arcs' degrees);
 // the store never converts them. `fl` is the solid's code as written: the
-// writer takes 0, 5, 100 and -1 for "sc" and 0 and 100 for "se", and
-// re-emission leaves out a solid with any other (CodeNotTaken). The
+// entity commands take 0, 5, 100 and -1 for "sc" and 0 and 100 for "se";
+// re-emission writes a solid of another code back as the host wrote it. The
 // conversion turns an "se" of code 100 and flatness 1 into a circle and
 // every other into an arc.
 struct TJwwEntSldC {
@@ -380,7 +380,7 @@ struct TJwwEntSldC {
 
 // "so" and "sg" solids: rings. Angles in radians, as for "sc". `ri` is the
 // inner radius; the writer refuses a ring whose ri is not strictly between
-// 1E-10 and cr - 1E-10, and re-emission leaves it out (Degenerate).
+// 1E-10 and cr - 1E-10; re-emission writes such a ring back as read.
 struct TJwwEntSldD {
   TJwwEntAttr att;
   int32_t Color = 0;
@@ -428,10 +428,9 @@ double TextVectorLength(std::u16string_view text, double width, double spacing, 
 // list.
 enum class LeftOutReason : int32_t {
   BlockReference,  // the host has no command that makes one
-  Degenerate,      // refused by its entity command: coinciding points, no
-                   // radius, flatness 0, a blank text, an "so" or "sg" whose
-                   // inner radius is not below the outer
-  CodeNotTaken,    // an "sc" or "se" solid whose code the writer does not take
+  Degenerate,      // a value that is not finite, which the host would read as
+                   // 0 (degenerate geometry the host wrote is written back)
+  CodeNotTaken,    // no longer left out: such a solid is written back as read
   NoRecord,        // the order entry names an index outside its kind's count
 };
 inline constexpr int32_t kLeftOutReasonCount = 4;
@@ -674,7 +673,8 @@ class TJGdata {
   // --- Writing: entity commands ----------------------------------------------
   // One entity line each (three for a dimension), in the attributes written
   // before it; no attribute line. A degenerate entity writes nothing (zero
-  // tolerance 1E-10; a NaN radius or flatness counts as none):
+  // tolerance 1E-10), and neither does any call with a real argument that is
+  // not finite (NaN, ±inf: the host would read it as 0):
   //   S_Line, S_Solid2, S_Solid3   coinciding points
   //   S_Solid4    coinciding corners: the triangle that remains, or nothing
   //   S_Circle, S_Arc              radius at most 1E-10; S_Arc also flatness 0
@@ -682,8 +682,8 @@ class TJGdata {
   //               `no` outside 0 .. 9 writes "ch"
   //   S_Dim       coinciding line ends or a zero text vector; a blank text is
   //               replaced by the measured length
-  //   S_Mark      never; a code outside -7 .. 11 is -3, a scale of 0 is 1
-  //   S_Ten       never
+  //   S_Mark      a code outside -7 .. 11 is -3, a scale of 0 is 1
+  //   S_Ten       only for a value that is not finite
   //   S_SolidC, S_SolidD ("se")    no radius, flatness 0, or a code other than
   //               0, 5, 100, -1 (S_SolidD: 0, 100)
   //   S_SolidO, S_SolidG           also an inner radius not strictly between
@@ -729,9 +729,14 @@ class TJGdata {
   // size, keeping their own character size), a7 text base point, a8 the
   // RGB value (r + 256 g + 65536 b) that a3 = 10 gives every solid, read
   // only then.
-  // What the host cannot take is left out and counted in EntAllLeftOut:
-  // block references, entities their command refuses, solid codes the
-  // writer does not take.
+  // An entity the host wrote that its entity command refuses (a degenerate
+  // solid, a circle of no radius, an "se" code the command does not take) is
+  // written back as the host wrote it: the commands' checks keep a program
+  // from making such an entity, and after "hd" an entity not written is gone
+  // from the drawing. What cannot be written back is left out and counted in
+  // EntAllLeftOut: block references, and a record holding a value that is
+  // not finite (set by hand; the host writes none). ReemitSelection
+  // (Reemission.h) re-emits with a choice per entity.
   // Polyline blocks: S_EntAll writes every line on its own in its place in
   // the order list, so a polyline reaches the host as separate lines.
   // S_EntAllp keeps them: it writes the other entities first and then each
