@@ -354,27 +354,26 @@ void CommandLineChecker::State::Attribute(const BasicLineTokens<Char>& t) {
       // Without a value it is the colour of a line that was read in it.
       if (n < 2) return;
       if (const auto rgb = IntField(t[1], 1))
-        Range(*rgb >= 0 && *rgb <= Format::kMaxSolidColour, "RGB value", *rgb,
-              "0 .. 16777215, R + 256 G + 65536 B", "the solids that follow take another colour",
-              true);
+        Range(HostCodes::IsSolidRgb(*rgb), "RGB value", *rgb, "0 .. 16777215, R + 256 G + 65536 B",
+              "the solids that follow take another colour", true);
       extra(2, "\"lc10\" and its RGB value");
       return;
     }
-    Range(HostCodes::IsLineColour(*v), "line colour", *v, "1 .. 9, 101 .. 356",
+    Range(HostCodes::IsColour(*v), "line colour", *v, "1 .. 9, 101 .. 356",
           "the host draws in a colour the author did not choose", true);
     extra(1, "the colour");
     return;
   }
   if (BeginsWith(t0, Keyword::kLineType)) {
     if (const auto v = number(Keyword::kLineType))
-      Range(HostCodes::IsLineType(*v), "line type", *v, "1 .. 9, 11 .. 19, 31 .. 39",
+      Range(HostCodes::IsLineType(*v), "line type", *v, "1 .. 9, 11 .. 19, 31 .. 62",
             "the host draws in a line type the author did not choose", true);
     extra(1, "the line type");
     return;
   }
   if (BeginsWith(t0, Keyword::kLineWidth)) {
     if (const auto v = number(Keyword::kLineWidth))
-      Range(*v >= 0 && *v <= Format::kMaxWidth, "line width", *v, "0 .. 30000",
+      Range(HostCodes::IsWidth(*v), "line width", *v, "0 .. 30000",
             "the host draws in a width the author did not choose", true);
     extra(1, "the width");
     return;
@@ -383,7 +382,7 @@ void CommandLineChecker::State::Attribute(const BasicLineTokens<Char>& t) {
   if (BeginsWith(t0, Keyword::kTextKind)) {
     const auto v = number(Keyword::kTextKind);
     if (!v) return;
-    Range(Format::IsTextKind(*v), "text kind", *v, "0 .. 10",
+    Range(HostCodes::IsTextKind(*v), "text kind", *v, "0 .. 10",
           "the texts that follow have no size the author chose", true);
     if (*v != 0) return extra(1, "the text kind");
     if (n < 5) {
@@ -411,7 +410,7 @@ void CommandLineChecker::State::Attribute(const BasicLineTokens<Char>& t) {
   }
   if (BeginsWith(t0, Keyword::kPointColour)) {
     if (const auto v = number(Keyword::kPointColour))
-      Range(HostCodes::IsLineColour(*v), "point colour", *v, "1 .. 9, 101 .. 356",
+      Range(HostCodes::IsColour(*v), "point colour", *v, "1 .. 9, 101 .. 356",
             "the host draws points in a colour the author did not choose", true);
     extra(1, "the point colour");
   }
@@ -458,7 +457,7 @@ bool CommandLineChecker::State::Entity(const BasicLineTokens<Char>& t) {
     } else if (n >= 6) {
       Reals(t, 1, 4);
       if (const auto code = IntField(t[5], 5))
-        Range(Format::ValidMarkCode(*code) == *code, "mark code", *code, "-7 .. 11",
+        Range(HostCodes::IsMarkCode(*code), "mark code", *code, "-7 .. 11",
               "the host draws its default mark", true);
     } else if (n == 4) {
       return false;  // a straight line, checked by the caller

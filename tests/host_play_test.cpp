@@ -198,7 +198,7 @@ TEST(HostPlayDemo, ConversionReplacesTheThreeSolidsByCurvesOnTheirCentreLines) {
 struct Drawing {
   const char* name;
   std::string bytes;
-  bool generated = false;  // holds entities the writer refuses or writes as another kind
+  bool generated = false;  // holds solids the writer writes as another kind
 };
 
 std::vector<Drawing> Drawings() {
@@ -236,9 +236,10 @@ fs::path SelectionFile(const Drawing& drawing, const TestSupport::TempFolder& fo
 // A transformation that writes everything back unchanged leaves the drawing
 // as it was, but for the block references, which no command line makes: on
 // what the host writes (samples, the demo, the test files) exactly those are
-// removed. The generated files hold entities that the writer refuses or
-// writes as another kind; there a second write of what the first wrote is
-// the drawing again, every entity unchanged.
+// removed. The generated files hold four-corner solids with two corners
+// 1E-11 apart, which the writer writes as triangles, another kind; there a
+// second write of what the first wrote is the drawing again, every entity
+// unchanged.
 TEST(HostPlayReemission, WritingEverythingBackChangesNothingButBlocks) {
   for (const Drawing& drawing : Drawings()) {
     TestSupport::TempFolder folder;
@@ -258,11 +259,9 @@ TEST(HostPlayReemission, WritingEverythingBackChangesNothingButBlocks) {
   }
 }
 
-// A refused entity's flag lines ("z1" .. "z5") must not go to the entity
-// written after it. Fails while the re-emission queues the flags before the
-// entity command refuses: the line after a degenerate solid with z1 comes
-// back with z1. Left to the writer's own fix.
-TEST(HostPlayReemission, DISABLED_FlagsOfARefusedEntityStayWithIt) {
+// A degenerate entity's flag lines ("z1" .. "z5") stay with it: the line
+// after a degenerate solid with z1 comes back without z1.
+TEST(HostPlayReemission, FlagsOfADegenerateEntityStayWithIt) {
   TestSupport::TempFolder folder;
   WriteBytes(folder / "sel.txt",
              "hq\r\nlg0\r\nly0\r\nlc1\r\nlt1\r\n#\r\nz1\r\nsl 0 0 0 0\r\n"
