@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # jwc-check and jwc-apply beside jwc-convert on one generated transfer file of
-# 1,000,000 entities with 10 % circumference solids: jwc-convert converts it,
+# 1,000,000 entities with 10 % circumference solids, its block references
+# taken out: jwc-convert converts it,
 # jwc-check checks what it wrote, and jwc-apply plays that on the transfer
 # file (two files read, one written, the diff counted). Wall time, CPU time
 # and peak memory, each the median of RUNS runs (default 7), and each tool's
@@ -18,13 +19,17 @@ check="$build/tools/check/jwc-check"
 apply="$build/tools/apply/jwc-apply"
 bench_setup workbench_bench "$generate" "$convert" "$check" "$apply"
 input="$work/JWC_TEMP.TXT"
-generate_input "$generate" "$entities" "$input"
+# Without its block references, which jwc-convert refuses to write back.
+generate_input "$generate" "$entities" "$work/generated.txt"
+LC_ALL=C grep -v '^BL ' "$work/generated.txt" >"$input"
 "$convert" "$input" "$work/converted.txt"
 bytes=$(stat -c %s "$input")
 command_bytes=$(stat -c %s "$work/converted.txt")
 
 read -r cv_s cv_k cv_c < <(median_of_runs "$convert" "$input" "$work/out.txt")
-read -r ck_s ck_k ck_c < <(median_of_runs "$check" "$work/converted.txt")
+# jwc-check ends with exit code 1 when it has findings, which a run takes as
+# done.
+read -r ck_s ck_k ck_c < <(median_of_runs sh -c '"$0" "$1"; test $? -le 1' "$check" "$work/converted.txt")
 read -r ap_s ap_k ap_c < <(median_of_runs "$apply" "$input" "$work/converted.txt" "$work/after.txt" --counts)
 
 awk -v bytes="$bytes" -v cbytes="$command_bytes" -v e="$entities" \
