@@ -57,8 +57,9 @@ def test_repository_files_and_host_samples(tmp_path):
 
 @pytest.mark.parametrize("form", FORMS)
 def test_left_out_names_what_the_host_cannot_take(tmp_path, form):
-    """A block reference and solids the writer refuses are reported per kind,
-    and they are not written; everything else is."""
+    """A block reference, which no command makes, is reported and not
+    written; the solids the entity commands refuse came from the host and are
+    written back as it wrote them, like everything else."""
     source = tmp_path / "JWC_TEMP.TXT"
     source.write_bytes(
         b"\r\n".join(
@@ -81,12 +82,10 @@ def test_left_out_names_what_the_host_cannot_take(tmp_path, form):
     target = tmp_path / "out.txt"
     left_out = python_reemission(source, target, form)
     names = se2arc.writer.KIND_NAMES
-    assert left_out.counts == {
-        (names[8], "block reference"): 1,
-        (names[13], "code not taken"): 1,
-        (names[14], "degenerate"): 1,
-    }
-    assert left_out.by_kind() == {names[8]: 1, names[13]: 1, names[14]: 1} and left_out.total == 3
+    assert left_out.counts == {(names[8], "block reference"): 1}
+    assert left_out.by_kind() == {names[8]: 1} and left_out.total == 1
     written = target.read_bytes().split(b"\r\n")
     assert b"ci 0 0 5" in written
-    assert not [line for line in written if line.startswith((b"BL", b"se", b"so"))]
+    assert b"se 0 0 5 1 0 0 3.14 7" in written
+    assert b"so 0 0 5 1 0 0 3.14 5" in written
+    assert not [line for line in written if line.startswith(b"BL")]
