@@ -11,15 +11,16 @@
 // before the record is added, so when memory runs out the call is refused
 // as degenerate geometry is, and the store stays as it was.
 //
-// The tests compare with plain <, <= and > as written below; a NaN argument
-// makes every such comparison false, so NaN is never "coincident", "too small"
-// or "zero" and is stored as given, without any undefined behaviour. The
-// entity commands make their own tests when the drawing is written.
+// A real argument that is not finite (NaN, ±inf) is refused as degenerate
+// geometry is: the host would read it as 0, and re-emission could not write
+// the entity back. The entity commands make their own tests when the
+// drawing is written.
 #include <array>
 #include <cmath>
 #include <utility>
 
 #include "DegenerateGeometry.h"
+#include "EntityLines.h"
 #include "EntityLists.h"
 #include "JwwGaibu.h"
 #include "MyFunc.h"
@@ -30,6 +31,7 @@ namespace JwwGaibu {
 namespace {
 
 using namespace Geometry;
+using EntityLines::AllFinite;
 
 // ---------------------------------------------------------------------------
 // Geometric tests
@@ -94,7 +96,7 @@ bool AppendWithAttr(const TJwwEntAttr& at, std::vector<Record>& list, const int3
 // ---------------------------------------------------------------------------
 
 void TJGdata::A_Line(double ax1, double ay1, double ax2, double ay2) try {
-  if (SamePoint(ax1, ay1, ax2, ay2)) return;
+  if (!AllFinite({ax1, ay1, ax2, ay2}) || SamePoint(ax1, ay1, ax2, ay2)) return;
   TJwwEntLine& line = AddEntity(*this, ykLine, EntLine, EntLineN);
   line.att.Col = LineColour(line.att.Col, CurCol);
   line.x1 = ax1;
@@ -105,6 +107,7 @@ void TJGdata::A_Line(double ax1, double ay1, double ax2, double ay2) try {
 }
 
 void TJGdata::A_Ten(double ax, double ay) try {
+  if (!AllFinite({ax, ay})) return;
   TJwwEntPnt& point = AddEntity(*this, ykPoint, EntPnt, EntPntN);
   point.att.Col = w_PtCol;
   point.px = ax;
@@ -113,6 +116,7 @@ void TJGdata::A_Ten(double ax, double ay) try {
 }
 
 void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int32_t acod) try {
+  if (!AllFinite({ax, ay, abai, aang})) return;
   TJwwEntMark& mark = AddEntity(*this, ykMark, EntMark, EntMarkN);
   mark.att.Col = w_PtCol;
   mark.px = ax;
@@ -124,7 +128,7 @@ void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int32_t aco
 }
 
 void TJGdata::A_Circle(double ax, double ay, double ar) try {
-  if (TooSmallRadius(ar)) return;
+  if (!AllFinite({ax, ay, ar}) || TooSmallRadius(ar)) return;
   TJwwEntCircle& circle = AddEntity(*this, ykCircle, EntCirc, EntCircN);
   circle.att.Col = LineColour(circle.att.Col, CurCol);
   circle.cx = ax;
@@ -137,7 +141,7 @@ void TJGdata::A_Circle(double ax, double ay, double ar) try {
 // refuse it.
 void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, double ah,
                     double aka) try {
-  if (TooSmallRadius(ar)) return;
+  if (!AllFinite({ax, ay, ar, asa, aea, ah, aka}) || TooSmallRadius(ar)) return;
   TJwwEntArc& arc = AddEntity(*this, ykArc, EntArc, EntArcN);
   arc.att.Col = LineColour(arc.att.Col, CurCol);
   arc.cx = ax;
@@ -152,7 +156,7 @@ void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, dou
 
 void TJGdata::A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2,
                      std::u16string_view am) try {
-  if (IsZeroVector(ax2, ay2) || IsBlankText(am)) return;
+  if (!AllFinite({ax1, ay1, ax2, ay2}) || IsZeroVector(ax2, ay2) || IsBlankText(am)) return;
   // The record is made whole before it is added: `am` may be the text of a
   // record of this very list, which moves when the list grows.
   TJwwEntText text;
@@ -173,6 +177,7 @@ void TJGdata::A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2
 // given text is kept exactly, blanks included.
 void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
                     double tx2, double ty2, std::u16string_view m) try {
+  if (!AllFinite({lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2})) return;
   if (SamePoint(lx1, ly1, lx2, ly2) || IsZeroVector(tx2, ty2)) return;
   // Made whole before it is added, as a text is.
   TJwwEntDim dim;
@@ -201,12 +206,13 @@ void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
 
 // Solids carry the line colour in att.Col and the solid colour in Color.
 void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2) try {
-  if (SamePoint(ax1, ay1, ax2, ay2)) return;
+  if (!AllFinite({ax1, ay1, ax2, ay2}) || SamePoint(ax1, ay1, ax2, ay2)) return;
   AddPolygonSolid(*this, w_SlCol, std::array<Corner, 2>{{{ax1, ay1}, {ax2, ay2}}});
 } catch (...) {
 }
 
 void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3) try {
+  if (!AllFinite({ax1, ay1, ax2, ay2, ax3, ay3})) return;
   if (AnyTwoCoincide(ax1, ay1, ax2, ay2, ax3, ay3)) return;
   AddPolygonSolid(*this, w_SlCol, std::array<Corner, 3>{{{ax1, ay1}, {ax2, ay2}, {ax3, ay3}}});
 } catch (...) {
@@ -216,6 +222,7 @@ void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax
 // remains, or not at all.
 void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3,
                        double ax4, double ay4) try {
+  if (!AllFinite({ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4})) return;
   const std::array<Corner, 4> p{{{ax1, ay1}, {ax2, ay2}, {ax3, ay3}, {ax4, ay4}}};
   const Solid4Remains remains = RemainsOfSolid4(p);
   if (remains.shape == Solid4Remains::Nothing) return;
@@ -229,6 +236,7 @@ void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax
 
 void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, int32_t acod) try {
+  if (!AllFinite({ax, ay, ar, ah, aka, asa, ada})) return;
   if (RoundSolidRejected(ar, ah) || !Format::IsSolidCCode(acod)) return;
   FillArcSolid(AddEntity(*this, ykSolidC, EntSldC, EntSldCN), w_SlCol,
                {ax, ay, ar, ah, aka, asa, ada}, acod);
@@ -239,6 +247,7 @@ void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, d
 // circles and arcs.
 void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, int32_t acod) try {
+  if (!AllFinite({ax, ay, ar, ah, aka, asa, ada})) return;
   if (RoundSolidRejected(ar, ah) || !Format::IsSolidDCode(acod)) return;
   FillArcSolid(AddEntity(*this, ykSolidE, EntSldE, EntSldEN), w_SlCol,
                {ax, ay, ar, ah, aka, asa, ada}, acod);
@@ -247,6 +256,7 @@ void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, d
 
 void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, double ari) try {
+  if (!AllFinite({ax, ay, ar, ah, aka, asa, ada, ari})) return;
   if (RingSolidRejected(ar, ah, ari)) return;
   FillArcSolid(AddEntity(*this, ykSolidO, EntSldO, EntSldON), w_SlCol,
                {ax, ay, ar, ah, aka, asa, ada}, ari);
@@ -255,6 +265,7 @@ void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, d
 
 void TJGdata::A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, double ari) try {
+  if (!AllFinite({ax, ay, ar, ah, aka, asa, ada, ari})) return;
   if (RingSolidRejected(ar, ah, ari)) return;
   FillArcSolid(AddEntity(*this, ykSolidG, EntSldG, EntSldGN), w_SlCol,
                {ax, ay, ar, ah, aka, asa, ada}, ari);

@@ -313,9 +313,7 @@ TEST(Appenders, BlankDimensionTextBecomesTheMeasuredLength) {
       {2.5e-10, 0, u"", u"3E-10"},  // halves round up
       {0.00012345678901, 0, u"", u"0.0001234568"},
       {1e150, 0, u"", u"1E150"},  // far beyond any integer type
-      {kInf, 0, u"", u"INF"},
-      {kNaN, 0, u"", u"NAN"},
-      {3, 4, u"7", u"7"},  // a given text is kept
+      {3, 4, u"7", u"7"},         // a given text is kept
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(testing::Message() << "line to (" << row.lx2 << ", " << row.ly2 << ")");
@@ -621,7 +619,7 @@ struct HostileRow {
   std::function<void(TJGdata&, const std::array<double, 9>&)> append;
 };
 
-TEST(Appenders, NonFiniteAndExtremeArgumentsNeverBreakTheStore) {
+TEST(Appenders, NonFiniteArgumentsAreRefusedAndExtremeOnesNeverBreakTheStore) {
   using D = TJGdata;
   using V = std::array<double, 9>;
   const std::vector<HostileRow> rows = {
@@ -661,7 +659,12 @@ TEST(Appenders, NonFiniteAndExtremeArgumentsNeverBreakTheStore) {
       for (double value : hostile) {
         V args = valid;
         args[static_cast<std::size_t>(position)] = value;
+        const int32_t before = d.EntN;
         row.append(d, args);
+        // The host would read a value that is not finite as 0: refused.
+        if (!std::isfinite(value)) {
+          EXPECT_EQ(d.EntN, before) << "argument " << position << " " << value;
+        }
       }
     }
     ExpectConsistent(d);

@@ -786,9 +786,10 @@ class TJGdata {
   // Each adds one entity to its list and to the order list, with the
   // attributes chosen by the setters (points and marks the point colour,
   // texts their kind's colour), and writes no line: the entities reach the
-  // host through S_EntAll. Degenerate input is refused as by the entity
-  // commands, except: a NaN radius or flatness is stored, an arc's flatness
-  // 0 and a mark's scale 0 become 1, a text code outside 0 .. 9 becomes 0.
+  // host through S_EntAll. Degenerate input, and any real argument that is
+  // not finite, is refused as by the entity commands, except: an arc's
+  // flatness 0 and a mark's scale 0 become 1, a text code outside 0 .. 9
+  // becomes 0.
   // A_Text's `ano` is the code of the text's keyword line (0 "ch", an
   // ordinary text; see TJwwEntText), not its text kind: A_Mjs chooses that.
   // The forms with `at` give the new record all seven attributes of `at`
