@@ -599,11 +599,11 @@ SE2ARC_API int se2arc_write_flags(se2arc_drawing* d, int32_t flags);
 
 /* The length that the vector (x2, y2) of a text needs for the host to draw
  * it at its size, measured on the text as it is written in code page 932
- * (composed, "?" for a character the code page lacks): the host draws a text to its vector's length, so a text
- * written with a vector of (1, 0) shrinks to a dot. A full-width character
- * is `width` long (a text kind's width, paper millimetres), a half-width one
- * half of it, with `spacing` between two characters, all times the layer
- * group's `scale` (100 at 1:100); 0 for an empty text. */
+ * (composed, "?" for a character the code page lacks): the host draws a text to its vector's
+ * length, so a text written with a vector of (1, 0) shrinks to a dot. A full-width character is
+ * `width` long (a text kind's width, paper millimetres), a half-width one half of it, with
+ * `spacing` between two characters, all times the layer group's `scale` (100 at 1:100); 0 for an
+ * empty text. */
 SE2ARC_API int se2arc_text_length(const char* text, size_t len, double width, double spacing,
                                   double scale, double* out);
 
