@@ -102,6 +102,21 @@ TEST_F(GeneratedFile, SolidFractionDecidesTheShareOfCircumferenceSolids) {
   EXPECT_EQ(all.EntSldEN, 400);
 }
 
+// A selection as the host hands it with REM #ht10: the same number of
+// entities, none of them a block reference, every other kind still there.
+TEST_F(GeneratedFile, WithoutBlocksHoldsNoBlockReference) {
+  GeneratorOptions options{5, 3000, FileEncoding::Cp932, 0.1};
+  options.blocks = false;
+  TJGdata d;
+  Read(d, options);
+  EXPECT_EQ(d.EntN, 3000);
+  EXPECT_EQ(d.EntBlkN, 0);
+  for (const int32_t count : {d.EntLineN, d.EntCircN, d.EntTextN, d.EntDimN, d.EntSld4N, d.EntSldCN,
+                              d.EntSldEN, d.EntSldGN}) {
+    EXPECT_GT(count, 0);
+  }
+}
+
 TEST_F(GeneratedFile, BothEncodingsDescribeTheSameDrawing) {
   TJGdata cp932;
   Read(cp932, {11, 400, FileEncoding::Cp932, 0.1});

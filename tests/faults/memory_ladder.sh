@@ -35,7 +35,7 @@ fail() { failed=$((failed + 1)); echo "  FAILED: $*"; }
 cd "$work" || exit 1
 printf 'old\r\n' >old.txt
 input=input.txt
-generate_args=(--seed 19 --entities "$entities" --solids 0.1)
+generate_args=(--seed 19 --entities "$entities" --solids 0.1 --no-blocks)
 "$generate" "${generate_args[@]}" "$input" || exit 1
 
 # What each tool makes without a limit: the complete outputs.

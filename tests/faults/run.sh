@@ -58,7 +58,7 @@ if [[ $(id -u) -ne 0 ]] || ! mount -t tmpfs -o size=2m tmpfs "$disk" 2>/dev/null
 else
   mounted=$disk
   # About 1.2 MB: it fits, but not beside its converted copy.
-  "$generate" --seed 7 --entities 16000 --solids 0.2 "$work/disk-input.txt" >/dev/null
+  "$generate" --seed 7 --entities 16000 --solids 0.2 --no-blocks "$work/disk-input.txt" >/dev/null
   cp "$work/disk-input.txt" "$disk/JWC_TEMP.TXT"
   run_convert "$disk/JWC_TEMP.TXT"
   echo "  in place: exit $code, peak ${peak_kb} KB: $(cat "$work/messages.txt")"
@@ -82,7 +82,7 @@ else
   rm -f "$disk/in.txt" "$disk/out.txt"
   head -c 1500000 /dev/zero >"$disk/filler"
   printf 'old\r\n' >"$disk/generated.txt"
-  "$generate" --seed 7 --entities 16000 --solids 0.2 "$disk/generated.txt" 2>"$work/messages.txt"
+  "$generate" --seed 7 --entities 16000 --solids 0.2 --no-blocks "$disk/generated.txt" 2>"$work/messages.txt"
   code=$?
   echo "  jwc-generate: exit $code: $(cat "$work/messages.txt")"
   check "jwc-generate: exit 1" test "$code" -eq 1
@@ -109,7 +109,7 @@ fi
 echo "=== kills"
 kills=$work/kills
 mkdir -p "$kills"
-"$generate" --seed 11 --entities 150000 --solids 0.1 "$work/kill-input.txt" >/dev/null
+"$generate" --seed 11 --entities 150000 --solids 0.1 --no-blocks "$work/kill-input.txt" >/dev/null
 cp "$work/kill-input.txt" "$kills/JWC_TEMP.TXT"
 start=$(date +%s%N)
 run_convert "$kills/JWC_TEMP.TXT"

@@ -15,9 +15,10 @@ bench_setup() {  # script name, programs...
 }
 
 # Writes the generated benchmark file of `entities` entities (10 %
-# circumference solids) to `path`.
+# circumference solids, no block references, as in a real selection) to
+# `path`.
 generate_input() {  # jwc-generate, entities, path
-  "$1" --seed 1 --entities "$2" --solids 0.1 "$3"
+  "$1" --seed 1 --entities "$2" --solids 0.1 --no-blocks "$3"
 }
 
 # Prints "wall-seconds peak-KiB cpu-seconds", each the median of RUNS runs

@@ -19,9 +19,7 @@ check="$build/tools/check/jwc-check"
 apply="$build/tools/apply/jwc-apply"
 bench_setup workbench_bench "$generate" "$convert" "$check" "$apply"
 input="$work/JWC_TEMP.TXT"
-# Without its block references, which jwc-convert refuses to write back.
-generate_input "$generate" "$entities" "$work/generated.txt"
-LC_ALL=C grep -v '^BL ' "$work/generated.txt" >"$input"
+generate_input "$generate" "$entities" "$input"
 "$convert" "$input" "$work/converted.txt"
 bytes=$(stat -c %s "$input")
 command_bytes=$(stat -c %s "$work/converted.txt")

@@ -310,7 +310,15 @@ class Generator {
     return PlainLine();
   }
 
+  // Without block references a pick that falls on one is drawn again, so
+  // that the other kinds keep their shares.
   Kind PickKind() {
+    Kind kind = PickWeightedKind();
+    while (!options_.blocks && kind == Kind::Block) kind = PickWeightedKind();
+    return kind;
+  }
+
+  Kind PickWeightedKind() {
     int32_t total = 0;
     for (const Weighted& w : kKinds) total += w.weight;
     int32_t r = random_.Below(total);

@@ -22,6 +22,10 @@ struct GeneratorOptions {
   FileEncoding encoding = FileEncoding::Cp932;
   // Share of the entities that are circumference solids ("se"), 0 to 1.
   double solidFraction = 0.1;
+  // Block references among the entities. A real selection holds none (the
+  // batch file keeps them out with REM #ht10), and a conversion refuses a
+  // selection that does, since the host cannot take them back.
+  bool blocks = true;
 };
 
 // The whole file: "hq", the header and current attributes, "#", then the

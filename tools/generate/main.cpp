@@ -1,5 +1,5 @@
 // jwc-generate: writes a seeded transfer file for tests and benchmarks.
-//   jwc-generate --seed N --entities N [--utf8] [--solids FRACTION] OUT
+//   jwc-generate --seed N --entities N [--utf8] [--solids FRACTION] [--no-blocks] OUT
 // The file is made in memory, written beside OUT and put in its place once
 // complete, so that a run that fails (memory, a full disk) leaves OUT as it
 // was.
@@ -19,7 +19,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: jwc-generate --seed N --entities N [--utf8] [--solids FRACTION] OUT\n"
+    "usage: jwc-generate --seed N --entities N [--utf8] [--solids FRACTION] [--no-blocks] OUT\n"
     "exit codes: 0 written, 1 not written, 2 usage, 4 out of memory (OUT as it was)\n";
 
 constexpr std::array kOptions{
@@ -27,6 +27,7 @@ constexpr std::array kOptions{
     ToolBoundary::OptionSpec{"--entities", "a whole number from 0 to 2147483647"},
     ToolBoundary::OptionSpec{"--solids", "the share of circumference solids, 0 to 1"},
     ToolBoundary::OptionSpec{"--utf8", ""},
+    ToolBoundary::OptionSpec{"--no-blocks", ""},
 };
 
 template <typename T>
@@ -39,6 +40,10 @@ bool ParseNumber(std::string_view text, T& value) {
 bool TakeOption(const ToolBoundary::GivenOption& option, JwcGenerate::GeneratorOptions& options) {
   if (option.name == "--utf8") {
     options.encoding = JwcGenerate::FileEncoding::Utf8WithBom;
+    return true;
+  }
+  if (option.name == "--no-blocks") {
+    options.blocks = false;
     return true;
   }
   if (option.name == "--seed") return ParseNumber(option.value, options.seed);
