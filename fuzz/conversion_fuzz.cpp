@@ -8,9 +8,8 @@
 // hold no circumference solid but a circle or an arc for each one, after
 // every other entity written back once, in the drawing's order. "Every other
 // entity" is what the plain re-emission of the same input writes and reads
-// back: the writer skips a degenerate entity by design (a zero radius or
-// flatness, two coinciding points), and a block reference is never written
-// back (the host keeps it).
+// back: every entity the host wrote, a degenerate one as the host wrote it,
+// but a block reference, which no command makes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,7 +17,6 @@
 #include <string_view>
 
 #include "ArcSolidConversion.h"
-#include "DegenerateGeometry.h"
 #include "JwwGaibu.h"
 #include "SolidCurves.h"
 #include "TempFileStreams.h"
@@ -57,15 +55,13 @@ std::u16string KindsKept(std::string_view input) {
   return kept;
 }
 
-// A solid's curve is written unless its radius or its flatness is zero.
+// Every solid's curve is written, one of no radius or flatness 0 as well:
+// the solid came from the host, and nothing of the selection is dropped.
 std::u16string CurveKinds(const TJGdata& d) {
   std::u16string kinds;
   const int32_t solids = JwwGaibu::CountInList(d.EntSldE, d.EntSldEN);
   for (int32_t i = 0; i < solids; ++i) {
-    const JwwGaibu::TJwwEntSldC& solid = d.EntSldE[i];
-    if (!JwwGaibu::Geometry::HasRadius(solid.cr) || !JwwGaibu::Geometry::IsNonZero(solid.he))
-      continue;
-    kinds.push_back(JwwGaibu::BecomesCircle(solid) ? JwwGaibu::ykCircle : JwwGaibu::ykArc);
+    kinds.push_back(JwwGaibu::BecomesCircle(d.EntSldE[i]) ? JwwGaibu::ykCircle : JwwGaibu::ykArc);
   }
   return kinds;
 }

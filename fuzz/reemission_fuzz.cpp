@@ -10,7 +10,7 @@
 // report of what was left out (its total the sum of its counts), and
 // nothing else is read back; both modes
 // write the same entities, kind for kind; the grouped mode writes every line
-// of a polyline block that the line command takes back into a block; and a
+// of a polyline block back into a block; and a
 // run that Esc stopped says so and writes no entity (only the lines that
 // restore the host's layer).
 #include <algorithm>
@@ -20,7 +20,6 @@
 #include <string>
 #include <string_view>
 
-#include "DegenerateGeometry.h"
 #include "EntityKinds.h"
 #include "EscKeyProbe.h"
 #include "JwwGaibu.h"
@@ -49,8 +48,8 @@ int32_t EntityCount(const TJGdata& d) {
   return count;
 }
 
-// The lines of the order list that belong to a polyline block and that the
-// line command writes (its two ends apart).
+// The lines of the order list that belong to a polyline block: every one is
+// written back, a line of no length as the host wrote it.
 int32_t BlockLinesWritten(const TJGdata& d) {
   const auto used = std::min(static_cast<std::size_t>(std::max(d.EntN, 0)), d.EntNo.size());
   const auto lines = std::min(static_cast<std::size_t>(std::max(d.EntLineN, 0)), d.EntLine.size());
@@ -58,9 +57,7 @@ int32_t BlockLinesWritten(const TJGdata& d) {
   for (std::size_t i = 0; i < used; ++i) {
     const JwwGaibu::TJwwEntNo& e = d.EntNo[i];
     if (e.yn != JwwGaibu::ykLine || e.no < 0 || static_cast<std::size_t>(e.no) >= lines) continue;
-    const JwwGaibu::TJwwEntLine& line = d.EntLine[static_cast<std::size_t>(e.no)];
-    if (line.CrvNo > 0 && !JwwGaibu::Geometry::SamePoint(line.x1, line.y1, line.x2, line.y2))
-      ++count;
+    if (d.EntLine[static_cast<std::size_t>(e.no)].CrvNo > 0) ++count;
   }
   return count;
 }
