@@ -99,7 +99,7 @@ const std::vector<Refusal>& Refusals() {
       {"solid colour above 0xFFFFFF",
        [](auto d) { return se2arc_write_solid_colour(d, 0x1000000); }, SE2ARC_RANGE,
        "solid colour 16777216"},
-      {"RGB part 300", [](auto d) { return se2arc_write_solid_rgb(d, 300, 0, 0); }, SE2ARC_RANGE,
+      {"red 300", [](auto d) { return se2arc_write_solid_rgb(d, 300, 0, 0); }, SE2ARC_RANGE,
        "red 300"},
       {"flags 32", [](auto d) { return se2arc_write_flags(d, 32); }, SE2ARC_RANGE, "flags 32"},
       {"NaN in an appended circle",

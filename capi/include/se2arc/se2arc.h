@@ -565,7 +565,7 @@ SE2ARC_API int se2arc_write_comment(se2arc_drawing* d, const char* text, size_t 
  *   colour, point colour  1 .. 9 and 101 .. 356 (mode 1: 1 .. 265, 0 or less
  *                         the host's current colour); colour 10 only through
  *                         se2arc_write_solid_colour, which writes its RGB
- *   solid colour          0 .. 0xFFFFFF (0xBBGGRR); RGB parts 0 .. 255
+ *   solid colour          0 .. 0xFFFFFF (0xBBGGRR); red, green, blue each 0 .. 255
  *   line type             1 .. 9, 11 .. 19, 31 .. 62 (mode 1: 1 .. 50, 0 or
  *                         less the host's current line type)
  *   width                 0 .. 30000, -1 the host's current width; written
